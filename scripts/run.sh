@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Pensumo and starts it in the current folder,
+# where it keeps its log.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bash "$here/install-deps.sh"
+bash "$here/build.sh"
+exec "$here/../build/src/pensumo"

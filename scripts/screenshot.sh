@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Renders the window with a few sample entries under Xvfb into
+# docs/screenshot.png (or the file given as $1).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$root/docs/screenshot.png}")
+bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/build.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+today=$(date +%F)
+cat > "$work/tasks_log.tmp" <<LOG
+$today|08:02:11|09:14:40|1:12:29|E-Mails und Tagesplanung|No Image|Stopped
+$today|09:15:02|10:02:44|0:47:42|Angebot schreiben für Müller & Söhne|No Image|Stopped
+$today|10:05:10|11:30:00|1:24:50|Rückruf Lieferant, Preise prüfen|No Image|Stopped
+$today|11:31:05|||Übersetzung der Bedienungsanleitung|No Image|Running
+LOG
+cd "$work"
+xvfb-run -a -s "-screen 0 1200x700x24" bash -c '
+  "$0" & app=$!
+  for _ in $(seq 50); do
+    xwininfo -root -tree | grep -q "\"Pensumo\"" && break
+    sleep 0.2
+  done
+  sleep 1
+  import -window root "$1"
+  kill $app' "$root/build/src/pensumo" "$out"
+echo "Bildschirmfoto: $out"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <Qt>
+#include <array>
+
+struct ColumnSpec {
+    const char* id;
+    const char* heading;
+    int width;
+    Qt::Alignment alignment;
+    // The widest value the program itself writes into the column.
+    const char* widest_value;
+};
+
+// One column per TaskEntry field, in field order.
+inline constexpr std::array<ColumnSpec, 7> COLUMNS{{
+    {"Datum", "Datum", 100, Qt::AlignCenter, "0000-00-00"},
+    {"Start_Uhrzeit", "Start Uhrzeit", 100, Qt::AlignCenter, "00:00:00"},
+    {"Ende_Uhrzeit", "Ende Uhrzeit", 100, Qt::AlignCenter, "00:00:00"},
+    {"Zeit_gesamt", "Zeit gesamt", 100, Qt::AlignCenter, "-000:00:00"},
+    {"Text", "Text", 350, Qt::AlignLeft | Qt::AlignVCenter, ""},
+    {"Picture", "Bild", 120, Qt::AlignCenter, "No Image"},
+    {"Status", "Status", 50, Qt::AlignCenter, "Stopped"},
+}};

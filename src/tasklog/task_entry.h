@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <optional>
+
+// One logged task. The field order is also the table's column order and the
+// order of the fields in a line of the log file.
+struct TaskEntry {
+    QString Datum;
+    QString Start_Uhrzeit;
+    QString Ende_Uhrzeit;
+    QString Zeit_gesamt;
+    QString Text;
+    QString Picture;
+    QString Status;
+
+    static constexpr int FIELD_COUNT = 7;
+
+    QString& operator[](int field);
+    const QString& operator[](int field) const;
+    friend bool operator==(const TaskEntry&, const TaskEntry&) = default;
+};
+
+inline constexpr auto STATUS_RUNNING = "Running";
+inline constexpr auto STATUS_STOPPED = "Stopped";
+inline constexpr auto NO_IMAGE = "No Image";
+
+inline constexpr auto DATE_FORMAT = "yyyy-MM-dd";
+inline constexpr auto TIME_FORMAT = "HH:mm:ss";
+
+// A fresh running entry, started at the wall-clock reading `now`.
+TaskEntry make_running_entry(const QString& text, const QDateTime& now);
+
+enum class TextProblem { None, Empty, Unstorable };
+
+// Whether a trimmed task text can become an entry. "|" and line breaks would
+// split its line in the log file and lose the entry at the next start.
+TextProblem check_task_text(const QString& trimmed_text);
+
+// Wall-clock difference in milliseconds between the entry's start and `now`,
+// or nothing when the entry's date or start time cannot be read. Both sides
+// are compared as naive local readings, so a daylight-saving change is not
+// taken out of the difference.
+std::optional<qint64> elapsed_msecs(const TaskEntry& entry, const QDateTime& now);
+
+// H:MM:SS with unpadded hours that never wrap. Fractions of a second are
+// floored, so the total equals the difference of the displayed times; a
+// negative total keeps its sign ("-0:00:10").
+QString format_total(qint64 msecs);
+
+// The stopped form of a running entry, or nothing when its start cannot be read.
+std::optional<TaskEntry> stopped_entry(const TaskEntry& running, const QDateTime& now);

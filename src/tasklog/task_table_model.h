@@ -1,0 +1,47 @@
+#pragma once
+
+#include "logfile/log_format.h"
+#include "tasklog/task_entry.h"
+
+#include <QAbstractTableModel>
+
+// The only in-memory store of entries. Each row is kept as the UTF-8 bytes of
+// its log-file line inside one shared buffer; a field is decoded only when a
+// view asks for it, so a log of years opens and saves at the speed of its bytes.
+class TaskTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Returns the new row's index in the first column.
+    QModelIndex append_entry(const TaskEntry& entry);
+    TaskEntry entry(int row) const;
+    void replace_entry(int row, const TaskEntry& entry);
+    void remove_entry(int row);
+    void remove_all();
+
+    // Appends the rows of a read log file, taking over its buffer when the
+    // table is empty.
+    void append_lines(QByteArray bytes, const QList<LineSpan>& rows);
+    // Every row as a line of the log file, top to bottom.
+    QByteArray log_bytes() const;
+
+private:
+    QByteArrayView line(int row) const;
+    LineSpan store_line(const QByteArray& line);
+    void forget_line(int row);
+    void compact_if_wasteful();
+
+    QByteArray buffer;
+    QList<LineSpan> rows;
+    // Bytes of replaced or removed lines still in the buffer.
+    qsizetype unused_bytes = 0;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFont>
+
+inline constexpr auto BG_COLOR = "#f5f7fa";
+inline constexpr auto PRIMARY_COLOR = "#4b6cb7";
+inline constexpr auto SECONDARY_COLOR = "#182848";
+inline constexpr auto ACCENT_COLOR = "#ff6b6b";
+inline constexpr auto ACCENT_ACTIVE_COLOR = "#d32f2f";
+inline constexpr auto TEXT_COLOR = "#2d3436";
+inline constexpr auto STATUS_BG_COLOR = "#e0e0e0";
+inline constexpr auto STATUS_TEXT_COLOR = "#333333";
+inline constexpr auto STATUS_ERROR_COLOR = "red";
+
+struct FontSpec {
+    const char* family;
+    int point_size;
+    bool bold;
+
+    QFont font() const {
+        QFont result(QString::fromLatin1(family), point_size);
+        result.setBold(bold);
+        return result;
+    }
+};
+
+inline constexpr FontSpec FONT{"Segoe UI", 10, false};
+inline constexpr FontSpec FONT_BOLD{"Segoe UI", 10, true};
+inline constexpr FontSpec TITLE_FONT{"Segoe UI", 14, true};
+inline constexpr FontSpec STATUS_FONT{"Segoe UI", 9, false};
+
+inline constexpr int WINDOW_WIDTH = 1200;
+inline constexpr int WINDOW_HEIGHT = 700;
+inline constexpr int INPUT_WIDTH_CHARS = 100;
+inline constexpr int BUTTON_WIDTH_CHARS = 20;
+// Room the view's style keeps around a cell's text.
+inline constexpr int CELL_MARGIN = 16;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QString>
+#include <stdexcept>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+class QWidget;
+class TaskTableModel;
+
+// Construction failed; the program cannot run in this folder.
+class StartupError : public std::runtime_error {
+public:
+    explicit StartupError(const QString& message);
+    QString message() const;
+};
+
+// The controller of the one window: owns the widgets, the table and the
+// running-task slot for the life of the window.
+class TaskLogger : public QObject {
+    Q_OBJECT
+
+public:
+    // Throws StartupError when the picture folder cannot be created.
+    explicit TaskLogger(QWidget* root);
+
+    void start_task();
+    void stop_task();
+    void save_temp_entries();
+    void load_entries();
+    // Handler of the window manager's close request.
+    void on_closing();
+
+    // The running entry, or an invalid index when no task runs.
+    QPersistentModelIndex running_task() const { return current_task; }
+
+private:
+    void setup_ui();
+    void connect_actions();
+    // Runs one operation to its end; a failure nothing else handles ends only
+    // that operation, never the program.
+    void run_guarded(void (TaskLogger::*operation)());
+    void set_status(const QString& text);
+    void show_status_failure();
+
+    QWidget* root;
+    QPersistentModelIndex current_task;
+    const QString temp_file = QStringLiteral("tasks_log.tmp");
+    const QString image_dir = QStringLiteral("task_images");
+
+    TaskTableModel* model = nullptr;
+    QTreeView* tree = nullptr;
+    QLineEdit* input_text = nullptr;
+    QPushButton* start_button = nullptr;
+    QPushButton* stop_button = nullptr;
+    QPushButton* clear_button = nullptr;
+    QPushButton* delete_button = nullptr;
+    QFrame* status_frame = nullptr;
+    QLabel* status_label = nullptr;
+};
+
+// Runs the logger's on_closing when the window manager asks the window to close.
+void register_close_handler(QWidget* window, TaskLogger* logger);

@@ -1,0 +1,16 @@
+#include "translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+void install_german_translations(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    const QString directory = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (translator->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         directory))
+        app.installTranslator(translator);
+    else
+        qWarning("Pensumo: Qts deutsche Übersetzungen fehlen in %s", qPrintable(directory));
+}

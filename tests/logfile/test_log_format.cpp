@@ -1,0 +1,113 @@
+#include "logfile/log_format.h"
+#include "tasklog/task_table_model.h"
+
+#include <QTest>
+
+class TestLogFormat : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reader_data();
+    void reader();
+    void round_trip_data();
+    void round_trip();
+};
+
+namespace {
+QStringList loaded_lines(const QByteArray& bytes, const ParsedLog& log) {
+    QStringList lines;
+    for (const LineSpan& span : log.rows)
+        lines << QString::fromUtf8(bytes.sliced(span.offset, span.length));
+    return lines;
+}
+} // namespace
+
+void TestLogFormat::reader_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("running_row");
+    QTest::addColumn<bool>("skipped_data");
+    QTest::addColumn<int>("invalid_line");
+
+    const QString stopped =
+        QStringLiteral("2026-12-14|09:15:02|10:02:44|0:47:42|Angebot|No Image|Stopped");
+    const QString running = QStringLiteral("2026-12-14|10:05:10|||Rückruf|No Image|Running");
+    const QByteArray s = stopped.toUtf8();
+    const QByteArray r = running.toUtf8();
+
+    QTest::newRow("empty file") << QByteArray() << QStringList() << -1 << false << 0;
+    QTest::newRow("LF, CR LF and lone CR")
+        << s + "\n" + r + "\r\n" + s + "\r" + r << QStringList{stopped, running, stopped, running}
+        << 3 << false << 0;
+    QTest::newRow("blank lines are not data") << "\n  \n" + s + "\n\r\n\t\n"
+                                              << QStringList{stopped} << -1 << false << 0;
+    QTest::newRow("six and eight fields skipped") << "a|b|c|d|e|f\n" + s + "\na|b|c|d|e|f|g|h\n"
+                                                  << QStringList{stopped} << -1 << true << 0;
+    QTest::newRow("outer spaces trimmed, inner kept")
+        << QByteArray("  2026-12-14| 09:00:00 |||  Größe ändern |No Image|Stopped \t\n")
+        << QStringList{QStringLiteral("2026-12-14| 09:00:00 |||  Größe ändern |No Image|Stopped")}
+        << -1 << false << 0;
+    QTest::newRow("non-breaking space at the end trimmed")
+        << QByteArray("2026-12-14|09:00:00|||x|No Image|Stopped\xc2\xa0\n")
+        << QStringList{QStringLiteral("2026-12-14|09:00:00|||x|No Image|Stopped")} << -1 << false
+        << 0;
+    QTest::newRow("later running line wins") << r + "\n" + r + "\n"
+                                             << QStringList{running, running} << 1 << false << 0;
+    QTest::newRow("status in other case does not run")
+        << QByteArray("2026-12-14|10:05:10|||x|No Image|running\n")
+        << QStringList{QStringLiteral("2026-12-14|10:05:10|||x|No Image|running")} << -1 << false
+        << 0;
+    QTest::newRow("invalid UTF-8 stops reading")
+        << s + "\n" + r + "\nab\xff|c\n" + s + "\n"
+        << QStringList{stopped, running} << 1 << false << 3;
+    QTest::newRow("cut-off sequence at the end")
+        << s + "\n" + QByteArray("x\xc3") << QStringList{stopped} << -1 << false << 2;
+    QTest::newRow("encoded surrogate")
+        << QByteArray("\xed\xa0\x80|||||\n") << QStringList() << -1 << false << 1;
+}
+
+void TestLogFormat::reader() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, rows);
+    QFETCH(int, running_row);
+    QFETCH(bool, skipped_data);
+    QFETCH(int, invalid_line);
+
+    const ParsedLog log = parse_log(file);
+    QCOMPARE(loaded_lines(file, log), rows);
+    QCOMPARE(log.running_row, running_row);
+    QCOMPARE(log.skipped_data, skipped_data);
+    QCOMPARE(log.invalid_line.value_or(0), invalid_line);
+}
+
+void TestLogFormat::round_trip_data() {
+    QTest::addColumn<QList<TaskEntry>>("entries");
+    QTest::newRow("empty table") << QList<TaskEntry>{};
+    QTest::newRow("umlauts, empty fields, spaces, running and stopped") << QList<TaskEntry>{
+        {"2026-12-14", "09:15:02", "10:02:44", "0:47:42", "Angebot schreiben", "No Image",
+         "Stopped"},
+        {"2026-12-14", " 10:00:00", "", "", "  Größe ändern: 東京 ✓  ", " No Image ", "Running"},
+        {"", "", "", "", "", "", ""},
+    };
+}
+
+void TestLogFormat::round_trip() {
+    QFETCH(QList<TaskEntry>, entries);
+    TaskTableModel saved;
+    for (const TaskEntry& entry : entries)
+        saved.append_entry(entry);
+    const QByteArray bytes = saved.log_bytes();
+    if (entries.isEmpty())
+        QCOMPARE(bytes.size(), 0);
+
+    const ParsedLog log = parse_log(bytes);
+    TaskTableModel loaded;
+    loaded.append_lines(bytes, log.rows);
+    QCOMPARE(loaded.rowCount(), entries.size());
+    for (int row = 0; row < entries.size(); ++row)
+        QCOMPARE(loaded.entry(row), entries.at(row));
+    QCOMPARE(loaded.log_bytes(), bytes);
+}
+
+QTEST_GUILESS_MAIN(TestLogFormat)
+#include "test_log_format.moc"

@@ -1,0 +1,155 @@
+#include "tasklog/task_entry.h"
+
+#include <QTest>
+
+class TestTaskEntry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stopping_computes_end_and_total_data();
+    void stopping_computes_end_and_total();
+    void unreadable_start_cannot_be_stopped_data();
+    void unreadable_start_cannot_be_stopped();
+    void task_text_check_data();
+    void task_text_check();
+    void new_entry_is_running();
+};
+
+namespace {
+QDateTime at(const char* date, const char* time, int msecs = 0) {
+    return QDateTime(QDate::fromString(QLatin1String(date), Qt::ISODate),
+                     QTime::fromString(QLatin1String(time), Qt::ISODate).addMSecs(msecs));
+}
+} // namespace
+
+void TestTaskEntry::stopping_computes_end_and_total_data() {
+    QTest::addColumn<QString>("datum");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QDateTime>("stop");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("same second") << "2026-12-14"
+                                 << "09:00:00" << at("2026-12-14", "09:00:00", 999) << "09:00:00"
+                                 << "0:00:00";
+    QTest::newRow("fraction dropped")
+        << "2026-12-14"
+        << "09:15:02" << at("2026-12-14", "10:02:44", 900) << "10:02:44"
+        << "0:47:42";
+    QTest::newRow("7386 s") << "2026-12-14"
+                            << "08:00:00" << at("2026-12-14", "10:03:06") << "10:03:06"
+                            << "2:03:06";
+    QTest::newRow("past midnight") << "2026-12-14"
+                                   << "23:50:00" << at("2026-12-15", "00:10:30") << "00:10:30"
+                                   << "0:20:30";
+    QTest::newRow("hours do not wrap") << "2026-12-14"
+                                       << "08:00:00" << at("2026-12-15", "11:03:00") << "11:03:00"
+                                       << "27:03:00";
+    QTest::newRow("a thousand hours") << "2026-01-01"
+                                      << "00:00:00" << at("2026-02-11", "16:00:01") << "16:00:01"
+                                      << "1000:00:01";
+    QTest::newRow("-10 s keeps its sign")
+        << "2026-12-14"
+        << "10:00:10" << at("2026-12-14", "10:00:00") << "10:00:00"
+        << "-0:00:10";
+    QTest::newRow("-61 s") << "2026-12-14"
+                           << "10:00:00" << at("2026-12-14", "09:58:59") << "09:58:59"
+                           << "-0:01:01";
+    QTest::newRow("negative fraction floors like the shown times")
+        << "2026-12-14"
+        << "10:00:10" << at("2026-12-14", "10:00:00", 900) << "10:00:00"
+        << "-0:00:10";
+    // Wall-clock difference, as the times in the row read, even across the
+    // spring change in Central Europe.
+    QTest::newRow("across daylight saving")
+        << "2026-03-29"
+        << "01:30:00" << at("2026-03-29", "03:30:00") << "03:30:00"
+        << "2:00:00";
+}
+
+void TestTaskEntry::stopping_computes_end_and_total() {
+    QFETCH(QString, datum);
+    QFETCH(QString, start);
+    QFETCH(QDateTime, stop);
+    QFETCH(QString, end);
+    QFETCH(QString, total);
+
+    const TaskEntry running{datum,
+                            start,
+                            {},
+                            {},
+                            QStringLiteral("Angebot schreiben"),
+                            QStringLiteral("No Image"),
+                            QStringLiteral("Running")};
+    const std::optional<TaskEntry> stopped = stopped_entry(running, stop);
+    QVERIFY(stopped);
+    const TaskEntry expected{datum,
+                             start,
+                             end,
+                             total,
+                             QStringLiteral("Angebot schreiben"),
+                             QStringLiteral("No Image"),
+                             QStringLiteral("Stopped")};
+    QCOMPARE(*stopped, expected);
+}
+
+void TestTaskEntry::unreadable_start_cannot_be_stopped_data() {
+    QTest::addColumn<QString>("datum");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("German date") << "14.12.2026"
+                                 << "09:00:00";
+    QTest::newRow("empty date") << ""
+                                << "09:00:00";
+    QTest::newRow("no such day") << "2026-02-30"
+                                 << "09:00:00";
+    QTest::newRow("hour 24") << "2026-12-14"
+                             << "24:00:00";
+    QTest::newRow("minutes only") << "2026-12-14"
+                                  << "09:00";
+}
+
+void TestTaskEntry::unreadable_start_cannot_be_stopped() {
+    QFETCH(QString, datum);
+    QFETCH(QString, start);
+    const TaskEntry running{datum,
+                            start,
+                            {},
+                            {},
+                            QStringLiteral("x"),
+                            QStringLiteral("No Image"),
+                            QStringLiteral("Running")};
+    QVERIFY(!stopped_entry(running, at("2026-12-14", "10:00:00")));
+}
+
+void TestTaskEntry::task_text_check_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextProblem>("problem");
+    QTest::newRow("plain") << "Angebot schreiben" << TextProblem::None;
+    QTest::newRow("umlauts and inner spaces") << "Größe  ändern, Ärger" << TextProblem::None;
+    QTest::newRow("empty") << "" << TextProblem::Empty;
+    QTest::newRow("pipe") << "Kunde A|B" << TextProblem::Unstorable;
+    QTest::newRow("line feed") << "Teil A\nTeil B" << TextProblem::Unstorable;
+    QTest::newRow("carriage return") << "Teil A\rTeil B" << TextProblem::Unstorable;
+}
+
+void TestTaskEntry::task_text_check() {
+    QFETCH(QString, text);
+    QFETCH(TextProblem, problem);
+    QCOMPARE(check_task_text(text), problem);
+}
+
+void TestTaskEntry::new_entry_is_running() {
+    const TaskEntry entry =
+        make_running_entry(QStringLiteral("Rückruf Lieferant"), at("2026-01-05", "07:04:03", 870));
+    const TaskEntry expected{QStringLiteral("2026-01-05"),
+                             QStringLiteral("07:04:03"),
+                             {},
+                             {},
+                             QStringLiteral("Rückruf Lieferant"),
+                             QStringLiteral("No Image"),
+                             QStringLiteral("Running")};
+    QCOMPARE(entry, expected);
+}
+
+QTEST_GUILESS_MAIN(TestTaskEntry)
+#include "test_task_entry.moc"
