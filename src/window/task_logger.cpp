@@ -16,16 +16,19 @@
 
 namespace {
 
+// Only widgets of the window itself are selected, so message boxes, which
+// inherit the window's sheet, keep their usual look.
 QString style_sheet() {
     return QStringLiteral(R"(
         #root, #content_frame, #input_frame, #button_row_1, #button_row_2 { background: %1; }
         #header_frame, #title_label { background: %2; color: white; }
         #input_text { background: white; color: %5; border: 1px solid #9aa3ad;
                       padding: 3px 2px; }
-        QPushButton { background: %2; color: white; border: none; padding: 5px 8px; }
-        QPushButton:hover, QPushButton:pressed { background: %3; }
-        QPushButton[accent="true"] { background: %4; }
-        QPushButton[accent="true"]:hover, QPushButton[accent="true"]:pressed { background: %6; }
+        QPushButton[look="primary"], QPushButton[look="accent"] {
+            background: %2; color: white; border: none; padding: 5px 8px; }
+        QPushButton[look="primary"]:hover, QPushButton[look="primary"]:pressed { background: %3; }
+        QPushButton[look="accent"] { background: %4; }
+        QPushButton[look="accent"]:hover, QPushButton[look="accent"]:pressed { background: %6; }
         #status_frame, #status_label { background: %7; }
         #status_label { color: %8; }
     )")
@@ -43,7 +46,7 @@ QPushButton* make_button(const char* name, const QString& text, bool accent, QWi
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setFont(FONT_BOLD.font());
-    button->setProperty("accent", accent);
+    button->setProperty("look", accent ? "accent" : "primary");
     button->setMinimumWidth(button->fontMetrics().averageCharWidth() * BUTTON_WIDTH_CHARS);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
