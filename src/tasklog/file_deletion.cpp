@@ -4,6 +4,7 @@
 
 namespace {
 
+// A name that does not exist is no failure.
 std::error_code remove_from_disk(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::remove(path, error);
@@ -42,7 +43,6 @@ void FileRemover::reset_remove() {
 }
 
 std::optional<QString> delete_if_present(const QString& path) {
-    // A name that does not exist is no failure.
     if (const std::error_code failure = FileRemover::remove(to_path(path)))
         return describe(failure);
     return std::nullopt;
@@ -58,8 +58,9 @@ PictureDeletion delete_picture_files(const QString& folder) {
     std::filesystem::directory_iterator entry(to_path(folder), error);
     for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         const std::filesystem::path& path = entry->path();
-        std::error_code status_error;
-        if (!std::filesystem::is_regular_file(std::filesystem::status(path, status_error)))
+        // status() follows a link, so a link counts as what it points to.
+        std::error_code unreadable;
+        if (!std::filesystem::is_regular_file(std::filesystem::status(path, unreadable)))
             continue;
         if (const std::error_code failure = FileRemover::remove(path))
             result.failures.append({to_name(path), describe(failure)});
