@@ -1,11 +1,15 @@
-// TaskLogger's operations on entries: start and stop.
+// TaskLogger's operations on entries: start, stop, delete and clear all.
 #include "tasklog/clock.h"
+#include "tasklog/file_deletion.h"
 #include "tasklog/task_table_model.h"
 #include "window/message_box.h"
 #include "window/task_logger.h"
 
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTreeView>
+#include <algorithm>
+#include <cstdio>
 
 void TaskLogger::start_task() {
     if (current_task.isValid()) {
@@ -48,4 +52,43 @@ void TaskLogger::stop_task() {
     current_task = QPersistentModelIndex();
     save_temp_entries();
     set_status(QStringLiteral("Task gestoppt: ") + stopped->Text);
+}
+
+void TaskLogger::delete_task() {
+    const QModelIndexList selected = tree->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
+        message_box::warning(root, QStringLiteral("Bitte Task zum Löschen auswählen"));
+        return;
+    }
+    const int row = std::min_element(selected.begin(), selected.end())->row();
+    const TaskEntry entry = model->entry(row);
+    if (!message_box::confirm(root,
+                              QStringLiteral("Wirklich diesen Task löschen?\n\n") + entry.Text))
+        return;
+    // Removing the running row empties current_task by itself; its time is
+    // recorded nowhere.
+    model->remove_entry(row);
+    save_temp_entries();
+    set_status(QStringLiteral("Task gelöscht: ") + entry.Text);
+}
+
+void TaskLogger::clear_entries() {
+    if (!message_box::confirm(root, QStringLiteral("Wirklich alle Einträge löschen?")))
+        return;
+    // The reset empties current_task as well.
+    model->remove_all();
+    if (const std::optional<QString> error = delete_if_present(temp_file)) {
+        qWarning("Pensumo: Logdatei nicht gelöscht: %s", qUtf8Printable(*error));
+        return;
+    }
+    const PictureDeletion pictures = delete_picture_files(image_dir);
+    for (const FailedDeletion& failure : pictures.failures)
+        std::puts(qUtf8Printable(failed_deletion_line(failure)));
+    std::fflush(stdout);
+    if (pictures.listing_error) {
+        qWarning("Pensumo: Bilderordner nicht geleert: %s",
+                 qUtf8Printable(*pictures.listing_error));
+        return;
+    }
+    set_status(QStringLiteral("Alle Einträge gelöscht"));
 }

@@ -216,6 +216,10 @@ void TaskLogger::connect_actions() {
             [this] { run_guarded(&TaskLogger::start_task); });
     connect(stop_button, &QPushButton::clicked, this,
             [this] { run_guarded(&TaskLogger::stop_task); });
+    connect(delete_button, &QPushButton::clicked, this,
+            [this] { run_guarded(&TaskLogger::delete_task); });
+    connect(clear_button, &QPushButton::clicked, this,
+            [this] { run_guarded(&TaskLogger::clear_entries); });
 }
 
 void TaskLogger::run_guarded(void (TaskLogger::*operation)()) {

@@ -31,6 +31,8 @@ public:
 
     void start_task();
     void stop_task();
+    void delete_task();
+    void clear_entries();
     void save_temp_entries();
     void load_entries();
     // Handler of the window manager's close request.

@@ -1,4 +1,5 @@
 #include "tasklog/clock.h"
+#include "tasklog/file_deletion.h"
 #include "window/message_box.h"
 #include "window/task_logger.h"
 #include "window/translations.h"
@@ -8,14 +9,18 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTreeView>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +38,88 @@ void type_text(QWidget* widget, const QString& text) {
     for (const QChar character : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
                             Qt::NoModifier);
+}
+
+void write_file(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray file_bytes(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<fehlt>");
+}
+
+// Everything the process writes to standard output while it lives.
+class StdoutCapture {
+public:
+    StdoutCapture() {
+        std::fflush(stdout);
+        if (file.open()) {
+            saved = ::dup(STDOUT_FILENO);
+            ::dup2(file.handle(), STDOUT_FILENO);
+        }
+    }
+    ~StdoutCapture() { restore(); }
+    QByteArray take() {
+        restore();
+        file.seek(0);
+        return file.readAll();
+    }
+
+private:
+    void restore() {
+        if (saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        saved = -1;
+    }
+
+    QTemporaryFile file;
+    int saved = -1;
+};
+
+// Four entries; the last one runs.
+const QList<QByteArray> PREPARED_LINES{
+    "2026-12-14|08:00:00|08:30:00|0:30:00|Post sichten|No Image|Stopped",
+    "2026-12-14|08:30:00|09:00:00|0:30:00|Angebot schreiben|No Image|Stopped",
+    "2026-12-14|09:00:00|09:10:00|0:10:00|Rückruf Lieferant|No Image|Stopped",
+    "2026-12-14|09:10:00|||Übergabe vorbereiten|No Image|Running",
+};
+
+QByteArray log_of(const QList<int>& prepared_rows) {
+    QByteArray bytes;
+    for (const int row : prepared_rows)
+        bytes += PREPARED_LINES.at(row) + '\n';
+    return bytes;
+}
+
+// The Text column of every row, top to bottom.
+QStringList table_texts(const QTreeView* tree) {
+    QStringList result;
+    for (int row = 0; row < tree->model()->rowCount(); ++row)
+        result << tree->model()->index(row, 4).data().toString();
+    return result;
+}
+
+// The Text column of the selected rows, top to bottom.
+QStringList selected_texts(const QTreeView* tree) {
+    QModelIndexList rows = tree->selectionModel()->selectedRows(4);
+    std::sort(rows.begin(), rows.end());
+    QStringList result;
+    for (const QModelIndex& row : rows)
+        result << row.data().toString();
+    return result;
+}
+
+QStringList prepared_texts(const QList<int>& prepared_rows) {
+    QStringList result;
+    for (const int row : prepared_rows)
+        result << QString::fromUtf8(PREPARED_LINES.at(row).split('|').at(4));
+    return result;
 }
 
 } // namespace
@@ -57,6 +144,14 @@ private slots:
     void picture_folder_is_created_only_when_missing();
     void picture_folder_failure_stops_start_up();
     void question_buttons_are_german();
+    void delete_takes_top_most_selected_data();
+    void delete_takes_top_most_selected();
+    void deleting_running_task_frees_the_slot();
+    void clear_all_empties_log_and_pictures_data();
+    void clear_all_empties_log_and_pictures();
+    void clear_all_stops_at_failure_data();
+    void clear_all_stops_at_failure();
+    void restart_after_clear_all_shows_empty_log();
 
 private:
     void open_window();
@@ -65,6 +160,13 @@ private:
         if (!found)
             qFatal("no widget %s", name);
         return found;
+    }
+    void open_prepared_window() {
+        write_file(u"tasks_log.tmp"_s, log_of({0, 1, 2, 3}));
+        open_window();
+    }
+    void click_button(const char* name) {
+        QTest::mouseClick(widget<QPushButton>(name), Qt::LeftButton);
     }
     void set_clock(const QDateTime& now) {
         Clock::set_source([now] { return now; });
@@ -91,6 +193,7 @@ void TestTaskLogger::cleanup() {
     root.reset();
     boxes.reset();
     Clock::reset_source();
+    FileRemover::reset_remove();
     QDir::setCurrent(previous_folder);
     folder.reset();
 }
@@ -334,6 +437,235 @@ void TestTaskLogger::question_buttons_are_german() {
     QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), u"Nein"_s);
     QMessageBox warning(QMessageBox::Warning, u"Warnung"_s, u"Achtung"_s, QMessageBox::Ok);
     QCOMPARE(warning.button(QMessageBox::Ok)->text().remove(u'&'), u"OK"_s);
+}
+
+void TestTaskLogger::delete_takes_top_most_selected_data() {
+    QTest::addColumn<bool>("with_log");
+    QTest::addColumn<QList<int>>("clicked_rows");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QList<int>>("left_rows");
+    QTest::addColumn<QList<int>>("left_selected");
+    QTest::addColumn<int>("running_row");
+    QTest::addColumn<QString>("status");
+
+    const QString nothing_selected = u"Warnung: Bitte Task zum Löschen auswählen"_s;
+    const QString loaded = u"Gespeicherte Tasks geladen"_s;
+    QTest::newRow("empty table") << false << QList<int>{} << true << nothing_selected
+                                 << QList<int>{} << QList<int>{} << -1 << u"Bereit"_s;
+    QTest::newRow("nothing selected") << true << QList<int>{} << true << nothing_selected
+                                      << QList<int>{0, 1, 2, 3} << QList<int>{} << 3 << loaded;
+    QTest::newRow("one, answered no")
+        << true << QList<int>{1} << false
+        << u"Bestätigen: Wirklich diesen Task löschen?\n\nAngebot schreiben"_s
+        << QList<int>{0, 1, 2, 3} << QList<int>{1} << 3 << loaded;
+    QTest::newRow("one, answered yes")
+        << true << QList<int>{1} << true
+        << u"Bestätigen: Wirklich diesen Task löschen?\n\nAngebot schreiben"_s
+        << QList<int>{0, 2, 3} << QList<int>{} << 3 << u"Task gelöscht: Angebot schreiben"_s;
+    QTest::newRow("three, the top-most goes")
+        << true << QList<int>{3, 0, 2} << true
+        << u"Bestätigen: Wirklich diesen Task löschen?\n\nPost sichten"_s << QList<int>{1, 2, 3}
+        << QList<int>{2, 3} << 3 << u"Task gelöscht: Post sichten"_s;
+    QTest::newRow("the running one")
+        << true << QList<int>{3} << true
+        << u"Bestätigen: Wirklich diesen Task löschen?\n\nÜbergabe vorbereiten"_s
+        << QList<int>{0, 1, 2} << QList<int>{} << -1 << u"Task gelöscht: Übergabe vorbereiten"_s;
+}
+
+void TestTaskLogger::delete_takes_top_most_selected() {
+    QFETCH(bool, with_log);
+    QFETCH(QList<int>, clicked_rows);
+    QFETCH(bool, answer);
+    QFETCH(QString, dialog);
+    QFETCH(QList<int>, left_rows);
+    QFETCH(QList<int>, left_selected);
+    QFETCH(int, running_row);
+    QFETCH(QString, status);
+
+    if (with_log)
+        write_file(u"tasks_log.tmp"_s, log_of({0, 1, 2, 3}));
+    open_window();
+    root->show();
+    QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+    auto* tree = widget<QTreeView>("tree");
+    for (const int row : clicked_rows)
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          tree->visualRect(tree->model()->index(row, 4)).center());
+    QCOMPARE(tree->selectionModel()->selectedRows().size(), clicked_rows.size());
+    boxes->answers = {answer};
+
+    click_button("delete_button");
+
+    QCOMPARE(boxes->shown.size(), 1);
+    QCOMPARE(boxes->shown.at(0).title + u": "_s + boxes->shown.at(0).text, dialog);
+    QCOMPARE(table_texts(tree), prepared_texts(left_rows));
+    QCOMPARE(selected_texts(tree), prepared_texts(left_selected));
+    if (running_row < 0)
+        QVERIFY(!logger->running_task().isValid());
+    else
+        QCOMPARE(logger->running_task().sibling(logger->running_task().row(), 4).data().toString(),
+                 prepared_texts({running_row}).at(0));
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), with_log ? log_of(left_rows) : "<fehlt>");
+    QCOMPARE(widget<QLabel>("status_label")->text(), status);
+}
+
+void TestTaskLogger::deleting_running_task_frees_the_slot() {
+    open_prepared_window();
+    auto* tree = widget<QTreeView>("tree");
+    tree->selectionModel()->select(tree->model()->index(3, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    boxes->answers = {true};
+    click_button("delete_button");
+    click_button("stop_button");
+
+    QCOMPARE(boxes->shown.size(), 2);
+    QCOMPARE(boxes->shown.at(1).text, u"Kein aktiver Task zum Stoppen"_s);
+    QCOMPARE(table_texts(tree), prepared_texts({0, 1, 2}));
+
+    type_text(widget<QLineEdit>("input_text"), u"Neuer Task"_s);
+    click_button("start_button");
+    QCOMPARE(boxes->shown.size(), 2);
+    QCOMPARE(logger->running_task().row(), 3);
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s),
+             log_of({0, 1, 2}) + "2026-12-14|09:15:02|||Neuer Task|No Image|Running\n");
+}
+
+void TestTaskLogger::clear_all_empties_log_and_pictures_data() {
+    QTest::addColumn<bool>("with_log");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("answered no") << true << false;
+    QTest::newRow("answered yes") << true << true;
+    QTest::newRow("empty table, answered yes") << false << true;
+}
+
+void TestTaskLogger::clear_all_empties_log_and_pictures() {
+    QFETCH(bool, with_log);
+    QFETCH(bool, answer);
+
+    const QString outside = QDir::current().absoluteFilePath(u"draussen.txt"_s);
+    const QString outside_folder = QDir::current().absoluteFilePath(u"draussen"_s);
+    write_file(outside, "Ziel der Verknüpfung");
+    QVERIFY(QDir().mkpath(u"draussen/tief"_s));
+    write_file(u"draussen/drin.txt"_s, "im verknüpften Ordner");
+    QVERIFY(QDir().mkpath(u"task_images/alt"_s));
+    write_file(u"task_images/alt/früher.png"_s, "alt");
+    const QStringList pictures{u"bild 1.png"_s, u"Übersicht.jpg"_s, u"gesperrt.png"_s};
+    for (const QString& name : pictures)
+        write_file(u"task_images/"_s + name, "Bild");
+    QVERIFY(QFile::link(outside, u"task_images/zur Datei"_s));
+    QVERIFY(QFile::link(outside_folder, u"task_images/zum Ordner"_s));
+    QVERIFY(QFile::link(u"fehlt.png"_s, u"task_images/ins Leere"_s));
+    write_file(u"tasks_log.tmp.bak-20261213-180000"_s, log_of({0}));
+    write_file(u"tasks_log.tmp.lock"_s, "4711\n");
+    if (with_log)
+        write_file(u"tasks_log.tmp"_s, log_of({0, 1, 2, 3}));
+    // Refused even for root, as an immutable file would be.
+    FileRemover::set_remove([](const std::filesystem::path& path) {
+        std::error_code error;
+        if (path.filename() == "gesperrt.png")
+            return std::make_error_code(std::errc::operation_not_permitted);
+        std::filesystem::remove(path, error);
+        return error;
+    });
+    open_window();
+    auto* tree = widget<QTreeView>("tree");
+    const QString status_before = widget<QLabel>("status_label")->text();
+    boxes->answers = {answer};
+
+    StdoutCapture output;
+    click_button("clear_button");
+    const QByteArray printed = output.take();
+
+    QCOMPARE(boxes->shown.size(), 1);
+    QCOMPARE(boxes->shown.at(0).title, u"Bestätigen"_s);
+    QCOMPARE(boxes->shown.at(0).text, u"Wirklich alle Einträge löschen?"_s);
+    const QDir::Filters everything =
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QStringList picture_folder = QDir(u"task_images"_s).entryList(everything, QDir::Name);
+    if (!answer) {
+        QCOMPARE(table_texts(tree), prepared_texts({0, 1, 2, 3}));
+        QCOMPARE(logger->running_task().row(), 3);
+        QCOMPARE(file_bytes(u"tasks_log.tmp"_s), log_of({0, 1, 2, 3}));
+        QCOMPARE(picture_folder.size(), 7);
+        QCOMPARE(printed, QByteArray());
+        QCOMPARE(widget<QLabel>("status_label")->text(), status_before);
+        return;
+    }
+    QCOMPARE(tree->model()->rowCount(), 0);
+    QVERIFY(!logger->running_task().isValid());
+    QVERIFY(!QFileInfo::exists(u"tasks_log.tmp"_s));
+    QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261213-180000"_s), log_of({0}));
+    QCOMPARE(file_bytes(u"tasks_log.tmp.lock"_s), "4711\n");
+    QCOMPARE(picture_folder,
+             (QStringList{u"alt"_s, u"gesperrt.png"_s, u"ins Leere"_s, u"zum Ordner"_s}));
+    QCOMPARE(file_bytes(u"task_images/alt/früher.png"_s), "alt");
+    QCOMPARE(file_bytes(outside), "Ziel der Verknüpfung");
+    QCOMPARE(file_bytes(u"task_images/zum Ordner/drin.txt"_s), "im verknüpften Ordner");
+    QVERIFY(QFileInfo(u"draussen/tief"_s).isDir());
+    const QString reason =
+        QString::fromLocal8Bit(std::make_error_code(std::errc::operation_not_permitted).message());
+    QCOMPARE(QString::fromUtf8(printed),
+             u"Fehler beim Löschen von task_images/gesperrt.png: "_s + reason + u"\n"_s);
+    QCOMPARE(widget<QLabel>("status_label")->text(), u"Alle Einträge gelöscht"_s);
+}
+
+void TestTaskLogger::clear_all_stops_at_failure_data() {
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<bool>("log_deleted");
+    QTest::newRow("log file cannot be deleted")
+        << u"log is a folder with content"_s << u"Logdatei nicht gelöscht: "_s << false;
+    QTest::newRow("picture folder removed")
+        << u"picture folder removed"_s << u"Bilderordner nicht geleert: "_s << true;
+    QTest::newRow("picture folder is a file")
+        << u"picture folder is a file"_s << u"Bilderordner nicht geleert: "_s << true;
+}
+
+void TestTaskLogger::clear_all_stops_at_failure() {
+    QFETCH(QString, breakage);
+    QFETCH(QString, report);
+    QFETCH(bool, log_deleted);
+
+    open_prepared_window();
+    write_file(u"task_images/bild.png"_s, "Bild");
+    if (breakage == u"log is a folder with content") {
+        QVERIFY(QFile::remove(u"tasks_log.tmp"_s));
+        QVERIFY(QDir().mkpath(u"tasks_log.tmp/innen"_s));
+    } else {
+        QVERIFY(QDir(u"task_images"_s).removeRecursively());
+        if (breakage == u"picture folder is a file")
+            write_file(u"task_images"_s, "kein Ordner");
+    }
+    const QString status_before = widget<QLabel>("status_label")->text();
+    boxes->answers = {true};
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(report)));
+    click_button("clear_button");
+
+    QCOMPARE(boxes->shown.size(), 1);
+    QCOMPARE(widget<QTreeView>("tree")->model()->rowCount(), 0);
+    QVERIFY(!logger->running_task().isValid());
+    QCOMPARE(QFileInfo::exists(u"tasks_log.tmp"_s), !log_deleted);
+    if (!log_deleted)
+        QCOMPARE(file_bytes(u"task_images/bild.png"_s), "Bild");
+    QCOMPARE(widget<QLabel>("status_label")->text(), status_before);
+}
+
+void TestTaskLogger::restart_after_clear_all_shows_empty_log() {
+    open_prepared_window();
+    boxes->answers = {true};
+    click_button("clear_button");
+    root->show();
+    root->close();
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), QByteArray());
+    logger.reset();
+    root.reset();
+
+    open_window();
+    QCOMPARE(widget<QTreeView>("tree")->model()->rowCount(), 0);
+    QVERIFY(!logger->running_task().isValid());
+    QCOMPARE(widget<QLabel>("status_label")->text(), u"Gespeicherte Tasks geladen"_s);
 }
 
 QTEST_MAIN(TestTaskLogger)

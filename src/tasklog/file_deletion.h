@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <system_error>
+
+// Deletes one name from the file system. Tests replace it to make a deletion
+// fail where even root would succeed.
+class FileRemover {
+public:
+    using Remove = std::function<std::error_code(const std::filesystem::path&)>;
+
+    static std::error_code remove(const std::filesystem::path& path);
+    static void set_remove(Remove remove);
+    static void reset_remove();
+};
+
+// Deletes whatever stands under `path`, if anything does; a link is deleted,
+// never its target. Returns the system's description of what failed.
+std::optional<QString> delete_if_present(const QString& path);
+
+struct FailedDeletion {
+    QString path;
+    QString reason;
+};
+
+// The line standard output gets for a picture that could not be deleted.
+QString failed_deletion_line(const FailedDeletion& failure);
+
+struct PictureDeletion {
+    QList<FailedDeletion> failures;
+    // Why the folder could not be listed (to its end); nothing after that
+    // point was deleted.
+    std::optional<QString> listing_error;
+};
+
+// Deletes every regular file directly inside `folder` and every link to one
+// (the link, not its target), in listing order. Sub-folders with their
+// contents, links to folders and dangling links stay. A file that cannot be
+// deleted does not stop the others.
+PictureDeletion delete_picture_files(const QString& folder);
