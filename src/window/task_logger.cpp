@@ -4,10 +4,12 @@
 #include "tasklog/task_table_model.h"
 #include "window/styles.h"
 
+#include <QAccessible>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,10 +24,14 @@ QString style_sheet() {
         #header_frame, #title_label { background: %2; color: white; }
         #input_text { background: white; color: %5; border: 1px solid #9aa3ad;
                       padding: 3px 2px; }
-        QPushButton { background: %2; color: white; border: none; padding: 5px 8px; }
+        #input_text:focus { border-color: %2; }
+        QPushButton { background: %2; color: white; border: 2px solid transparent;
+                      padding: 3px 6px; }
         QPushButton:hover, QPushButton:pressed { background: %3; }
         QPushButton[accent="true"] { background: %4; }
         QPushButton[accent="true"]:hover, QPushButton[accent="true"]:pressed { background: %6; }
+        QPushButton:focus { border-color: %3; }
+        QPushButton:focus:hover, QPushButton:focus:pressed { border-color: white; }
         #status_frame, #status_label { background: %7; }
         #status_label { color: %8; }
     )")
@@ -100,6 +106,7 @@ TaskLogger::TaskLogger(QWidget* root)
     root->setWindowTitle(QStringLiteral("Pensumo"));
     root->resize(WINDOW_WIDTH, WINDOW_HEIGHT);
     root->setObjectName(QStringLiteral("root"));
+    root->setWindowIcon(QIcon(QStringLiteral(":/icons/" PENSUMO_APP_ID ".svg")));
     root->setStyleSheet(style_sheet());
     ensure_image_dir(image_dir);
     setup_ui();
@@ -130,6 +137,8 @@ void TaskLogger::setup_ui() {
 
     tree = new QTreeView(content_frame);
     tree->setObjectName(QStringLiteral("tree"));
+    tree->setAccessibleName(QStringLiteral("Taskliste"));
+    tree->setAccessibleDescription(QStringLiteral("Alle erfassten Tasks, der neueste unten"));
     model = new TaskTableModel(tree);
     tree->setModel(model);
     tree->setRootIsDecorated(false);
@@ -161,6 +170,9 @@ void TaskLogger::setup_ui() {
     QHBoxLayout* input_row = make_row(input_frame);
     input_text = new QLineEdit(input_frame);
     input_text->setObjectName(QStringLiteral("input_text"));
+    input_text->setAccessibleName(QStringLiteral("Tasktext"));
+    input_text->setAccessibleDescription(
+        QStringLiteral("Text des neuen Tasks; die Eingabetaste startet ihn"));
     input_text->setFont(FONT.font());
     input_text->setFixedWidth(input_text->fontMetrics().averageCharWidth() * INPUT_WIDTH_CHARS);
     input_row->addWidget(input_text);
@@ -193,6 +205,8 @@ void TaskLogger::setup_ui() {
     status_layout->setContentsMargins(2, 2, 2, 2);
     status_label = new QLabel(QStringLiteral("Bereit"), status_frame);
     status_label->setObjectName(QStringLiteral("status_label"));
+    status_label->setAccessibleName(QStringLiteral("Statuszeile"));
+    status_label->setAccessibleDescription(status_label->text());
     status_label->setFont(STATUS_FONT.font());
     status_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     status_layout->addWidget(status_label);
@@ -225,6 +239,8 @@ void TaskLogger::run_guarded(void (TaskLogger::*operation)()) {
 
 void TaskLogger::set_status(const QString& text) {
     status_label->setText(text);
+    // The fixed name says what the line is; the description carries its text.
+    status_label->setAccessibleDescription(text);
 }
 
 void TaskLogger::show_status_failure() {
