@@ -4,7 +4,6 @@
 #include "tasklog/task_table_model.h"
 #include "window/styles.h"
 
-#include <QAccessible>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
@@ -239,7 +238,8 @@ void TaskLogger::run_guarded(void (TaskLogger::*operation)()) {
 
 void TaskLogger::set_status(const QString& text) {
     status_label->setText(text);
-    // The fixed name says what the line is; the description carries its text.
+    // The fixed name says what the line is, the description carries its text;
+    // Qt tells assistive tools about both changes, so screen readers announce it.
     status_label->setAccessibleDescription(text);
 }
 
