@@ -23,9 +23,10 @@ QString style_sheet() {
         #header_frame, #title_label { background: %2; color: white; }
         #input_text { background: white; color: %5; border: 1px solid #9aa3ad;
                       padding: 3px 2px; }
-        #input_text:focus { border-color: %2; }
+        #tree { border: 1px solid #9aa3ad; }
+        #input_text:focus, #tree:focus { border-color: %2; }
         QPushButton { background: %2; color: white; border: 2px solid transparent;
-                      padding: 3px 6px; }
+                      padding: 3px 6px; outline: none; }
         QPushButton:hover, QPushButton:pressed { background: %3; }
         QPushButton[accent="true"] { background: %4; }
         QPushButton[accent="true"]:hover, QPushButton[accent="true"]:pressed { background: %6; }
