@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Renders the window with a few sample entries under Xvfb into
-# docs/screenshot.png (or the file given as $1).
+# Renders the window with a few sample entries under Xvfb, once at scale 1 into
+# docs/screenshot.png and once at scale 2 (QT_SCALE_FACTOR=2 on a screen twice
+# the size) into docs/screenshot-2x.png. Other file names may be given as $1
+# and $2.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$(realpath -m "${1:-$root/docs/screenshot.png}")
+out_1x=$(realpath -m "${1:-$root/docs/screenshot.png}")
+out_2x=$(realpath -m "${2:-$root/docs/screenshot-2x.png}")
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
 
@@ -17,13 +20,20 @@ $today|10:05:10|11:30:00|1:24:50|Rückruf Lieferant, Preise prüfen|No Image|Sto
 $today|11:31:05|||Übersetzung der Bedienungsanleitung|No Image|Running
 LOG
 cd "$work"
-xvfb-run -a -s "-screen 0 1200x700x24" bash -c '
-  "$0" & app=$!
-  for _ in $(seq 50); do
-    xwininfo -root -tree | grep -q "\"Pensumo\"" && break
-    sleep 0.2
-  done
-  sleep 1
-  import -window root "$1"
-  kill $app' "$root/build/src/pensumo" "$out"
-echo "Bildschirmfoto: $out"
+
+# $1 scale factor, $2 output file
+shoot() {
+    QT_SCALE_FACTOR=$1 xvfb-run -a -s "-screen 0 $((1200 * $1))x$((700 * $1))x24" bash -c '
+      "$0" & app=$!
+      for _ in $(seq 50); do
+        xwininfo -root -tree | grep -q "\"Pensumo\"" && break
+        sleep 0.2
+      done
+      sleep 1
+      import -window root "$1"
+      kill $app' "$root/build/src/pensumo" "$2"
+    echo "Bildschirmfoto: $2"
+}
+
+shoot 1 "$out_1x"
+shoot 2 "$out_2x"

@@ -8,6 +8,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(PENSUMO_APP_ID));
     install_german_translations(app);
     QWidget root;
     try {

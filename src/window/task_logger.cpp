@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,11 +25,17 @@ QString style_sheet() {
         #header_frame, #title_label { background: %2; color: white; }
         #input_text { background: white; color: %5; border: 1px solid #9aa3ad;
                       padding: 3px 2px; }
-        QPushButton[look="primary"], QPushButton[look="accent"] {
-            background: %2; color: white; border: none; padding: 5px 8px; }
-        QPushButton[look="primary"]:hover, QPushButton[look="primary"]:pressed { background: %3; }
-        QPushButton[look="accent"] { background: %4; }
-        QPushButton[look="accent"]:hover, QPushButton[look="accent"]:pressed { background: %6; }
+        #tree { border: 1px solid #9aa3ad; }
+        #input_text:focus, #tree:focus { border-color: %2; }
+        QPushButton[window_button="true"] { background: %2; color: white;
+            border: 2px solid transparent; padding: 3px 6px; outline: none; }
+        QPushButton[window_button="true"]:hover, QPushButton[window_button="true"]:pressed {
+            background: %3; }
+        QPushButton[accent="true"] { background: %4; }
+        QPushButton[accent="true"]:hover, QPushButton[accent="true"]:pressed { background: %6; }
+        QPushButton[window_button="true"]:focus { border-color: %3; }
+        QPushButton[window_button="true"]:focus:hover,
+        QPushButton[window_button="true"]:focus:pressed { border-color: white; }
         #status_frame, #status_label { background: %7; }
         #status_label { color: %8; }
     )")
@@ -46,7 +53,8 @@ QPushButton* make_button(const char* name, const QString& text, bool accent, QWi
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setFont(FONT_BOLD.font());
-    button->setProperty("look", accent ? "accent" : "primary");
+    button->setProperty("window_button", true);
+    button->setProperty("accent", accent);
     button->setMinimumWidth(button->fontMetrics().averageCharWidth() * BUTTON_WIDTH_CHARS);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
@@ -103,6 +111,7 @@ TaskLogger::TaskLogger(QWidget* root)
     root->setWindowTitle(QStringLiteral("Pensumo"));
     root->resize(WINDOW_WIDTH, WINDOW_HEIGHT);
     root->setObjectName(QStringLiteral("root"));
+    root->setWindowIcon(QIcon(QStringLiteral(":/icons/" PENSUMO_APP_ID ".svg")));
     root->setStyleSheet(style_sheet());
     ensure_image_dir(image_dir);
     setup_ui();
@@ -133,6 +142,8 @@ void TaskLogger::setup_ui() {
 
     tree = new QTreeView(content_frame);
     tree->setObjectName(QStringLiteral("tree"));
+    tree->setAccessibleName(QStringLiteral("Taskliste"));
+    tree->setAccessibleDescription(QStringLiteral("Alle erfassten Tasks, der neueste unten"));
     model = new TaskTableModel(tree);
     tree->setModel(model);
     tree->setRootIsDecorated(false);
@@ -164,6 +175,9 @@ void TaskLogger::setup_ui() {
     QHBoxLayout* input_row = make_row(input_frame);
     input_text = new QLineEdit(input_frame);
     input_text->setObjectName(QStringLiteral("input_text"));
+    input_text->setAccessibleName(QStringLiteral("Tasktext"));
+    input_text->setAccessibleDescription(
+        QStringLiteral("Text des neuen Tasks; die Eingabetaste startet ihn"));
     input_text->setFont(FONT.font());
     input_text->setFixedWidth(input_text->fontMetrics().averageCharWidth() * INPUT_WIDTH_CHARS);
     input_row->addWidget(input_text);
@@ -196,6 +210,8 @@ void TaskLogger::setup_ui() {
     status_layout->setContentsMargins(2, 2, 2, 2);
     status_label = new QLabel(QStringLiteral("Bereit"), status_frame);
     status_label->setObjectName(QStringLiteral("status_label"));
+    status_label->setAccessibleName(QStringLiteral("Statuszeile"));
+    status_label->setAccessibleDescription(status_label->text());
     status_label->setFont(STATUS_FONT.font());
     status_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     status_layout->addWidget(status_label);
@@ -232,6 +248,9 @@ void TaskLogger::run_guarded(void (TaskLogger::*operation)()) {
 
 void TaskLogger::set_status(const QString& text) {
     status_label->setText(text);
+    // The fixed name says what the line is, the description carries its text;
+    // Qt tells assistive tools about both changes, so screen readers announce it.
+    status_label->setAccessibleDescription(text);
 }
 
 void TaskLogger::show_status_failure() {

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks that the program, its
+# desktop entry, metainfo and icon land where desktops look for them, and that
+# the desktop entry and metainfo pass their validators.
+set -euo pipefail
+build=$1
+app_id=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+expected=(
+  "bin/pensumo"
+  "share/applications/$app_id.desktop"
+  "share/metainfo/$app_id.metainfo.xml"
+  "share/icons/hicolor/scalable/apps/$app_id.svg"
+)
+for file in "${expected[@]}"; do
+  [ -f "$prefix/$file" ] || { echo "fehlt nach der Installation: $file"; exit 1; }
+done
+[ -x "$prefix/bin/pensumo" ] || { echo "bin/pensumo ist nicht ausführbar"; exit 1; }
+
+desktop-file-validate "$prefix/share/applications/$app_id.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
