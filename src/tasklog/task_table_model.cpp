@@ -129,11 +129,11 @@ LineSpan TaskTableModel::store_line(const QByteArray& line) {
 
 bool TaskTableModel::ends_buffer(int row) const {
     const LineSpan& span = rows.at(row);
-    return row == rowCount() - 1 && span.offset + span.length + BREAK_SIZE == buffer.size();
+    return span.offset + span.length + BREAK_SIZE == buffer.size();
 }
 
 // The running entry is nearly always the newest, so Stop replaces the end of
-// the buffer and leaves it in log form.
+// the buffer and, when it was in log form, keeps it so.
 void TaskTableModel::drop_line(int row) {
     if (ends_buffer(row)) {
         buffer.truncate(rows.at(row).offset);
