@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -104,10 +105,22 @@ void load(benchmark::State& state) {
     }
 }
 
-void serialise(benchmark::State& state) {
-    const auto model = filled_model(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(model->log_bytes());
+// What this machine charges for memory a process touches for the first time;
+// loading a log cannot avoid it for the bytes it keeps.
+void fresh_memory(benchmark::State& state) {
+    const qsizetype size = logs().bytes(state.range(0)).size();
+    const long page = sysconf(_SC_PAGESIZE);
+    for (auto _ : state) {
+        void* memory =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) {
+            state.SkipWithError("mmap fehlgeschlagen");
+            break;
+        }
+        for (qsizetype offset = 0; offset < size; offset += page)
+            static_cast<char*>(memory)[offset] = 1;
+        munmap(memory, size);
+    }
 }
 
 void save(benchmark::State& state) {
@@ -200,7 +213,7 @@ void register_benchmarks() {
     using Function = void (*)(benchmark::State&);
     const std::pair<const char*, Function> per_size[] = {
         {"read", read_file}, {"check_and_index", check_and_index},
-        {"load", load},      {"serialise", serialise},
+        {"load", load},      {"fresh_memory", fresh_memory},
         {"save", save},      {"raw_write_fsync", raw_write_fsync},
     };
     for (const auto& [name, function] : per_size)
