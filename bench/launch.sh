@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Launch to mapped window and peak memory of pensumo against a bare Qt window,
-# under Xvfb, in turn A B A B, for an empty log and logs of 10k, 100k and 1M
-# entries. Prints medians and ratios.
+# Launch to mapped window and peak memory of pensumo (A) against a bare Qt
+# window (B), under Xvfb, in turn A B A B, for an empty log and logs of 10k,
+# 100k and 1M entries. Prints medians and ratios. C, the bare window with one
+# label, shows what text alone costs at start-up.
 # Usage: bench/launch.sh BUILD_FOLDER [PAIRS]
 set -euo pipefail
 build=$(realpath "$1")
@@ -26,10 +27,11 @@ done
 
 # One launch in a fresh working folder holding the log; prints "ms KiB".
 launch() {
-  local program=$1 entries=$2 folder
+  local entries=$1 folder
+  shift
   folder=$(mktemp -d "$work/run.XXXXXX")
   cp "$work/log_$entries" "$folder/tasks_log.tmp"
-  (cd "$folder" && "$watch" "$program")
+  (cd "$folder" && "$watch" "$@")
   rm -rf "$folder"
 }
 
@@ -46,36 +48,41 @@ label() {
 }
 
 # Loads both programs and their libraries into the page cache.
-launch "$pensumo" 0 >/dev/null
-launch "$bare" 0 >/dev/null
+launch 0 "$pensumo" >/dev/null
+launch 0 "$bare" >/dev/null
+launch 0 "$bare" --label >/dev/null
 
 declare -A time_target=([0]=1.2 [100000]=1.5 [1000000]=4)
 declare -A memory_target=([100000]=16 [1000000]=130)
 empty_rss=
 
-echo "Start bis sichtbares Fenster unter Xvfb, Median aus $pairs Paaren (A = pensumo, B = leeres Qt-Fenster)"
-printf '%-6s %10s %10s %8s %8s %12s %12s %14s %8s\n' \
-  Log "A ms" "B ms" "A/B" Ziel "A MiB" "B MiB" "A über leer" Ziel
+echo "Start bis sichtbares Fenster unter Xvfb, Median aus $pairs Durchgängen"
+echo "A = pensumo, B = leeres Qt-Fenster, C = leeres Qt-Fenster mit einer Textzeile"
+printf '%-6s %8s %8s %8s %8s %8s %8s %8s %8s %12s %8s\n' \
+  Log "A ms" "B ms" "C ms" "A/B" Ziel "A/C" "A MiB" "B MiB" "A über leer" Ziel
 for entries in "${sizes[@]}"; do
-  : >"$work/a" && : >"$work/b"
+  : >"$work/a" && : >"$work/b" && : >"$work/c"
   for _ in $(seq "$pairs"); do
-    launch "$pensumo" "$entries" >>"$work/a"
-    launch "$bare" "$entries" >>"$work/b"
+    launch "$entries" "$pensumo" >>"$work/a"
+    launch "$entries" "$bare" >>"$work/b"
+    launch "$entries" "$bare" --label >>"$work/c"
   done
   a_ms=$(cut -d' ' -f1 "$work/a" | median)
   b_ms=$(cut -d' ' -f1 "$work/b" | median)
+  c_ms=$(cut -d' ' -f1 "$work/c" | median)
   a_kib=$(cut -d' ' -f2 "$work/a" | median)
   b_kib=$(cut -d' ' -f2 "$work/b" | median)
   [ -n "$empty_rss" ] || empty_rss=$a_kib
-  awk -v label="$(label "$entries")" -v a_ms="$a_ms" -v b_ms="$b_ms" -v a_kib="$a_kib" \
+  awk -v label="$(label "$entries")" -v a_ms="$a_ms" -v b_ms="$b_ms" -v c_ms="$c_ms" -v a_kib="$a_kib" \
     -v b_kib="$b_kib" -v empty="$empty_rss" -v time_target="${time_target[$entries]:-}" \
     -v memory_target="${memory_target[$entries]:-}" 'BEGIN {
       ratio = a_ms / b_ms
       over = (a_kib - empty) / 1024
-      time_goal = time_target == "" ? "" : sprintf("≤ %s×", time_target) (ratio <= time_target ? "" : " !")
-      memory_goal = memory_target == "" ? "" : sprintf("≤ %s", memory_target) (over <= memory_target ? "" : " !")
-      printf "%-6s %10.1f %10.1f %7.2f× %8s %12.1f %12.1f %+14.1f %8s\n", label, a_ms, b_ms, ratio,
-        time_goal, a_kib / 1024, b_kib / 1024, over, memory_goal
+      time_goal = time_target == "" ? "-" : sprintf("%s%s", time_target, ratio <= time_target ? "" : "!")
+      memory_goal = memory_target == "" ? "-" : sprintf("%s%s", memory_target, over <= memory_target ? "" : "!")
+      printf "%-6s %8.1f %8.1f %8.1f %8.2f %8s %8.2f %8.1f %8.1f %12.1f %8s\n", label, a_ms, b_ms, c_ms,
+        ratio, time_goal, a_ms / c_ms, a_kib / 1024, b_kib / 1024, over, memory_goal
     }'
 done
-echo "(! = Ziel verfehlt; Speicher: höchster belegter Arbeitsspeicher bis nach dem ersten Zeichnen)"
+echo "Ziel: höchstens dieses Verhältnis bzw. so viele MiB; ! = verfehlt."
+echo "Speicher: höchster belegter Arbeitsspeicher (max RSS) bis nach dem ersten Zeichnen."
