@@ -65,7 +65,8 @@ std::unique_ptr<TaskTableModel> filled_model(qsizetype entries) {
     return model;
 }
 
-// What the program writes, the way a program without any care would.
+// The floor for a save: the same bytes written in place and flushed, with no
+// temporary file and no rename.
 bool raw_write(const char* path, const QByteArray& bytes) {
     const int file = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (file < 0)
@@ -126,27 +127,35 @@ void fresh_memory(benchmark::State& state) {
 void save(benchmark::State& state) {
     const auto model = filled_model(state.range(0));
     const QString path = logs().scratch("saved.tmp");
-    for (auto _ : state)
-        if (write_log_file(path, model->log_bytes()))
+    for (auto _ : state) {
+        if (write_log_file(path, model->log_bytes())) {
             state.SkipWithError("Speichern fehlgeschlagen");
+            break;
+        }
+    }
 }
 
 void raw_write_fsync(benchmark::State& state) {
     const QByteArray bytes = filled_model(state.range(0))->log_bytes();
     const QByteArray path = QFile::encodeName(logs().scratch("raw.tmp"));
-    for (auto _ : state)
-        if (!raw_write(path.constData(), bytes))
+    for (auto _ : state) {
+        if (!raw_write(path.constData(), bytes)) {
             state.SkipWithError("write + fsync fehlgeschlagen");
+            break;
+        }
+    }
 }
 
 // A window with a loaded log in its own working folder, as the user has it.
+// The generated log ends with a running entry.
 class OpenWindow {
 public:
     explicit OpenWindow(qsizetype entries) {
         const QString log = logs().file(entries);
         previous_folder = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        QFile::copy(log, QStringLiteral("tasks_log.tmp"));
+        if (!QDir::setCurrent(folder.path()) || !QFile::copy(log, QStringLiteral("tasks_log.tmp")))
+            qFatal("Arbeitsordner für das Fenster nicht vorbereitet: %s",
+                   qPrintable(folder.path()));
         logger = std::make_unique<TaskLogger>(&root);
         root.show();
         QCoreApplication::processEvents();
