@@ -1,13 +1,11 @@
 #include "log_format.h"
 
-#include <QStringDecoder>
 #include <algorithm>
-#include <vector>
 
 namespace {
 
-// Lines are validated in blocks of about this size: one decoder call per block
-// keeps the check fast without holding a decoded copy of the whole file.
+// Lines are validated in blocks of about this size: one check per block keeps
+// it fast, and only a block that fails is checked again line by line.
 constexpr qsizetype CHECK_BLOCK_BYTES = 64 * 1024;
 
 bool is_line_end(char c) {
@@ -23,19 +21,6 @@ qsizetype next_line_start(QByteArrayView bytes, qsizetype pos) {
         ++next;
     return std::min(next + 1, bytes.size());
 }
-
-class Utf8Check {
-public:
-    bool valid(QByteArrayView bytes) {
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        scratch.resize(decoder.requiredSpace(bytes.size()));
-        decoder.appendToBuffer(reinterpret_cast<QChar*>(scratch.data()), bytes);
-        return !decoder.hasError();
-    }
-
-private:
-    std::vector<char16_t> scratch;
-};
 
 bool is_continuation(uchar byte) {
     return (byte & 0xC0) == 0x80;
@@ -97,17 +82,16 @@ void index_line(QByteArrayView bytes, qsizetype start, qsizetype next, ParsedLog
 
 ParsedLog parse_log(QByteArrayView bytes) {
     ParsedLog log;
-    Utf8Check utf8;
     qsizetype line_number = 0;
     qsizetype block_start = 0;
     while (block_start < bytes.size()) {
         const qsizetype block_end =
             next_line_start(bytes, std::min(block_start + CHECK_BLOCK_BYTES, bytes.size() - 1));
-        const bool block_valid = utf8.valid(bytes.sliced(block_start, block_end - block_start));
+        const bool block_valid = bytes.sliced(block_start, block_end - block_start).isValidUtf8();
         for (qsizetype start = block_start; start < block_end;) {
             const qsizetype next = next_line_start(bytes, start);
             ++line_number;
-            if (!block_valid && !utf8.valid(bytes.sliced(start, next - start))) {
+            if (!block_valid && !bytes.sliced(start, next - start).isValidUtf8()) {
                 log.invalid_line = line_number;
                 return log;
             }

@@ -3,8 +3,26 @@
 #include "tasklog/columns.h"
 
 namespace {
+
 // Below this, stale bytes are not worth a rewrite of the buffer.
 constexpr qsizetype MIN_COMPACTION_BYTES = 64 * 1024;
+constexpr qsizetype BREAK_SIZE = sizeof(LINE_BREAK) - 1;
+
+// Whether the rows, each followed by a line break, are all of the bytes in order.
+bool rows_are_whole_log(QByteArrayView bytes, const QList<LineSpan>& rows) {
+    qsizetype expected = 0;
+    for (const LineSpan& span : rows) {
+        if (span.offset != expected)
+            return false;
+        const qsizetype line_end = span.offset + span.length;
+        expected = line_end + BREAK_SIZE;
+        if (expected > bytes.size() ||
+            bytes.sliced(line_end, BREAK_SIZE) != QByteArrayView(LINE_BREAK))
+            return false;
+    }
+    return expected == bytes.size();
+}
+
 } // namespace
 
 int TaskTableModel::rowCount(const QModelIndex& parent) const {
@@ -52,7 +70,7 @@ TaskEntry TaskTableModel::entry(int row) const {
 }
 
 void TaskTableModel::replace_entry(int row, const TaskEntry& entry) {
-    forget_line(row);
+    drop_line(row);
     rows[row] = store_line(format_line(entry));
     compact_if_wasteful();
     emit dataChanged(index(row, 0), index(row, TaskEntry::FIELD_COUNT - 1));
@@ -60,7 +78,7 @@ void TaskTableModel::replace_entry(int row, const TaskEntry& entry) {
 
 void TaskTableModel::remove_entry(int row) {
     beginRemoveRows({}, row, row);
-    forget_line(row);
+    drop_line(row);
     rows.remove(row);
     compact_if_wasteful();
     endRemoveRows();
@@ -71,6 +89,7 @@ void TaskTableModel::remove_all() {
     buffer = QByteArray();
     rows = {};
     unused_bytes = 0;
+    buffer_is_log = true;
     endResetModel();
 }
 
@@ -82,6 +101,7 @@ void TaskTableModel::append_lines(QByteArray bytes, const QList<LineSpan>& new_r
         buffer = std::move(bytes);
         unused_bytes = 0;
         rows = new_rows;
+        buffer_is_log = rows_are_whole_log(buffer, rows);
     } else {
         for (const LineSpan& span : new_rows)
             rows.append(store_line(bytes.sliced(span.offset, span.length)));
@@ -89,18 +109,10 @@ void TaskTableModel::append_lines(QByteArray bytes, const QList<LineSpan>& new_r
     endInsertRows();
 }
 
-QByteArray TaskTableModel::log_bytes() const {
-    constexpr qsizetype break_size = sizeof(LINE_BREAK) - 1;
-    qsizetype size = 0;
-    for (const LineSpan& span : rows)
-        size += span.length + break_size;
-    QByteArray bytes;
-    bytes.reserve(size);
-    for (const LineSpan& span : rows) {
-        bytes.append(buffer.constData() + span.offset, span.length);
-        bytes.append(LINE_BREAK, break_size);
-    }
-    return bytes;
+QByteArray TaskTableModel::log_bytes() {
+    if (!buffer_is_log)
+        rewrite_as_log();
+    return buffer;
 }
 
 QByteArrayView TaskTableModel::line(int row) const {
@@ -111,23 +123,44 @@ QByteArrayView TaskTableModel::line(int row) const {
 LineSpan TaskTableModel::store_line(const QByteArray& line) {
     const LineSpan span{buffer.size(), line.size()};
     buffer.append(line);
+    buffer.append(LINE_BREAK, BREAK_SIZE);
     return span;
 }
 
-void TaskTableModel::forget_line(int row) {
-    unused_bytes += rows.at(row).length;
+bool TaskTableModel::ends_buffer(int row) const {
+    const LineSpan& span = rows.at(row);
+    return span.offset + span.length + BREAK_SIZE == buffer.size();
+}
+
+// The running entry is nearly always the newest, so Stop replaces the end of
+// the buffer and, when it was in log form, keeps it so.
+void TaskTableModel::drop_line(int row) {
+    if (ends_buffer(row)) {
+        buffer.truncate(rows.at(row).offset);
+        return;
+    }
+    unused_bytes += rows.at(row).length + BREAK_SIZE;
+    buffer_is_log = false;
 }
 
 void TaskTableModel::compact_if_wasteful() {
-    if (unused_bytes < MIN_COMPACTION_BYTES || unused_bytes < buffer.size() / 2)
-        return;
-    QByteArray compacted;
-    compacted.reserve(buffer.size() - unused_bytes);
+    if (unused_bytes >= MIN_COMPACTION_BYTES && unused_bytes >= buffer.size() / 2)
+        rewrite_as_log();
+}
+
+void TaskTableModel::rewrite_as_log() {
+    qsizetype size = 0;
+    for (const LineSpan& span : rows)
+        size += span.length + BREAK_SIZE;
+    QByteArray log;
+    log.reserve(size);
     for (LineSpan& span : rows) {
-        const qsizetype offset = compacted.size();
-        compacted.append(buffer.constData() + span.offset, span.length);
+        const qsizetype offset = log.size();
+        log.append(buffer.constData() + span.offset, span.length);
+        log.append(LINE_BREAK, BREAK_SIZE);
         span.offset = offset;
     }
-    buffer = std::move(compacted);
+    buffer = std::move(log);
     unused_bytes = 0;
+    buffer_is_log = true;
 }

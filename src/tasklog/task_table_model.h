@@ -31,17 +31,23 @@ public:
     // Appends the rows of a read log file, taking over its buffer when the
     // table is empty.
     void append_lines(QByteArray bytes, const QList<LineSpan>& rows);
-    // Every row as a line of the log file, top to bottom.
-    QByteArray log_bytes() const;
+    // Every row as a line of the log file, top to bottom. Brings the buffer
+    // into exactly that form first, so saves share it instead of copying it.
+    QByteArray log_bytes();
 
 private:
     QByteArrayView line(int row) const;
     LineSpan store_line(const QByteArray& line);
-    void forget_line(int row);
+    bool ends_buffer(int row) const;
+    void drop_line(int row);
     void compact_if_wasteful();
+    void rewrite_as_log();
 
     QByteArray buffer;
     QList<LineSpan> rows;
     // Bytes of replaced or removed lines still in the buffer.
     qsizetype unused_bytes = 0;
+    // The buffer is the log file as it is to be written: each row's line and
+    // a line break, in row order, and nothing else.
+    bool buffer_is_log = true;
 };

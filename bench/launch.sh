@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Launch to mapped window and peak memory of pensumo (A) against a bare Qt
+# window (B), under Xvfb, in turn A B A B, for an empty log and logs of 10k,
+# 100k and 1M entries. Prints medians and ratios. C, the bare window with one
+# label, shows what text alone costs at start-up.
+# Usage: bench/launch.sh BUILD_FOLDER [PAIRS]
+set -euo pipefail
+build=$(realpath "$1")
+pairs=${2:-7}
+if [ -z "${PENSUMO_UNDER_XVFB:-}" ]; then
+  PENSUMO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
+fi
+unset QT_QPA_PLATFORM
+
+pensumo=$build/src/pensumo
+bare=$build/bench/bare_window
+watch=$build/bench/launch_watch
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+sizes=(0 10000 100000 1000000)
+for entries in "${sizes[@]}"; do
+  "$build/bench/generate_log" "$entries" "$work/log_$entries"
+done
+
+# One launch in a fresh working folder holding the log; prints "ms KiB".
+launch() {
+  local entries=$1 folder
+  shift
+  folder=$(mktemp -d "$work/run.XXXXXX")
+  cp "$work/log_$entries" "$folder/tasks_log.tmp"
+  (cd "$folder" && "$watch" "$@")
+  rm -rf "$folder"
+}
+
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+label() {
+  case $1 in
+    0) echo "leer" ;;
+    1000000) echo "1M" ;;
+    *) echo "$(($1 / 1000))k" ;;
+  esac
+}
+
+# Loads both programs and their libraries into the page cache.
+launch 0 "$pensumo" >/dev/null
+launch 0 "$bare" >/dev/null
+launch 0 "$bare" --label >/dev/null
+
+declare -A time_target=([0]=1.2 [100000]=1.5 [1000000]=4)
+declare -A memory_target=([100000]=16 [1000000]=130)
+empty_rss=
+
+echo "Start bis sichtbares Fenster unter Xvfb, Median aus $pairs Durchgängen"
+echo "A = pensumo, B = leeres Qt-Fenster, C = leeres Qt-Fenster mit einer Textzeile"
+printf '%-6s %8s %8s %8s %8s %8s %8s %8s %8s %12s %8s\n' \
+  Log "A ms" "B ms" "C ms" "A/B" Ziel "A/C" "A MiB" "B MiB" "A über leer" Ziel
+for entries in "${sizes[@]}"; do
+  : >"$work/a" && : >"$work/b" && : >"$work/c"
+  for _ in $(seq "$pairs"); do
+    launch "$entries" "$pensumo" >>"$work/a"
+    launch "$entries" "$bare" >>"$work/b"
+    launch "$entries" "$bare" --label >>"$work/c"
+  done
+  a_ms=$(cut -d' ' -f1 "$work/a" | median)
+  b_ms=$(cut -d' ' -f1 "$work/b" | median)
+  c_ms=$(cut -d' ' -f1 "$work/c" | median)
+  a_kib=$(cut -d' ' -f2 "$work/a" | median)
+  b_kib=$(cut -d' ' -f2 "$work/b" | median)
+  [ -n "$empty_rss" ] || empty_rss=$a_kib
+  awk -v label="$(label "$entries")" -v a_ms="$a_ms" -v b_ms="$b_ms" -v c_ms="$c_ms" -v a_kib="$a_kib" \
+    -v b_kib="$b_kib" -v empty="$empty_rss" -v time_target="${time_target[$entries]:-}" \
+    -v memory_target="${memory_target[$entries]:-}" 'BEGIN {
+      ratio = a_ms / b_ms
+      over = (a_kib - empty) / 1024
+      time_goal = time_target == "" ? "-" : sprintf("%s%s", time_target, ratio <= time_target ? "" : "!")
+      memory_goal = memory_target == "" ? "-" : sprintf("%s%s", memory_target, over <= memory_target ? "" : "!")
+      printf "%-6s %8.1f %8.1f %8.1f %8.2f %8s %8.2f %8.1f %8.1f %12.1f %8s\n", label, a_ms, b_ms, c_ms,
+        ratio, time_goal, a_ms / c_ms, a_kib / 1024, b_kib / 1024, over, memory_goal
+    }'
+done
+echo "Ziel: höchstens dieses Verhältnis bzw. so viele MiB; ! = verfehlt."
+echo "Speicher: höchster belegter Arbeitsspeicher (max RSS) bis nach dem ersten Zeichnen."

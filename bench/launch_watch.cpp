@@ -1,0 +1,136 @@
+// Starts a program and watches the X server from outside until the program
+// maps its top-level window, so the same observer times every program alike.
+// Prints the milliseconds from launch to mapped window and the program's peak
+// resident memory in KiB once it has gone idle after mapping.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <poll.h>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr auto MAP_TIMEOUT = 120s;
+// After mapping, the first paint and whatever follows it must have settled
+// before the peak memory is read.
+constexpr auto IDLE_SAMPLE = 20ms;
+constexpr int IDLE_SAMPLES = 5;
+constexpr auto IDLE_TIMEOUT = 10s;
+
+long window_pid(Display* display, Window window) {
+    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        data && count == 1 && format == 32)
+        pid = *reinterpret_cast<long*>(data);
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+// Waits until a top-level window of `child` is mapped; false on timeout.
+bool wait_for_map(Display* display, pid_t child) {
+    const auto deadline = SteadyClock::now() + MAP_TIMEOUT;
+    while (SteadyClock::now() < deadline) {
+        siginfo_t exited{};
+        if (waitid(P_PID, child, &exited, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            exited.si_pid == child)
+            return false;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && !event.xmap.override_redirect &&
+                window_pid(display, event.xmap.window) == child)
+                return true;
+        }
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, 100);
+    }
+    return false;
+}
+
+long cpu_ticks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), {});
+    // The command name may hold spaces; the fields after it do not.
+    std::istringstream fields(content.substr(content.rfind(')') + 2));
+    std::string field;
+    long utime = 0;
+    long stime = 0;
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index == 14)
+            utime = std::stol(field);
+        if (index == 15)
+            stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+void wait_until_idle(pid_t pid) {
+    const auto deadline = SteadyClock::now() + IDLE_TIMEOUT;
+    long last = cpu_ticks(pid);
+    int quiet = 0;
+    while (quiet < IDLE_SAMPLES && SteadyClock::now() < deadline) {
+        std::this_thread::sleep_for(IDLE_SAMPLE);
+        const long now = cpu_ticks(pid);
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2) {
+        std::fprintf(stderr, "Aufruf: launch_watch PROGRAMM [ARGUMENTE…]\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "launch_watch: keine Verbindung zum X-Server\n");
+        return 1;
+    }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
+    const auto launched = SteadyClock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp(argv[1], argv + 1);
+        std::perror("launch_watch");
+        _exit(127);
+    }
+    const bool mapped = wait_for_map(display, child);
+    const auto map_time = SteadyClock::now() - launched;
+    if (mapped)
+        wait_until_idle(child);
+    kill(child, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    XCloseDisplay(display);
+    if (!mapped) {
+        std::fprintf(stderr, "launch_watch: %s hat kein Fenster gezeigt\n", argv[1]);
+        return 1;
+    }
+    std::printf("%.1f %ld\n", std::chrono::duration<double, std::milli>(map_time).count(),
+                usage.ru_maxrss);
+    return 0;
+}
