@@ -55,7 +55,7 @@ private slots:
     void unreadable_running_entry_is_not_stopped();
     void closing_saves_running_task();
     void picture_folder_is_created_only_when_missing();
-    void picture_folder_failure_stops_start_up();
+    void removed_folder_stops_start_up();
     void question_buttons_are_german();
 
 private:
@@ -312,17 +312,16 @@ void TestTaskLogger::picture_folder_is_created_only_when_missing() {
     QCOMPARE(file.readAll(), QByteArray("kein Ordner"));
 }
 
-void TestTaskLogger::picture_folder_failure_stops_start_up() {
-    // A removed working folder makes the creation fail even for root.
+void TestTaskLogger::removed_folder_stops_start_up() {
+    // A removed working folder makes the lock fail even for root.
     QVERIFY(QDir(folder->path()).removeRecursively());
     root = std::make_unique<QWidget>();
     try {
         TaskLogger failing(root.get());
-        QFAIL("start-up went on without a picture folder");
+        QFAIL("start-up went on in a removed folder");
     } catch (const StartupError& failure) {
-        QVERIFY2(failure.message().startsWith(u"Der Bilderordner „task_images“ konnte nicht "
-                                              u"angelegt werden: "_s),
-                 qPrintable(failure.message()));
+        QCOMPARE(failure.message(),
+                 u"Die Sperrdatei „tasks_log.tmp.lock“ konnte nicht angelegt werden."_s);
     }
 }
 
