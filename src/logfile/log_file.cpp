@@ -1,11 +1,9 @@
 #include "log_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -139,27 +137,26 @@ BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now) {
     if (source.error() != QFileDevice::NoError)
         return {{}, source.errorString()};
 
-    const QFileInfo log_info(log_path);
-    QTemporaryFile copy(log_info.absolutePath() + QDir::separator() + log_info.fileName() +
-                        QStringLiteral(".bak-XXXXXX"));
-    if (!copy.open())
-        return {{}, copy.errorString()};
-    if (copy.write(bytes) != bytes.size() || !copy.flush())
-        return {{}, copy.errorString()};
-    if (const std::optional<QString> error = sync_file(copy))
-        return {{}, error};
     for (int number = 1; number <= MAX_BACKUPS_PER_SECOND; ++number) {
-        const QString name = backup_file_name(log_path, now, number);
-        // Unlike QFile::rename, this rename never replaces an existing file.
-        if (copy.rename(name)) {
-            copy.setAutoRemove(false);
-            if (const std::optional<QString> error = sync_directory(log_info.absolutePath()))
-                return {name, error};
-            return {name, std::nullopt};
-        }
-        const QFileInfo taken(name);
-        if (!taken.exists() && !taken.isSymLink())
+        QFile copy(backup_file_name(log_path, now, number));
+        // NewOnly: an earlier copy of the same name is never replaced.
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            if (copy.exists() || QFileInfo(copy.fileName()).isSymLink())
+                continue;
             return {{}, copy.errorString()};
+        }
+        std::optional<QString> error;
+        if (copy.write(bytes) != bytes.size())
+            error = copy.errorString();
+        else
+            error = sync_file(copy);
+        if (!error)
+            error = sync_directory(QFileInfo(log_path).absolutePath());
+        if (error) {
+            copy.remove();
+            return {{}, error};
+        }
+        return {copy.fileName(), std::nullopt};
     }
     return {{}, QStringLiteral("Kein freier Name für die Sicherungskopie.")};
 }
