@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   qt6-base-dev qt6-translations-l10n libgl-dev
   xvfb xauth x11-utils imagemagick
+  libfiu-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // System calls that fail on purpose, injected by libfiu's POSIX preload
-// library: run under `fiu-run -x`. They fail for root as well.
+// library (LD_PRELOAD=/usr/lib/fiu/fiu_posix_preload.so). They fail for root
+// as well.
 #include "logfile/log_file.h"
 #include "tasklog/clock.h"
 #include "window/message_box.h"
@@ -95,7 +96,7 @@ private:
 
 void TestLogFileFaults::initTestCase() {
     QVERIFY2(qEnvironmentVariable("LD_PRELOAD").contains(u"fiu_posix_preload"_s),
-             "run this test under fiu-run -x");
+             "preload fiu_posix_preload.so to run this test");
     QCOMPARE(fiu_init(0), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "logfile/log_format.h"
 #include "tasklog/task_table_model.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
 class TestLogFormat : public QObject {
@@ -17,7 +18,8 @@ namespace {
 QStringList loaded_lines(const QByteArray& bytes, const ParsedLog& log) {
     QStringList lines;
     for (const LineSpan& span : log.rows)
-        lines << QString::fromUtf8(bytes.sliced(span.offset, span.length));
+        lines << QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(
+            bytes.sliced(span.offset, span.length));
     return lines;
 }
 } // namespace
@@ -67,6 +69,9 @@ void TestLogFormat::reader_data() {
                                                         << QStringList{stopped} << -1 << 1 << 3;
     QTest::newRow("cut-off sequence at the end")
         << s + "\n" + QByteArray("x\xc3") << QStringList{stopped} << -1 << 0 << 2;
+    QTest::newRow("byte-order mark at the start only")
+        << "\xef\xbb\xbf" + s + "\n\xef\xbb\xbf" + s + "\n"
+        << QStringList{stopped, QStringLiteral("\uFEFF") + stopped} << -1 << 0 << 0;
     QTest::newRow("encoded surrogate")
         << QByteArray("\xed\xa0\x80|||||\n") << QStringList() << -1 << 0 << 1;
 }
