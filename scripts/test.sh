@@ -12,10 +12,7 @@ bash "$here/build.sh"
 ctest --test-dir "$root/build" --output-on-failure -j2
 
 bash "$here/build.sh" "$root/build-sanitize" -DPENSUMO_SANITIZE=ON
-# The suppressions name leaks inside system libraries, never in Pensumo's code.
-ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
-  LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0" \
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$root/build-sanitize" --output-on-failure -j2
 
 fuzz=$root/build-fuzz
@@ -25,5 +22,5 @@ cmake --build "$fuzz" --target fuzz_parse_log
 # The corpus in the repository stays as it is; what the run finds goes elsewhere.
 mkdir -p "$fuzz/corpus"
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  "$fuzz/fuzz_parse_log" -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
+  "$fuzz/tests/fuzz/fuzz_parse_log" -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$fuzz/" "$fuzz/corpus" "$root/tests/fuzz/corpus"

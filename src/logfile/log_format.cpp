@@ -10,8 +10,6 @@ namespace {
 // keeps the check fast without holding a decoded copy of the whole file.
 constexpr qsizetype CHECK_BLOCK_BYTES = 64 * 1024;
 
-constexpr QByteArrayView UTF8_BOM("\xEF\xBB\xBF");
-
 bool is_line_end(char c) {
     return c == '\n' || c == '\r';
 }
@@ -101,9 +99,7 @@ ParsedLog parse_log(QByteArrayView bytes) {
     ParsedLog log;
     Utf8Check utf8;
     qsizetype line_number = 0;
-    // A byte-order mark left by another editor marks the encoding; it is not
-    // part of the first date.
-    qsizetype block_start = bytes.startsWith(UTF8_BOM) ? UTF8_BOM.size() : 0;
+    qsizetype block_start = 0;
     while (block_start < bytes.size()) {
         const qsizetype block_end =
             next_line_start(bytes, std::min(block_start + CHECK_BLOCK_BYTES, bytes.size() - 1));

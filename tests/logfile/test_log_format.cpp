@@ -69,9 +69,11 @@ void TestLogFormat::reader_data() {
                                                         << QStringList{stopped} << -1 << 1 << 3;
     QTest::newRow("cut-off sequence at the end")
         << s + "\n" + QByteArray("x\xc3") << QStringList{stopped} << -1 << 0 << 2;
-    QTest::newRow("byte-order mark at the start only")
+    // Kept like any other character, so that the row saves back unchanged.
+    QTest::newRow("byte-order mark is not white space")
         << "\xef\xbb\xbf" + s + "\n\xef\xbb\xbf" + s + "\n"
-        << QStringList{stopped, QStringLiteral("\uFEFF") + stopped} << -1 << 0 << 0;
+        << QStringList{QStringLiteral("\uFEFF") + stopped, QStringLiteral("\uFEFF") + stopped} << -1
+        << 0 << 0;
     QTest::newRow("encoded surrogate")
         << QByteArray("\xed\xa0\x80|||||\n") << QStringList() << -1 << 0 << 1;
 }
