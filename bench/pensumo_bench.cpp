@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
@@ -84,8 +85,14 @@ bool raw_write(const char* path, const QByteArray& bytes) {
 
 void read_file(benchmark::State& state) {
     const QString path = logs().file(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(read_log_file(path));
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("Log nicht lesbar");
+            break;
+        }
+        benchmark::DoNotOptimize(file.readAll());
+    }
 }
 
 void check_and_index(benchmark::State& state) {
@@ -99,9 +106,8 @@ void load(benchmark::State& state) {
     const QString path = logs().file(state.range(0));
     for (auto _ : state) {
         TaskTableModel model;
-        LogFileContent content = read_log_file(path);
-        const ParsedLog parsed = parse_log(content.bytes);
-        model.append_lines(std::move(content.bytes), parsed.rows);
+        LoadedLog loaded = load_log_file(path);
+        model.append_lines(std::move(loaded.bytes), loaded.parsed.rows);
         benchmark::DoNotOptimize(model.rowCount());
     }
 }

@@ -1,7 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Pensumo and runs every test.
+# Installs what is missing, then builds and runs every test three ways: the
+# normal build, the whole suite under AddressSanitizer and UndefinedBehavior-
+# Sanitizer, and the log reader under libFuzzer for about a minute.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
 bash "$here/install-deps.sh"
+export QT_QPA_PLATFORM=offscreen
+
 bash "$here/build.sh"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$here/../build" --output-on-failure -j2
+ctest --test-dir "$root/build" --output-on-failure -j2
+
+bash "$here/build.sh" "$root/build-sanitize" -DPENSUMO_SANITIZE=ON
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir "$root/build-sanitize" --output-on-failure -j2
+
+fuzz=$root/build-fuzz
+cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF \
+  -DPENSUMO_FUZZ=ON >/dev/null
+cmake --build "$fuzz" --target fuzz_parse_log
+# The corpus in the repository stays as it is; what the run finds goes elsewhere.
+mkdir -p "$fuzz/corpus"
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  "$fuzz/tests/fuzz/fuzz_parse_log" -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$fuzz/" "$fuzz/corpus" "$root/tests/fuzz/corpus"

@@ -1,18 +1,45 @@
 #pragma once
 
+#include "logfile/log_format.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
-struct LogFileContent {
+class QLockFile;
+
+// A log file read and indexed for the table.
+struct LoadedLog {
     bool exists = false;
     QByteArray bytes;
-    // The system's description of why the file could not be read.
+    ParsedLog parsed;
+    // Why reading stopped early, in German; rows before the fault are kept.
+    std::optional<QString> error;
+    // Part of the file is not in `parsed.rows`: replacing the file would lose it.
+    bool keeps_unloaded_data = false;
+};
+
+LoadedLog load_log_file(const QString& path);
+
+// Replaces the file's content as a whole and durably, or leaves the old content
+// untouched and returns the system's description of what failed. A symbolic
+// link stays a link; its target is replaced.
+std::optional<QString> write_log_file(const QString& path, const QByteArray& bytes);
+
+// "tasks_log.tmp.bak-20261214-093000" for the first copy taken in that second,
+// then the same name with "-2", "-3", ...
+QString backup_file_name(const QString& log_path, const QDateTime& taken, int number);
+
+struct BackupCopy {
+    QString path;
     std::optional<QString> error;
 };
 
-LogFileContent read_log_file(const QString& path);
+// Copies the log file as it stands on disk to the first free backup name beside
+// it. An existing file is never replaced.
+BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now);
 
-// Replaces the file's content as a whole, or leaves the old content untouched
-// and returns the system's description of what failed.
-std::optional<QString> write_log_file(const QString& path, const QByteArray& bytes);
+// Takes the lock that allows one program per folder; a lock left by a process
+// that no longer runs is taken over. Returns the German reason on failure.
+std::optional<QString> lock_log_folder(QLockFile& lock);

@@ -70,7 +70,7 @@ void index_line(QByteArrayView bytes, qsizetype start, qsizetype next, ParsedLog
     if (line.isEmpty())
         return;
     if (line.count(FIELD_SEPARATOR) != TaskEntry::FIELD_COUNT - 1) {
-        log.skipped_data = true;
+        ++log.skipped_lines;
         return;
     }
     if (line_field(line, TaskEntry::FIELD_COUNT - 1) == QByteArrayView(STATUS_RUNNING))

@@ -26,8 +26,8 @@ struct ParsedLog {
     QList<LineSpan> rows;
     // Index into `rows` of the last entry whose status is "Running", or -1.
     qsizetype running_row = -1;
-    // A line that is not blank was not loaded; saving would lose it.
-    bool skipped_data = false;
+    // Lines that are not blank but were not loaded; saving would lose them.
+    qsizetype skipped_lines = 0;
     // 1-based number of the first line that is not valid UTF-8; reading stops
     // before it, so rows of earlier lines are kept.
     std::optional<qsizetype> invalid_line;

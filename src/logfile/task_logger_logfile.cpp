@@ -1,7 +1,8 @@
 // TaskLogger's side of the log file: the widgets and dialogs around reading
 // and writing it.
 #include "logfile/log_file.h"
-#include "logfile/log_format.h"
+#include "logfile/log_messages.h"
+#include "tasklog/clock.h"
 #include "tasklog/task_table_model.h"
 #include "window/message_box.h"
 #include "window/task_logger.h"
@@ -9,31 +10,41 @@
 #include <QTreeView>
 
 void TaskLogger::save_temp_entries() {
-    if (const std::optional<QString> error = write_log_file(temp_file, model->log_bytes()))
+    const BackupCopy backup = keep_owed_backup();
+    const std::optional<QString> error = backup.error
+                                             ? missing_backup_reason(backup)
+                                             : write_log_file(temp_file, model->log_bytes());
+    if (error)
         message_box::error(root, QStringLiteral("Temporäre Speicherung fehlgeschlagen: ") + *error);
 }
 
 void TaskLogger::load_entries() {
-    LogFileContent content = read_log_file(temp_file);
-    if (!content.exists)
+    LoadedLog loaded = load_log_file(temp_file);
+    if (!loaded.exists)
         return;
-    std::optional<QString> error = content.error;
-    if (!error) {
-        const ParsedLog log = parse_log(content.bytes);
-        model->append_lines(std::move(content.bytes), log.rows);
-        if (log.running_row >= 0)
-            current_task = model->index(int(log.running_row), 0);
-        tree->scrollToBottom();
-        if (log.invalid_line)
-            error = QStringLiteral("Zeile %1 ist kein gültiges UTF-8; sie und alle folgenden "
-                                   "Zeilen wurden nicht gelesen.")
-                        .arg(*log.invalid_line);
-    }
-    if (error) {
-        message_box::error(root, QStringLiteral("Laden fehlgeschlagen: ") + *error);
+    model->append_lines(std::move(loaded.bytes), loaded.parsed.rows);
+    if (loaded.parsed.running_row >= 0)
+        current_task = model->index(int(loaded.parsed.running_row), 0);
+    tree->scrollToBottom();
+    backup_owed = loaded.keeps_unloaded_data;
+    const BackupCopy backup = keep_owed_backup();
+    if (loaded.error) {
+        message_box::error(root, QStringLiteral("Laden fehlgeschlagen: %1 %2")
+                                     .arg(*loaded.error, backup_note(backup))
+                                     .trimmed());
         show_status_failure();
         set_status(QStringLiteral("Fehler beim Laden"));
         return;
     }
-    set_status(QStringLiteral("Gespeicherte Tasks geladen"));
+    if (backup.error)
+        message_box::error(root, backup_note(backup));
+    set_status(loaded_status(loaded.parsed.skipped_lines, backup));
+}
+
+BackupCopy TaskLogger::keep_owed_backup() {
+    if (!backup_owed)
+        return {};
+    BackupCopy backup = keep_backup_copy(temp_file, Clock::now());
+    backup_owed = backup.error.has_value();
+    return backup;
 }

@@ -81,6 +81,8 @@ void TaskLogger::clear_entries() {
         qWarning("Pensumo: Logdatei nicht gelöscht: %s", qUtf8Printable(*error));
         return;
     }
+    // The user let go of the file, so a copy still owed of it is moot.
+    backup_owed = false;
     const PictureDeletion pictures = delete_picture_files(image_dir);
     for (const FailedDeletion& failure : pictures.failures)
         std::puts(qUtf8Printable(failed_deletion_line(failure)));

@@ -1,5 +1,6 @@
 #include "task_logger.h"
 
+#include "logfile/log_file.h"
 #include "tasklog/columns.h"
 #include "tasklog/task_table_model.h"
 #include "window/styles.h"
@@ -108,6 +109,8 @@ QString StartupError::message() const {
 
 TaskLogger::TaskLogger(QWidget* root)
     : root(root) {
+    if (const std::optional<QString> refusal = lock_log_folder(folder_lock))
+        throw StartupError(*refusal);
     root->setWindowTitle(QStringLiteral("Pensumo"));
     root->resize(WINDOW_WIDTH, WINDOW_HEIGHT);
     root->setObjectName(QStringLiteral("root"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLockFile>
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QString>
@@ -12,6 +13,7 @@ class QPushButton;
 class QTreeView;
 class QWidget;
 class TaskTableModel;
+struct BackupCopy;
 
 // Construction failed; the program cannot run in this folder.
 class StartupError : public std::runtime_error {
@@ -26,7 +28,8 @@ class TaskLogger : public QObject {
     Q_OBJECT
 
 public:
-    // Throws StartupError when the picture folder cannot be created.
+    // Throws StartupError when Pensumo already runs in this folder or the
+    // picture folder cannot be created.
     explicit TaskLogger(QWidget* root);
 
     void start_task();
@@ -49,11 +52,18 @@ private:
     void run_guarded(void (TaskLogger::*operation)());
     void set_status(const QString& text);
     void show_status_failure();
+    // Copies the log file aside if a load left part of it out of the table and
+    // no copy exists yet.
+    BackupCopy keep_owed_backup();
 
     QWidget* root;
     QPersistentModelIndex current_task;
     const QString temp_file = QStringLiteral("tasks_log.tmp");
     const QString image_dir = QStringLiteral("task_images");
+    // Held for the whole run: two programs in one folder would overwrite each
+    // other's entries.
+    QLockFile folder_lock{temp_file + QStringLiteral(".lock")};
+    bool backup_owed = false;
 
     TaskTableModel* model = nullptr;
     QTreeView* tree = nullptr;

@@ -1,6 +1,7 @@
 #include "logfile/log_format.h"
 #include "tasklog/task_table_model.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
 class TestLogFormat : public QObject {
@@ -17,7 +18,8 @@ namespace {
 QStringList loaded_lines(const QByteArray& bytes, const ParsedLog& log) {
     QStringList lines;
     for (const LineSpan& span : log.rows)
-        lines << QString::fromUtf8(bytes.sliced(span.offset, span.length));
+        lines << QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(
+            bytes.sliced(span.offset, span.length));
     return lines;
 }
 } // namespace
@@ -26,7 +28,7 @@ void TestLogFormat::reader_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<int>("running_row");
-    QTest::addColumn<bool>("skipped_data");
+    QTest::addColumn<int>("skipped_lines");
     QTest::addColumn<int>("invalid_line");
 
     const QString stopped =
@@ -35,48 +37,58 @@ void TestLogFormat::reader_data() {
     const QByteArray s = stopped.toUtf8();
     const QByteArray r = running.toUtf8();
 
-    QTest::newRow("empty file") << QByteArray() << QStringList() << -1 << false << 0;
+    QTest::newRow("empty file") << QByteArray() << QStringList() << -1 << 0 << 0;
     QTest::newRow("LF, CR LF and lone CR")
         << s + "\n" + r + "\r\n" + s + "\r" + r << QStringList{stopped, running, stopped, running}
-        << 3 << false << 0;
+        << 3 << 0 << 0;
+    QTest::newRow("lone CR only, no break at the end")
+        << s + "\r" + s + "\r\r" + r << QStringList{stopped, stopped, running} << 2 << 0 << 0;
     QTest::newRow("blank lines are not data") << "\n  \n" + s + "\n\r\n\t\n"
-                                              << QStringList{stopped} << -1 << false << 0;
-    QTest::newRow("six and eight fields skipped") << "a|b|c|d|e|f\n" + s + "\na|b|c|d|e|f|g|h\n"
-                                                  << QStringList{stopped} << -1 << true << 0;
+                                              << QStringList{stopped} << -1 << 0 << 0;
+    QTest::newRow("six and eight fields skipped")
+        << "a|b|c|d|e|f\n" + s + "\na|b|c|d|e|f|g|h\n" + s + "|\r\n"
+        << QStringList{stopped} << -1 << 3 << 0;
+    QTest::newRow("seven empty fields are a row")
+        << QByteArray("||||||\n") << QStringList{QStringLiteral("||||||")} << -1 << 0 << 0;
     QTest::newRow("outer spaces trimmed, inner kept")
         << QByteArray("  2026-12-14| 09:00:00 |||  Größe ändern |No Image|Stopped \t\n")
         << QStringList{QStringLiteral("2026-12-14| 09:00:00 |||  Größe ändern |No Image|Stopped")}
-        << -1 << false << 0;
+        << -1 << 0 << 0;
     QTest::newRow("non-breaking space at the end trimmed")
         << QByteArray("2026-12-14|09:00:00|||x|No Image|Stopped\xc2\xa0\n")
-        << QStringList{QStringLiteral("2026-12-14|09:00:00|||x|No Image|Stopped")} << -1 << false
-        << 0;
-    QTest::newRow("later running line wins") << r + "\n" + r + "\n"
-                                             << QStringList{running, running} << 1 << false << 0;
+        << QStringList{QStringLiteral("2026-12-14|09:00:00|||x|No Image|Stopped")} << -1 << 0 << 0;
+    QTest::newRow("later running line wins")
+        << r + "\n" + s + "\n" + r + "\n"
+        << QStringList{running, stopped, running} << 2 << 0 << 0;
     QTest::newRow("status in other case does not run")
         << QByteArray("2026-12-14|10:05:10|||x|No Image|running\n")
-        << QStringList{QStringLiteral("2026-12-14|10:05:10|||x|No Image|running")} << -1 << false
-        << 0;
-    QTest::newRow("invalid UTF-8 stops reading")
-        << s + "\n" + r + "\nab\xff|c\n" + s + "\n"
-        << QStringList{stopped, running} << 1 << false << 3;
+        << QStringList{QStringLiteral("2026-12-14|10:05:10|||x|No Image|running")} << -1 << 0 << 0;
+    QTest::newRow("invalid UTF-8 stops reading") << s + "\n" + r + "\nab\xff|c\n" + s + "\n"
+                                                 << QStringList{stopped, running} << 1 << 0 << 3;
+    QTest::newRow("invalid UTF-8 after a skipped line") << "a|b\n" + s + "\r\n\xc3\x28|||||\r\n"
+                                                        << QStringList{stopped} << -1 << 1 << 3;
     QTest::newRow("cut-off sequence at the end")
-        << s + "\n" + QByteArray("x\xc3") << QStringList{stopped} << -1 << false << 2;
+        << s + "\n" + QByteArray("x\xc3") << QStringList{stopped} << -1 << 0 << 2;
+    // Kept like any other character, so that the row saves back unchanged.
+    QTest::newRow("byte-order mark is not white space")
+        << "\xef\xbb\xbf" + s + "\n\xef\xbb\xbf" + s + "\n"
+        << QStringList{QStringLiteral("\uFEFF") + stopped, QStringLiteral("\uFEFF") + stopped} << -1
+        << 0 << 0;
     QTest::newRow("encoded surrogate")
-        << QByteArray("\xed\xa0\x80|||||\n") << QStringList() << -1 << false << 1;
+        << QByteArray("\xed\xa0\x80|||||\n") << QStringList() << -1 << 0 << 1;
 }
 
 void TestLogFormat::reader() {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, rows);
     QFETCH(int, running_row);
-    QFETCH(bool, skipped_data);
+    QFETCH(int, skipped_lines);
     QFETCH(int, invalid_line);
 
     const ParsedLog log = parse_log(file);
     QCOMPARE(loaded_lines(file, log), rows);
     QCOMPARE(log.running_row, running_row);
-    QCOMPARE(log.skipped_data, skipped_data);
+    QCOMPARE(log.skipped_lines, skipped_lines);
     QCOMPARE(log.invalid_line.value_or(0), invalid_line);
 }
 

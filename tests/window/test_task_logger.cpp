@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -122,6 +123,14 @@ QStringList prepared_texts(const QList<int>& prepared_rows) {
     return result;
 }
 
+QStringList folder_entries() {
+    return QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+const QByteArray STOPPED_LINE =
+    "2026-12-13|08:00:00|08:30:00|0:30:00|Größe ändern|No Image|Stopped";
+const QByteArray RUNNING_LINE = "2026-12-13|09:00:00|||Rückruf|No Image|Running";
+
 } // namespace
 
 // Each test runs in a fresh working folder with its own window.
@@ -142,7 +151,7 @@ private slots:
     void unreadable_running_entry_is_not_stopped();
     void closing_saves_running_task();
     void picture_folder_is_created_only_when_missing();
-    void picture_folder_failure_stops_start_up();
+    void removed_folder_stops_start_up();
     void question_buttons_are_german();
     void delete_takes_top_most_selected_data();
     void delete_takes_top_most_selected();
@@ -152,6 +161,14 @@ private slots:
     void clear_all_stops_at_failure_data();
     void clear_all_stops_at_failure();
     void restart_after_clear_all_shows_empty_log();
+    void load_shows_what_was_read_data();
+    void load_shows_what_was_read();
+    void first_save_after_partial_load_keeps_the_copy();
+    void only_the_later_running_line_can_be_stopped();
+    void failed_save_keeps_file_and_table_data();
+    void failed_save_keeps_file_and_table();
+    void second_copy_in_folder_is_refused();
+    void lock_of_killed_copy_does_not_block();
 
 private:
     void open_window();
@@ -415,17 +432,16 @@ void TestTaskLogger::picture_folder_is_created_only_when_missing() {
     QCOMPARE(file.readAll(), QByteArray("kein Ordner"));
 }
 
-void TestTaskLogger::picture_folder_failure_stops_start_up() {
-    // A removed working folder makes the creation fail even for root.
+void TestTaskLogger::removed_folder_stops_start_up() {
+    // A removed working folder makes the lock fail even for root.
     QVERIFY(QDir(folder->path()).removeRecursively());
     root = std::make_unique<QWidget>();
     try {
         TaskLogger failing(root.get());
-        QFAIL("start-up went on without a picture folder");
+        QFAIL("start-up went on in a removed folder");
     } catch (const StartupError& failure) {
-        QVERIFY2(failure.message().startsWith(u"Der Bilderordner „task_images“ konnte nicht "
-                                              u"angelegt werden: "_s),
-                 qPrintable(failure.message()));
+        QCOMPARE(failure.message(),
+                 u"Die Sperrdatei „tasks_log.tmp.lock“ konnte nicht angelegt werden."_s);
     }
 }
 
@@ -557,7 +573,6 @@ void TestTaskLogger::clear_all_empties_log_and_pictures() {
     QVERIFY(QFile::link(outside_folder, u"task_images/zum Ordner"_s));
     QVERIFY(QFile::link(u"fehlt.png"_s, u"task_images/ins Leere"_s));
     write_file(u"tasks_log.tmp.bak-20261213-180000"_s, log_of({0}));
-    write_file(u"tasks_log.tmp.lock"_s, "4711\n");
     if (with_log)
         write_file(u"tasks_log.tmp"_s, log_of({0, 1, 2, 3}));
     // Refused even for root, as an immutable file would be.
@@ -596,7 +611,8 @@ void TestTaskLogger::clear_all_empties_log_and_pictures() {
     QVERIFY(!logger->running_task().isValid());
     QVERIFY(!QFileInfo::exists(u"tasks_log.tmp"_s));
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261213-180000"_s), log_of({0}));
-    QCOMPARE(file_bytes(u"tasks_log.tmp.lock"_s), "4711\n");
+    // The running program's own lock stays.
+    QVERIFY(QFileInfo::exists(u"tasks_log.tmp.lock"_s));
     QCOMPARE(picture_folder,
              (QStringList{u"alt"_s, u"gesperrt.png"_s, u"ins Leere"_s, u"zum Ordner"_s}));
     QCOMPARE(file_bytes(u"task_images/alt/früher.png"_s), "alt");
@@ -666,6 +682,178 @@ void TestTaskLogger::restart_after_clear_all_shows_empty_log() {
     QCOMPARE(widget<QTreeView>("tree")->model()->rowCount(), 0);
     QVERIFY(!logger->running_task().isValid());
     QCOMPARE(widget<QLabel>("status_label")->text(), u"Gespeicherte Tasks geladen"_s);
+}
+
+void TestTaskLogger::load_shows_what_was_read_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QByteArray>>("rows");
+    QTest::addColumn<int>("running_row");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("error_box");
+    QTest::addColumn<bool>("backup");
+
+    const QString backup_name = u"tasks_log.tmp.bak-20261214-091502"_s;
+    QTest::newRow("empty file") << QByteArray() << QList<QByteArray>{} << -1
+                                << u"Gespeicherte Tasks geladen"_s << QString() << false;
+    QTest::newRow("blank lines only make no copy")
+        << "\r\n \n" + STOPPED_LINE + "\n\t\r" << QList<QByteArray>{STOPPED_LINE} << -1
+        << u"Gespeicherte Tasks geladen"_s << QString() << false;
+    QTest::newRow("CR LF, lone CR, six and eight fields, blank lines")
+        << "a|b|c|d|e|f\r\n" + STOPPED_LINE + "\r\r\n" + RUNNING_LINE + "\ra|b|c|d|e|f|g|h\n\n"
+        << QList<QByteArray>{STOPPED_LINE, RUNNING_LINE} << 1
+        << u"Gespeicherte Tasks geladen – 2 Zeilen übersprungen, Original gesichert als "_s
+           u"„tasks_log.tmp.bak-20261214-091502“"_s
+        << QString() << true;
+    QTest::newRow("invalid UTF-8 in the middle")
+        << STOPPED_LINE + "\n" + RUNNING_LINE + "\nKaputt \xfc|||||\n" + STOPPED_LINE + "\n"
+        << QList<QByteArray>{STOPPED_LINE, RUNNING_LINE} << 1 << u"Fehler beim Laden"_s
+        << u"Laden fehlgeschlagen: Zeile 3 ist kein gültiges UTF-8; sie und alle folgenden "_s
+           u"Zeilen wurden nicht gelesen. Die Datei ist unverändert gesichert als "_s
+           u"„tasks_log.tmp.bak-20261214-091502“."_s
+        << true;
+}
+
+void TestTaskLogger::load_shows_what_was_read() {
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QByteArray>, rows);
+    QFETCH(int, running_row);
+    QFETCH(QString, status);
+    QFETCH(QString, error_box);
+    QFETCH(bool, backup);
+    write_file(u"tasks_log.tmp"_s, file);
+    open_window();
+
+    auto* tree = widget<QTreeView>("tree");
+    QCOMPARE(tree->model()->rowCount(), rows.size());
+    for (int row = 0; row < rows.size(); ++row)
+        QCOMPARE(row_values(tree, row).join(u'|'), QString::fromUtf8(rows.at(row)));
+    QCOMPARE(logger->running_task().row(), running_row);
+    auto* status_label = widget<QLabel>("status_label");
+    QCOMPARE(status_label->text(), status);
+    status_label->ensurePolished();
+    QCOMPARE(status_label->palette().color(QPalette::WindowText) == QColor(Qt::red),
+             !error_box.isEmpty());
+    QCOMPARE(boxes->shown.size(), error_box.isEmpty() ? 0 : 1);
+    if (!error_box.isEmpty()) {
+        QCOMPARE(boxes->shown.at(0).title, u"Fehler"_s);
+        QCOMPARE(boxes->shown.at(0).text, error_box);
+    }
+    const QStringList copies = QDir::current().entryList({u"tasks_log.tmp.bak-*"_s});
+    QCOMPARE(copies, backup ? QStringList{u"tasks_log.tmp.bak-20261214-091502"_s} : QStringList());
+    if (backup)
+        QCOMPARE(file_bytes(copies.at(0)), file);
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), file);
+}
+
+void TestTaskLogger::first_save_after_partial_load_keeps_the_copy() {
+    const QByteArray file = "kein Eintrag\n" + STOPPED_LINE + "\n";
+    write_file(u"tasks_log.tmp"_s, file);
+    write_file(u"tasks_log.tmp.bak-20261214-091502"_s, "ältere Kopie");
+    open_window();
+    type_text(widget<QLineEdit>("input_text"), u"Neuer Task"_s);
+    QTest::keyClick(widget<QLineEdit>("input_text"), Qt::Key_Return);
+    root->show();
+    root->close();
+
+    QVERIFY(boxes->shown.isEmpty());
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s),
+             STOPPED_LINE + "\n2026-12-14|09:15:02|||Neuer Task|No Image|Running\n");
+    QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), "ältere Kopie"_ba);
+    QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502-2"_s), file);
+    QCOMPARE(QDir::current().entryList({u"tasks_log.tmp.bak-*"_s}).size(), 2);
+}
+
+void TestTaskLogger::only_the_later_running_line_can_be_stopped() {
+    const QByteArray earlier = "2026-12-14|08:00:00|||Früher|No Image|Running";
+    const QByteArray later = "2026-12-14|09:00:00|||Später|No Image|Running";
+    write_file(u"tasks_log.tmp"_s, earlier + "\n" + later + "\n");
+    open_window();
+    QCOMPARE(logger->running_task().row(), 1);
+
+    QTest::mouseClick(widget<QPushButton>("stop_button"), Qt::LeftButton);
+    auto* tree = widget<QTreeView>("tree");
+    QCOMPARE(row_values(tree, 0).join(u'|'), QString::fromUtf8(earlier));
+    QCOMPARE(row_values(tree, 1).at(6), u"Stopped"_s);
+    QCOMPARE(row_values(tree, 1).at(3), u"0:15:02"_s);
+    QTest::mouseClick(widget<QPushButton>("stop_button"), Qt::LeftButton);
+    QCOMPARE(boxes->shown.size(), 1);
+    QCOMPARE(boxes->shown.at(0).text, u"Kein aktiver Task zum Stoppen"_s);
+    QCOMPARE(row_values(tree, 0).at(6), u"Running"_s);
+}
+
+void TestTaskLogger::failed_save_keeps_file_and_table_data() {
+    // Both fail for root too, unlike missing permissions.
+    QTest::addColumn<bool>("log_is_directory");
+    QTest::newRow("log name is a directory") << true;
+    QTest::newRow("working folder removed") << false;
+}
+
+void TestTaskLogger::failed_save_keeps_file_and_table() {
+    QFETCH(bool, log_is_directory);
+    if (log_is_directory) {
+        QVERIFY(QDir::current().mkdir(u"tasks_log.tmp"_s));
+        write_file(u"tasks_log.tmp/inside"_s, STOPPED_LINE);
+    }
+    open_window();
+    if (log_is_directory) {
+        QCOMPARE(boxes->shown.size(), 1);
+        QVERIFY(boxes->shown.at(0).text.startsWith(u"Laden fehlgeschlagen: "_s));
+        QCOMPARE(widget<QLabel>("status_label")->text(), u"Fehler beim Laden"_s);
+        QVERIFY(QDir::current().entryList({u"tasks_log.tmp.bak-*"_s}).isEmpty());
+        boxes->shown.clear();
+    } else {
+        QVERIFY(QDir(folder->path()).removeRecursively());
+    }
+    const QStringList entries_before = folder_entries();
+
+    type_text(widget<QLineEdit>("input_text"), u"Angebot"_s);
+    QTest::keyClick(widget<QLineEdit>("input_text"), Qt::Key_Return);
+
+    QCOMPARE(boxes->shown.size(), 1);
+    QCOMPARE(boxes->shown.at(0).title, u"Fehler"_s);
+    QVERIFY2(boxes->shown.at(0).text.startsWith(u"Temporäre Speicherung fehlgeschlagen: "_s),
+             qPrintable(boxes->shown.at(0).text));
+    QCOMPARE(row_values(widget<QTreeView>("tree"), 0).at(4), u"Angebot"_s);
+    QCOMPARE(logger->running_task().row(), 0);
+    QCOMPARE(widget<QLabel>("status_label")->text(), u"Task gestartet: Angebot"_s);
+    QCOMPARE(folder_entries(), entries_before);
+    if (log_is_directory)
+        QCOMPARE(file_bytes(u"tasks_log.tmp/inside"_s), STOPPED_LINE);
+}
+
+void TestTaskLogger::second_copy_in_folder_is_refused() {
+    write_file(u"tasks_log.tmp"_s, STOPPED_LINE + "\nkaputt\n");
+    open_window();
+    const QStringList entries = folder_entries();
+    const QByteArray log = file_bytes(u"tasks_log.tmp"_s);
+
+    QWidget second_root;
+    try {
+        TaskLogger second(&second_root);
+        QFAIL("a second copy started in the same folder");
+    } catch (const StartupError& refusal) {
+        QCOMPARE(refusal.message(),
+                 u"Pensumo ist in diesem Ordner bereits geöffnet. Bitte das offene Fenster "_s
+                 u"verwenden."_s);
+    }
+    QCOMPARE(folder_entries(), entries);
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), log);
+    QCOMPARE(widget<QTreeView>("tree")->model()->rowCount(), 1);
+}
+
+void TestTaskLogger::lock_of_killed_copy_does_not_block() {
+    write_file(u"tasks_log.tmp"_s, STOPPED_LINE + "\n");
+    QProcess holder;
+    holder.start(QStringLiteral(LOG_FILE_HELPER),
+                 {u"hold-lock"_s, QDir::current().filePath(u"tasks_log.tmp.lock"_s)});
+    QVERIFY(holder.waitForReadyRead(10000));
+    holder.kill();
+    QVERIFY(holder.waitForFinished(10000));
+    QVERIFY(QFileInfo::exists(u"tasks_log.tmp.lock"_s));
+
+    open_window();
+    QCOMPARE(widget<QLabel>("status_label")->text(), u"Gespeicherte Tasks geladen"_s);
+    QCOMPARE(widget<QTreeView>("tree")->model()->rowCount(), 1);
 }
 
 QTEST_MAIN(TestTaskLogger)

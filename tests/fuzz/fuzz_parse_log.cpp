@@ -1,0 +1,74 @@
+// Feeds arbitrary bytes to the log reader and checks what it promises: every
+// row is a trimmed, valid UTF-8 line of seven fields inside the input, and the
+// rows survive a save and a second read unchanged.
+#include "logfile/log_format.h"
+#include "tasklog/task_table_model.h"
+
+#include <QStringDecoder>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+void require(bool condition, const char* promise) {
+    if (condition)
+        return;
+    std::fprintf(stderr, "broken: %s\n", promise);
+    std::abort();
+}
+
+// Decodes strictly and keeps a byte-order mark as a character.
+std::optional<QString> decoded(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+void check_row(QByteArrayView input, const LineSpan& span) {
+    require(span.offset >= 0 && span.length > 0 && span.offset + span.length <= input.size(),
+            "row lies inside the input");
+    const QByteArrayView line = input.sliced(span.offset, span.length);
+    require(!line.contains('\n') && !line.contains('\r'), "row holds no line break");
+    require(line.count(FIELD_SEPARATOR) == TaskEntry::FIELD_COUNT - 1, "row has seven fields");
+    const std::optional<QString> text = decoded(line);
+    require(text.has_value(), "row is valid UTF-8");
+    require(!text->front().isSpace() && !text->back().isSpace(), "row is trimmed");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray input =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const ParsedLog log = parse_log(input);
+    for (const LineSpan& span : log.rows)
+        check_row(input, span);
+    require(log.running_row >= -1 && log.running_row < log.rows.size(), "running row exists");
+    if (log.running_row >= 0) {
+        const LineSpan& running = log.rows.at(log.running_row);
+        require(line_field(input.sliced(running.offset, running.length),
+                           TaskEntry::FIELD_COUNT - 1) == QByteArrayView(STATUS_RUNNING),
+                "running row says Running");
+    }
+    require(log.invalid_line.has_value() == !decoded(input), "invalid input is reported");
+
+    TaskTableModel table;
+    table.append_lines(QByteArray(input), log.rows);
+    const QByteArray saved = table.log_bytes();
+    const ParsedLog reread = parse_log(saved);
+    require(reread.rows.size() == log.rows.size() && reread.skipped_lines == 0 &&
+                !reread.invalid_line && reread.running_row == log.running_row,
+            "saved rows read back whole");
+    TaskTableModel reloaded;
+    reloaded.append_lines(saved, reread.rows);
+    for (int row = 0; row < reloaded.rowCount(); ++row) {
+        const LineSpan& span = log.rows.at(row);
+        require(reloaded.entry(row) == parse_line(input.sliced(span.offset, span.length)),
+                "saved row reads back unchanged");
+    }
+    return 0;
+}

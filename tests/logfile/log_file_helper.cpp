@@ -1,0 +1,55 @@
+// A second process for the tests: one that saves in a loop until it is killed,
+// or one that holds the folder lock until it is killed.
+#include "logfile/log_file.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLockFile>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+QByteArray file_bytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+void announce(const char* word) {
+    std::printf("%s\n", word);
+    std::fflush(stdout);
+}
+
+// Writes the two tables to the log in turn, forever.
+int save_loop(const QString& log, const QString& first, const QString& second) {
+    const QByteArray tables[] = {file_bytes(first), file_bytes(second)};
+    announce("saving");
+    for (int turn = 0;; turn = 1 - turn) {
+        if (const std::optional<QString> error = write_log_file(log, tables[turn]))
+            qFatal("save failed: %s", qPrintable(*error));
+    }
+}
+
+int hold_lock(const QString& lock_path) {
+    QLockFile lock(lock_path);
+    if (const std::optional<QString> refusal = lock_log_folder(lock))
+        qFatal("%s", qPrintable(*refusal));
+    announce("locked");
+    for (;;)
+        QThread::sleep(60);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args.at(1) == u"save-loop")
+        return save_loop(args.at(2), args.at(3), args.at(4));
+    if (args.size() == 3 && args.at(1) == u"hold-lock")
+        return hold_lock(args.at(2));
+    std::fprintf(stderr, "usage: log_file_helper save-loop LOG FIRST SECOND | hold-lock LOCK\n");
+    return 2;
+}
