@@ -1,6 +1,7 @@
 #include "log_format.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -12,14 +13,20 @@ bool is_line_end(char c) {
     return c == '\n' || c == '\r';
 }
 
-// Position just after the line break of the line that contains `pos`.
+// Position just after the line break of the line that contains `pos`. Lines
+// nearly always end in LF, so that is searched for first and a lone CR only
+// before it.
 qsizetype next_line_start(QByteArrayView bytes, qsizetype pos) {
-    const auto end = std::find_if(bytes.begin() + pos, bytes.end(), is_line_end);
-    qsizetype next = end - bytes.begin();
-    if (next < bytes.size() && bytes[next] == '\r' && next + 1 < bytes.size() &&
-        bytes[next + 1] == '\n')
-        ++next;
-    return std::min(next + 1, bytes.size());
+    const char* const begin = bytes.data();
+    const char* const rest = begin + pos;
+    const auto* line_feed =
+        static_cast<const char*>(std::memchr(rest, '\n', std::size_t(bytes.size() - pos)));
+    const char* const limit = line_feed ? line_feed : begin + bytes.size();
+    const auto* carriage_return =
+        static_cast<const char*>(std::memchr(rest, '\r', std::size_t(limit - rest)));
+    if (carriage_return && carriage_return + 1 != line_feed)
+        return carriage_return + 1 - begin;
+    return line_feed ? line_feed + 1 - begin : bytes.size();
 }
 
 bool is_continuation(uchar byte) {
@@ -62,6 +69,26 @@ QByteArrayView trimmed(QByteArrayView line) {
     return line;
 }
 
+// How many "|" the line holds, counting no further than `limit`. memchr is
+// several times faster than a byte loop over the few fields of a line.
+qsizetype count_separators(QByteArrayView line, qsizetype limit) {
+    qsizetype count = 0;
+    const char* const end = line.data() + line.size();
+    for (const char* at = line.data(); count < limit; ++at, ++count) {
+        at = static_cast<const char*>(std::memchr(at, FIELD_SEPARATOR, std::size_t(end - at)));
+        if (!at)
+            break;
+    }
+    return count;
+}
+
+// With exactly seven fields, the status is what follows the last "|".
+bool has_running_status(QByteArrayView line) {
+    const QByteArrayView status(STATUS_RUNNING);
+    return line.endsWith(status) && line.size() > status.size() &&
+           line[line.size() - status.size() - 1] == FIELD_SEPARATOR;
+}
+
 void index_line(QByteArrayView bytes, qsizetype start, qsizetype next, ParsedLog& log) {
     qsizetype end = next;
     while (end > start && is_line_end(bytes[end - 1]))
@@ -69,11 +96,11 @@ void index_line(QByteArrayView bytes, qsizetype start, qsizetype next, ParsedLog
     const QByteArrayView line = trimmed(bytes.sliced(start, end - start));
     if (line.isEmpty())
         return;
-    if (line.count(FIELD_SEPARATOR) != TaskEntry::FIELD_COUNT - 1) {
+    if (count_separators(line, TaskEntry::FIELD_COUNT) != TaskEntry::FIELD_COUNT - 1) {
         ++log.skipped_lines;
         return;
     }
-    if (line_field(line, TaskEntry::FIELD_COUNT - 1) == QByteArrayView(STATUS_RUNNING))
+    if (has_running_status(line))
         log.running_row = log.rows.size();
     log.rows.append({line.data() - bytes.data(), line.size()});
 }

@@ -7,7 +7,7 @@
 #include "window/message_box.h"
 #include "window/task_logger.h"
 
-#include <QTreeView>
+#include <QTableView>
 
 void TaskLogger::save_temp_entries() {
     const BackupCopy backup = keep_owed_backup();

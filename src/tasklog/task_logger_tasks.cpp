@@ -7,7 +7,7 @@
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QTreeView>
+#include <QTableView>
 #include <algorithm>
 #include <cstdio>
 

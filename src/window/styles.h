@@ -35,3 +35,5 @@ inline constexpr int INPUT_WIDTH_CHARS = 100;
 inline constexpr int BUTTON_WIDTH_CHARS = 20;
 // Room the view's style keeps around a cell's text.
 inline constexpr int CELL_MARGIN = 16;
+// Room above and below a row's text.
+inline constexpr int ROW_PADDING = 6;

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTableView>
 #include <filesystem>
 
 namespace {
@@ -143,24 +143,30 @@ void TaskLogger::setup_ui() {
     content_layout->setSpacing(0);
     window_layout->addWidget(content_frame, 1);
 
-    tree = new QTreeView(content_frame);
+    tree = new QTableView(content_frame);
     tree->setObjectName(QStringLiteral("tree"));
     tree->setAccessibleName(QStringLiteral("Taskliste"));
     tree->setAccessibleDescription(QStringLiteral("Alle erfassten Tasks, der neueste unten"));
     model = new TaskTableModel(tree);
     tree->setModel(model);
-    tree->setRootIsDecorated(false);
-    tree->setItemsExpandable(false);
-    tree->setUniformRowHeights(true);
+    // A table view keeps no per-row items, and fixed row heights spare it from
+    // measuring rows, so a log of years costs no more than its bytes.
+    tree->verticalHeader()->hide();
+    tree->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tree->verticalHeader()->setDefaultSectionSize(tree->fontMetrics().height() + ROW_PADDING);
+    tree->setShowGrid(false);
+    tree->setWordWrap(false);
+    tree->setTabKeyNavigation(false);
     tree->setSortingEnabled(false);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    tree->header()->setDefaultAlignment(Qt::AlignCenter);
-    tree->header()->setSectionsMovable(false);
-    tree->header()->setStretchLastSection(false);
+    tree->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    tree->horizontalHeader()->setHighlightSections(false);
+    tree->horizontalHeader()->setSectionsMovable(false);
+    tree->horizontalHeader()->setStretchLastSection(false);
     for (int column = 0; column < int(COLUMNS.size()); ++column) {
         // Neither a heading nor a value the program writes gets clipped,
         // whatever font stands in for "Segoe UI" and whatever the scale.
@@ -169,7 +175,8 @@ void TaskLogger::setup_ui() {
             tree->fontMetrics().horizontalAdvance(QString::fromLatin1(spec.widest_value)) +
             CELL_MARGIN;
         tree->setColumnWidth(
-            column, std::max({spec.width, tree->header()->sectionSizeHint(column), value_width}));
+            column,
+            std::max({spec.width, tree->horizontalHeader()->sectionSizeHint(column), value_width}));
     }
     content_layout->addWidget(tree, 1);
     content_layout->addSpacing(10);

@@ -10,7 +10,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeView;
+class QTableView;
 class QWidget;
 class TaskTableModel;
 struct BackupCopy;
@@ -66,7 +66,7 @@ private:
     bool backup_owed = false;
 
     TaskTableModel* model = nullptr;
-    QTreeView* tree = nullptr;
+    QTableView* tree = nullptr;
     QLineEdit* input_text = nullptr;
     QPushButton* start_button = nullptr;
     QPushButton* stop_button = nullptr;

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 #include <cerrno>
 #include <fiu-control.h>
 #include <fiu.h>
@@ -160,7 +160,7 @@ void TestLogFileFaults::failed_save_in_window_keeps_file_and_table() {
              qPrintable(boxes.shown.at(0).text));
     QVERIFY(boxes.shown.at(0).text.contains(qt_error_string(error_number)));
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), replaced ? NEW_LOG : OLD_LOG);
-    const auto* table = root.findChild<QTreeView*>(u"tree"_s)->model();
+    const auto* table = root.findChild<QTableView*>(u"tree"_s)->model();
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->index(1, 4).data().toString(), u"Angebot"_s);
     QCOMPARE(logger.running_task().row(), 1);

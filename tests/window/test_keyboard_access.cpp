@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -106,7 +106,7 @@ void TestKeyboardAccess::space_presses_the_focused_button() {
     QCOMPARE(QApplication::focusWidget(), widget("start_button"));
     QTest::keyClick(widget("start_button"), Qt::Key_Space);
 
-    auto* tree = static_cast<QTreeView*>(widget("tree"));
+    auto* tree = static_cast<QTableView*>(widget("tree"));
     QCOMPARE(tree->model()->rowCount(), 1);
     QCOMPARE(tree->model()->index(0, 6).data().toString(), u"Running"_s);
     QVERIFY(boxes->shown.isEmpty());

@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList row_values(const QTreeView* tree, int row) {
+QStringList row_values(const QTableView* tree, int row) {
     QStringList values;
     for (int column = 0; column < tree->model()->columnCount(); ++column)
         values << tree->model()->index(row, column).data().toString();
@@ -99,7 +99,7 @@ QByteArray log_of(const QList<int>& prepared_rows) {
 }
 
 // The Text column of every row, top to bottom.
-QStringList table_texts(const QTreeView* tree) {
+QStringList table_texts(const QTableView* tree) {
     QStringList result;
     for (int row = 0; row < tree->model()->rowCount(); ++row)
         result << tree->model()->index(row, 4).data().toString();
@@ -107,7 +107,7 @@ QStringList table_texts(const QTreeView* tree) {
 }
 
 // The Text column of the selected rows, top to bottom.
-QStringList selected_texts(const QTreeView* tree) {
+QStringList selected_texts(const QTableView* tree) {
     QModelIndexList rows = tree->selectionModel()->selectedRows(4);
     std::sort(rows.begin(), rows.end());
     QStringList result;
@@ -238,9 +238,9 @@ void TestTaskLogger::window_shows_layout() {
     for (int i = 0; i < buttons.size(); ++i)
         QCOMPARE(widget<QPushButton>(names[i])->text(), buttons.at(i));
 
-    auto* tree = widget<QTreeView>("tree");
-    QVERIFY(!tree->rootIsDecorated());
-    QVERIFY(tree->uniformRowHeights());
+    auto* tree = widget<QTableView>("tree");
+    QVERIFY(tree->verticalHeader()->isHidden());
+    QCOMPARE(tree->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     QVERIFY(!tree->isSortingEnabled());
     QCOMPARE(tree->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(tree->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -271,7 +271,7 @@ void TestTaskLogger::start_appends_running_row() {
     else
         QTest::mouseClick(widget<QPushButton>("start_button"), Qt::LeftButton);
 
-    auto* tree = widget<QTreeView>("tree");
+    auto* tree = widget<QTableView>("tree");
     QCOMPARE(tree->model()->rowCount(), 1);
     QCOMPARE(row_values(tree, 0), (QStringList{u"2026-12-14"_s,
                                                u"09:15:02"_s,
@@ -293,7 +293,7 @@ void TestTaskLogger::stop_fills_end_and_total() {
     set_clock(QDateTime(QDate(2026, 12, 14), QTime(10, 2, 44, 900)));
     QTest::mouseClick(widget<QPushButton>("stop_button"), Qt::LeftButton);
 
-    QCOMPARE(row_values(widget<QTreeView>("tree"), 0),
+    QCOMPARE(row_values(widget<QTableView>("tree"), 0),
              (QStringList{u"2026-12-14"_s, u"09:15:02"_s, u"10:02:44"_s, u"0:47:42"_s,
                           u"Rückruf Lieferant"_s, u"No Image"_s, u"Stopped"_s}));
     QVERIFY(!logger->running_task().isValid());
@@ -334,7 +334,7 @@ void TestTaskLogger::warnings_change_nothing() {
 
     open_window();
     auto* input = widget<QLineEdit>("input_text");
-    auto* tree = widget<QTreeView>("tree");
+    auto* tree = widget<QTableView>("tree");
     auto* status = widget<QLabel>("status_label");
     if (task_running) {
         type_text(input, u"Erster Task"_s);
@@ -366,7 +366,7 @@ void TestTaskLogger::pasted_line_break_is_refused() {
     input->insert(u"\rTeil C"_s);
     QTest::keyClick(input, Qt::Key_Return);
 
-    QCOMPARE(widget<QTreeView>("tree")->model()->rowCount(), 0);
+    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 0);
     QCOMPARE(boxes->shown.size(), 1);
     QCOMPARE(boxes->shown.at(0).text,
              u"Der Task-Name darf weder „|“ noch einen Zeilenumbruch enthalten."_s);
@@ -388,7 +388,7 @@ void TestTaskLogger::unreadable_running_entry_is_not_stopped() {
 
     QVERIFY(boxes->shown.isEmpty());
     QCOMPARE(logger->running_task().row(), 0);
-    QCOMPARE(row_values(widget<QTreeView>("tree"), 0).at(6), u"Running"_s);
+    QCOMPARE(row_values(widget<QTableView>("tree"), 0).at(6), u"Running"_s);
     QCOMPARE(status->text(), status_before);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), QByteArray("14.12.2026|09:00:00|||Alter Eintrag|No Image|Running\n"));
@@ -412,7 +412,7 @@ void TestTaskLogger::closing_saves_running_task() {
     QCOMPARE(widget<QLabel>("status_label")->text(), u"Gespeicherte Tasks geladen"_s);
     set_clock(QDateTime(QDate(2026, 12, 15), QTime(9, 15, 2)));
     QTest::mouseClick(widget<QPushButton>("stop_button"), Qt::LeftButton);
-    QCOMPARE(row_values(widget<QTreeView>("tree"), 0).at(3), u"24:00:00"_s);
+    QCOMPARE(row_values(widget<QTableView>("tree"), 0).at(3), u"24:00:00"_s);
 }
 
 void TestTaskLogger::picture_folder_is_created_only_when_missing() {
@@ -504,7 +504,7 @@ void TestTaskLogger::delete_takes_top_most_selected() {
     open_window();
     root->show();
     QVERIFY(QTest::qWaitForWindowExposed(root.get()));
-    auto* tree = widget<QTreeView>("tree");
+    auto* tree = widget<QTableView>("tree");
     for (const int row : clicked_rows)
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           tree->visualRect(tree->model()->index(row, 4)).center());
@@ -528,7 +528,7 @@ void TestTaskLogger::delete_takes_top_most_selected() {
 
 void TestTaskLogger::deleting_running_task_frees_the_slot() {
     open_prepared_window();
-    auto* tree = widget<QTreeView>("tree");
+    auto* tree = widget<QTableView>("tree");
     tree->selectionModel()->select(tree->model()->index(3, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     boxes->answers = {true};
@@ -584,7 +584,7 @@ void TestTaskLogger::clear_all_empties_log_and_pictures() {
         return error;
     });
     open_window();
-    auto* tree = widget<QTreeView>("tree");
+    auto* tree = widget<QTableView>("tree");
     const QString status_before = widget<QLabel>("status_label")->text();
     boxes->answers = {answer};
 
@@ -660,7 +660,7 @@ void TestTaskLogger::clear_all_stops_at_failure() {
     click_button("clear_button");
 
     QCOMPARE(boxes->shown.size(), 1);
-    QCOMPARE(widget<QTreeView>("tree")->model()->rowCount(), 0);
+    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 0);
     QVERIFY(!logger->running_task().isValid());
     QCOMPARE(QFileInfo::exists(u"tasks_log.tmp"_s), !log_deleted);
     if (!log_deleted)
@@ -679,7 +679,7 @@ void TestTaskLogger::restart_after_clear_all_shows_empty_log() {
     root.reset();
 
     open_window();
-    QCOMPARE(widget<QTreeView>("tree")->model()->rowCount(), 0);
+    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 0);
     QVERIFY(!logger->running_task().isValid());
     QCOMPARE(widget<QLabel>("status_label")->text(), u"Gespeicherte Tasks geladen"_s);
 }
@@ -723,7 +723,7 @@ void TestTaskLogger::load_shows_what_was_read() {
     write_file(u"tasks_log.tmp"_s, file);
     open_window();
 
-    auto* tree = widget<QTreeView>("tree");
+    auto* tree = widget<QTableView>("tree");
     QCOMPARE(tree->model()->rowCount(), rows.size());
     for (int row = 0; row < rows.size(); ++row)
         QCOMPARE(row_values(tree, row).join(u'|'), QString::fromUtf8(rows.at(row)));
@@ -771,7 +771,7 @@ void TestTaskLogger::only_the_later_running_line_can_be_stopped() {
     QCOMPARE(logger->running_task().row(), 1);
 
     QTest::mouseClick(widget<QPushButton>("stop_button"), Qt::LeftButton);
-    auto* tree = widget<QTreeView>("tree");
+    auto* tree = widget<QTableView>("tree");
     QCOMPARE(row_values(tree, 0).join(u'|'), QString::fromUtf8(earlier));
     QCOMPARE(row_values(tree, 1).at(6), u"Stopped"_s);
     QCOMPARE(row_values(tree, 1).at(3), u"0:15:02"_s);
@@ -813,7 +813,7 @@ void TestTaskLogger::failed_save_keeps_file_and_table() {
     QCOMPARE(boxes->shown.at(0).title, u"Fehler"_s);
     QVERIFY2(boxes->shown.at(0).text.startsWith(u"Temporäre Speicherung fehlgeschlagen: "_s),
              qPrintable(boxes->shown.at(0).text));
-    QCOMPARE(row_values(widget<QTreeView>("tree"), 0).at(4), u"Angebot"_s);
+    QCOMPARE(row_values(widget<QTableView>("tree"), 0).at(4), u"Angebot"_s);
     QCOMPARE(logger->running_task().row(), 0);
     QCOMPARE(widget<QLabel>("status_label")->text(), u"Task gestartet: Angebot"_s);
     QCOMPARE(folder_entries(), entries_before);
@@ -838,7 +838,7 @@ void TestTaskLogger::second_copy_in_folder_is_refused() {
     }
     QCOMPARE(folder_entries(), entries);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), log);
-    QCOMPARE(widget<QTreeView>("tree")->model()->rowCount(), 1);
+    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 1);
 }
 
 void TestTaskLogger::lock_of_killed_copy_does_not_block() {
@@ -853,7 +853,7 @@ void TestTaskLogger::lock_of_killed_copy_does_not_block() {
 
     open_window();
     QCOMPARE(widget<QLabel>("status_label")->text(), u"Gespeicherte Tasks geladen"_s);
-    QCOMPARE(widget<QTreeView>("tree")->model()->rowCount(), 1);
+    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 1);
 }
 
 QTEST_MAIN(TestTaskLogger)
