@@ -9,6 +9,9 @@ namespace {
 // it fast, and only a block that fails is checked again line by line.
 constexpr qsizetype CHECK_BLOCK_BYTES = 64 * 1024;
 
+// A date, a time, "No Image", "Stopped" and six separators, with short texts.
+constexpr qsizetype SHORTEST_PLAUSIBLE_LINE = 48;
+
 bool is_line_end(char c) {
     return c == '\n' || c == '\r';
 }
@@ -109,6 +112,9 @@ void index_line(QByteArrayView bytes, qsizetype start, qsizetype next, ParsedLog
 
 ParsedLog parse_log(QByteArrayView bytes) {
     ParsedLog log;
+    // Room for the shortest plausible lines up front: growing the index would
+    // copy it and touch fresh memory again. Pages never written cost nothing.
+    log.rows.reserve(bytes.size() / SHORTEST_PLAUSIBLE_LINE);
     qsizetype line_number = 0;
     qsizetype block_start = 0;
     while (block_start < bytes.size()) {

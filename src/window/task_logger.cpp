@@ -170,13 +170,13 @@ void TaskLogger::setup_ui() {
     for (int column = 0; column < int(COLUMNS.size()); ++column) {
         // Neither a heading nor a value the program writes gets clipped,
         // whatever font stands in for "Segoe UI" and whatever the scale.
-        const ColumnSpec& spec = COLUMNS.at(column);
+        const ColumnSpec& column_shape = COLUMNS.at(column);
         const int value_width =
-            tree->fontMetrics().horizontalAdvance(QString::fromLatin1(spec.widest_value)) +
+            tree->fontMetrics().horizontalAdvance(QString::fromLatin1(column_shape.widest_value)) +
             CELL_MARGIN;
         tree->setColumnWidth(
-            column,
-            std::max({spec.width, tree->horizontalHeader()->sectionSizeHint(column), value_width}));
+            column, std::max({column_shape.width, tree->horizontalHeader()->sectionSizeHint(column),
+                              value_width}));
     }
     content_layout->addWidget(tree, 1);
     content_layout->addSpacing(10);
