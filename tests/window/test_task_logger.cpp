@@ -15,10 +15,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
-#include <QTableView>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
