@@ -1,5 +1,6 @@
 #include "logfile/log_file.h"
 #include "logfile/log_messages.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,17 +17,6 @@ namespace {
 const QByteArray OLD_LOG = "2026-12-14|09:15:02|10:02:44|0:47:42|Angebot|No Image|Stopped\n";
 const QByteArray NEW_LOG = OLD_LOG + "2026-12-14|10:05:10|||Rückruf|No Image|Running\n";
 const QDateTime TAKEN(QDate(2026, 12, 14), QTime(9, 30, 0));
-
-QByteArray file_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void put_file(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QStringList folder_entries(const QString& path) {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -79,7 +69,7 @@ void TestLogFile::write_replaces_whole_file() {
     QFETCH(QByteArray, after);
     const QString log = path(u"tasks_log.tmp"_s);
     if (!before.isEmpty())
-        put_file(log, before);
+        write_file(log, before);
 
     QCOMPARE(write_log_file(log, after), std::nullopt);
     QCOMPARE(file_bytes(log), after);
@@ -100,7 +90,7 @@ void TestLogFile::write_follows_links() {
     QVERIFY(QDir(folder->path()).mkdir(u"elsewhere"_s));
     const QString target = path(u"elsewhere/log.txt"_s);
     if (target_exists)
-        put_file(target, OLD_LOG);
+        write_file(target, OLD_LOG);
     const QString log = path(u"tasks_log.tmp"_s);
     const QString middle = path(u"middle"_s);
     QVERIFY(QFile::link(u"elsewhere/log.txt"_s, chained ? middle : log));
@@ -127,7 +117,7 @@ void TestLogFile::write_faults_keep_old_file() {
     const QString log = path(u"tasks_log.tmp"_s);
     if (fault == u"directory") {
         QVERIFY(QDir(folder->path()).mkdir(u"tasks_log.tmp"_s));
-        put_file(path(u"tasks_log.tmp/inside"_s), OLD_LOG);
+        write_file(path(u"tasks_log.tmp/inside"_s), OLD_LOG);
     } else if (fault == u"removed") {
         QVERIFY(QDir(folder->path()).removeRecursively());
     } else {
@@ -165,7 +155,7 @@ void TestLogFile::load_tells_what_a_save_would_lose() {
     QFETCH(QString, error);
     QFETCH(bool, keeps_unloaded_data);
     const QString log = path(u"tasks_log.tmp"_s);
-    put_file(log, file);
+    write_file(log, file);
 
     const LoadedLog loaded = load_log_file(log);
     QVERIFY(loaded.exists);
@@ -177,11 +167,11 @@ void TestLogFile::load_tells_what_a_save_would_lose() {
 
 void TestLogFile::backup_never_replaces_a_copy() {
     const QString log = path(u"tasks_log.tmp"_s);
-    put_file(log, OLD_LOG);
-    put_file(path(u"tasks_log.tmp.bak-20261214-093000"_s), "earlier copy");
+    write_file(log, OLD_LOG);
+    write_file(path(u"tasks_log.tmp.bak-20261214-093000"_s), "earlier copy");
 
     const BackupCopy second = keep_backup_copy(log, TAKEN);
-    put_file(log, NEW_LOG);
+    write_file(log, NEW_LOG);
     const BackupCopy third = keep_backup_copy(log, TAKEN);
 
     QCOMPARE(second.error, std::nullopt);

@@ -1,4 +1,5 @@
 #include "logfile/log_format.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,12 +27,6 @@ QByteArray sample_table(int rows, const QString& text) {
     return bytes;
 }
 
-void put_file(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 } // namespace
 
 // A save killed at any moment leaves the old table or the new one, never less.
@@ -50,9 +45,9 @@ void TestLogFileCrash::killed_saves_leave_a_whole_table() {
     const QString second_source = folder.filePath(u"second"_s);
     const QByteArray first = sample_table(TABLE_ROWS, u"Angebot für Müller"_s);
     const QByteArray second = sample_table(TABLE_ROWS + 1, u"Rückruf Lieferant"_s);
-    put_file(first_source, first);
-    put_file(second_source, second);
-    put_file(log, first);
+    write_file(first_source, first);
+    write_file(second_source, second);
+    write_file(log, first);
 
     const quint32 seed = QRandomGenerator::system()->generate();
     QRandomGenerator random(seed);

@@ -3,6 +3,7 @@
 // as well.
 #include "logfile/log_file.h"
 #include "tasklog/clock.h"
+#include "test_files.h"
 #include "window/message_box.h"
 #include "window/task_logger.h"
 
@@ -25,17 +26,6 @@ namespace {
 
 const QByteArray OLD_LOG = "2026-12-13|08:00:00|08:30:00|0:30:00|Größe ändern|No Image|Stopped\n";
 const QByteArray NEW_LOG = OLD_LOG + "2026-12-14|09:15:02|||Angebot|No Image|Running\n";
-
-QByteArray file_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void put_file(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QStringList folder_entries() {
     return QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -122,7 +112,7 @@ void TestLogFileFaults::failed_save_keeps_old_file() {
     QFETCH(QByteArray, fail_point);
     QFETCH(int, error_number);
     QFETCH(bool, replaced);
-    put_file(u"tasks_log.tmp"_s, OLD_LOG);
+    write_file(u"tasks_log.tmp"_s, OLD_LOG);
 
     std::optional<QString> error;
     {
@@ -143,7 +133,7 @@ void TestLogFileFaults::failed_save_in_window_keeps_file_and_table() {
     QFETCH(QByteArray, fail_point);
     QFETCH(int, error_number);
     QFETCH(bool, replaced);
-    put_file(u"tasks_log.tmp"_s, OLD_LOG);
+    write_file(u"tasks_log.tmp"_s, OLD_LOG);
     MessageBoxPreset boxes;
     QWidget root;
     TaskLogger logger(&root);
@@ -172,7 +162,7 @@ void TestLogFileFaults::failed_save_in_window_keeps_file_and_table() {
 }
 
 void TestLogFileFaults::read_error_keeps_file_for_a_copy() {
-    put_file(u"tasks_log.tmp"_s, NEW_LOG);
+    write_file(u"tasks_log.tmp"_s, NEW_LOG);
     LoadedLog loaded;
     {
         InjectedFault fault("posix/io/rw/read", EIO);
@@ -186,7 +176,7 @@ void TestLogFileFaults::read_error_keeps_file_for_a_copy() {
 }
 
 void TestLogFileFaults::failed_backup_leaves_no_partial_copy() {
-    put_file(u"tasks_log.tmp"_s, NEW_LOG);
+    write_file(u"tasks_log.tmp"_s, NEW_LOG);
     BackupCopy backup;
     {
         InjectedFault fault("posix/io/rw/write", ENOSPC);
@@ -198,7 +188,7 @@ void TestLogFileFaults::failed_backup_leaves_no_partial_copy() {
 
 void TestLogFileFaults::missing_backup_blocks_the_save() {
     const QByteArray partly_readable = OLD_LOG + "ohne Felder\n";
-    put_file(u"tasks_log.tmp"_s, partly_readable);
+    write_file(u"tasks_log.tmp"_s, partly_readable);
     MessageBoxPreset boxes;
     QWidget root;
     std::optional<TaskLogger> logger;

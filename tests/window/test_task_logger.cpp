@@ -1,5 +1,6 @@
 #include "tasklog/clock.h"
 #include "tasklog/file_deletion.h"
+#include "test_files.h"
 #include "window/message_box.h"
 #include "window/task_logger.h"
 #include "window/translations.h"
@@ -39,17 +40,6 @@ void type_text(QWidget* widget, const QString& text) {
     for (const QChar character : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
                             Qt::NoModifier);
-}
-
-void write_file(const QString& name, const QByteArray& bytes) {
-    QFile file(name);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray file_bytes(const QString& name) {
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<fehlt>");
 }
 
 // Everything the process writes to standard output while it lives.
@@ -522,7 +512,7 @@ void TestTaskLogger::delete_takes_top_most_selected() {
     else
         QCOMPARE(logger->running_task().sibling(logger->running_task().row(), 4).data().toString(),
                  prepared_texts({running_row}).at(0));
-    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), with_log ? log_of(left_rows) : "<fehlt>");
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), with_log ? log_of(left_rows) : "<unreadable>");
     QCOMPARE(widget<QLabel>("status_label")->text(), status);
 }
 
