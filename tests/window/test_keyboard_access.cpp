@@ -1,19 +1,14 @@
-#include "tasklog/clock.h"
-#include "window/message_box.h"
-#include "window/task_logger.h"
+#include "window/window_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +22,7 @@ QString accessible_text(QObject* object, QAccessible::Text kind) {
 } // namespace
 
 // The window used without a mouse, and what it tells a screen reader.
-class TestKeyboardAccess : public QObject {
+class TestKeyboardAccess : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -42,47 +37,17 @@ private slots:
     void question_answers_return_and_escape_data();
     void question_answers_return_and_escape();
     void window_has_the_application_icon();
-
-private:
-    void open_window();
-    QWidget* widget(const char* name) const {
-        auto* found = root->findChild<QWidget*>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
-
-    std::unique_ptr<QTemporaryDir> folder;
-    QString previous_folder;
-    std::unique_ptr<QWidget> root;
-    std::unique_ptr<TaskLogger> logger;
-    std::unique_ptr<MessageBoxPreset> boxes;
 };
 
 void TestKeyboardAccess::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
-    previous_folder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder->path()));
-    boxes = std::make_unique<MessageBoxPreset>();
-    Clock::set_source([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 15, 2)); });
+    enter_fresh_folder();
     open_window();
+    root->show();
+    QVERIFY(QTest::qWaitForWindowActive(root.get()));
 }
 
 void TestKeyboardAccess::cleanup() {
-    logger.reset();
-    root.reset();
-    boxes.reset();
-    Clock::reset_source();
-    QDir::setCurrent(previous_folder);
-    folder.reset();
-}
-
-void TestKeyboardAccess::open_window() {
-    root = std::make_unique<QWidget>();
-    logger = std::make_unique<TaskLogger>(root.get());
-    root->show();
-    QVERIFY(QTest::qWaitForWindowActive(root.get()));
+    leave_folder();
 }
 
 void TestKeyboardAccess::tab_walks_the_controls_in_order() {
@@ -106,7 +71,7 @@ void TestKeyboardAccess::space_presses_the_focused_button() {
     QCOMPARE(QApplication::focusWidget(), widget("start_button"));
     QTest::keyClick(widget("start_button"), Qt::Key_Space);
 
-    auto* tree = static_cast<QTableView*>(widget("tree"));
+    auto* tree = widget<QTableView>("tree");
     QCOMPARE(tree->model()->rowCount(), 1);
     QCOMPARE(tree->model()->index(0, 6).data().toString(), u"Running"_s);
     QVERIFY(boxes->shown.isEmpty());

@@ -1,9 +1,7 @@
-#include "tasklog/clock.h"
 #include "tasklog/file_deletion.h"
 #include "test_files.h"
-#include "window/message_box.h"
-#include "window/task_logger.h"
 #include "window/translations.h"
+#include "window/window_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -124,7 +122,7 @@ const QByteArray RUNNING_LINE = "2026-12-13|09:00:00|||Rückruf|No Image|Running
 } // namespace
 
 // Each test runs in a fresh working folder with its own window.
-class TestTaskLogger : public QObject {
+class TestTaskLogger : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -161,13 +159,6 @@ private slots:
     void lock_of_killed_copy_does_not_block();
 
 private:
-    void open_window();
-    template <typename T> T* widget(const char* name) const {
-        T* found = root->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
     void open_prepared_window() {
         write_file(u"tasks_log.tmp"_s, log_of({0, 1, 2, 3}));
         open_window();
@@ -175,40 +166,15 @@ private:
     void click_button(const char* name) {
         QTest::mouseClick(widget<QPushButton>(name), Qt::LeftButton);
     }
-    void set_clock(const QDateTime& now) {
-        Clock::set_source([now] { return now; });
-    }
-
-    std::unique_ptr<QTemporaryDir> folder;
-    QString previous_folder;
-    std::unique_ptr<QWidget> root;
-    std::unique_ptr<TaskLogger> logger;
-    std::unique_ptr<MessageBoxPreset> boxes;
 };
 
 void TestTaskLogger::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
-    previous_folder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder->path()));
-    boxes = std::make_unique<MessageBoxPreset>();
-    set_clock(QDateTime(QDate(2026, 12, 14), QTime(9, 15, 2)));
+    enter_fresh_folder();
 }
 
 void TestTaskLogger::cleanup() {
-    logger.reset();
-    root.reset();
-    boxes.reset();
-    Clock::reset_source();
     FileRemover::reset_remove();
-    QDir::setCurrent(previous_folder);
-    folder.reset();
-}
-
-void TestTaskLogger::open_window() {
-    root = std::make_unique<QWidget>();
-    logger = std::make_unique<TaskLogger>(root.get());
-    register_close_handler(root.get(), logger.get());
+    leave_folder();
 }
 
 void TestTaskLogger::window_shows_layout() {
