@@ -24,3 +24,8 @@ mkdir -p "$fuzz/corpus"
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$fuzz/tests/fuzz/fuzz_parse_log" -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$fuzz/" "$fuzz/corpus" "$root/tests/fuzz/corpus"
+
+# Every stage above stops the script on a failure, so reaching here means all
+# passed: both suites' tests and the fuzz run.
+count_tests() { ctest --test-dir "$1" -N | sed -n 's/^Total Tests: //p'; }
+echo "summary: $(($(count_tests "$root/build") + $(count_tests "$root/build-sanitize") + 1)) passed, 0 failed"
