@@ -130,12 +130,12 @@ QString backup_file_name(const QString& log_path, const QDateTime& taken, int nu
 }
 
 BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now) {
-    QFile source(log_path);
-    if (!source.open(QIODevice::ReadOnly))
-        return {{}, source.errorString()};
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return {{}, source.errorString()};
+    const LogFileContent source = read_log_file(log_path);
+    if (!source.exists)
+        return {{}, qt_error_string(ENOENT)};
+    if (source.error)
+        return {{}, source.error};
+    const QByteArray& bytes = source.bytes;
 
     for (int number = 1; number <= MAX_BACKUPS_PER_SECOND; ++number) {
         QFile copy(backup_file_name(log_path, now, number));

@@ -18,11 +18,6 @@ const QByteArray OLD_LOG = "2026-12-14|09:15:02|10:02:44|0:47:42|Angebot|No Imag
 const QByteArray NEW_LOG = OLD_LOG + "2026-12-14|10:05:10|||Rückruf|No Image|Running\n";
 const QDateTime TAKEN(QDate(2026, 12, 14), QTime(9, 30, 0));
 
-QStringList folder_entries(const QString& path) {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                QDir::NoDotAndDotDot);
-}
-
 } // namespace
 
 // Writing, copying and locking on a real file system, each test in a fresh folder.

@@ -27,10 +27,6 @@ namespace {
 const QByteArray OLD_LOG = "2026-12-13|08:00:00|08:30:00|0:30:00|Größe ändern|No Image|Stopped\n";
 const QByteArray NEW_LOG = OLD_LOG + "2026-12-14|09:15:02|||Angebot|No Image|Running\n";
 
-QStringList folder_entries() {
-    return QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 // Makes every call behind `fail_point` fail with `error_number` while it lives.
 class InjectedFault {
 public:

@@ -111,10 +111,6 @@ QStringList prepared_texts(const QList<int>& prepared_rows) {
     return result;
 }
 
-QStringList folder_entries() {
-    return QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 const QByteArray STOPPED_LINE =
     "2026-12-13|08:00:00|08:30:00|0:30:00|Größe ändern|No Image|Stopped";
 const QByteArray RUNNING_LINE = "2026-12-13|09:00:00|||Rückruf|No Image|Running";
