@@ -1,11 +1,15 @@
 #include "log_file.h"
 
+#include "tasklog/file_deletion.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -15,32 +19,16 @@ constexpr int MAX_LINK_DEPTH = 40;
 // Far more copies than a person can cause in one second; ends the search for a
 // free name on a folder where every attempt fails.
 constexpr int MAX_BACKUPS_PER_SECOND = 1000;
+// About twelve million entries, centuries of logging; a larger file is not a
+// log this program wrote, and reading it whole could exhaust the memory.
+constexpr qint64 MAX_LOG_BYTES = qint64(1) << 30;
 
-struct LogFileContent {
-    bool exists = false;
-    QByteArray bytes;
-    std::optional<QString> error;
-};
-
-LogFileContent read_log_file(const QString& path) {
-    LogFileContent content;
-    const QFileInfo info(path);
-    content.exists = info.exists() || info.isSymLink();
-    if (!content.exists)
-        return content;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        content.error = file.errorString();
-        return content;
-    }
-    content.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        content.error = file.errorString();
-    return content;
+QByteArray encoded(const QString& path) {
+    return QFile::encodeName(path);
 }
 
-// The name that is really replaced when `path` is a chain of links, or nothing
-// when the chain does not end.
+// The name that is really read and replaced when `path` is a chain of links,
+// or nothing when the chain does not end.
 std::optional<QString> resolved_path(const QString& path) {
     QFileInfo info(path);
     for (int depth = 0; info.isSymLink(); ++depth) {
@@ -51,11 +39,117 @@ std::optional<QString> resolved_path(const QString& path) {
     return info.filePath();
 }
 
+QString kind_of(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("ein Ordner");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("ein Gerät");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("eine benannte Pipe (FIFO)");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("ein Socket");
+    return QStringLiteral("keine Datei");
+}
+
+QString not_a_file_reason(const QString& shown_name, mode_t mode) {
+    return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern %2.")
+        .arg(shown_name, kind_of(mode));
+}
+
+// What the log's name leads to. Only a regular file may be read, replaced or
+// deleted: a device, a pipe or a folder behind the name is never touched.
+struct LogTarget {
+    QString path;
+    bool exists = false;
+    std::optional<QString> refusal;
+};
+
+LogTarget find_log_target(const QString& path) {
+    const std::optional<QString> target = resolved_path(path);
+    if (!target)
+        return {path, true, qt_error_string(ELOOP)};
+    struct stat status {};
+    if (::stat(encoded(*target).constData(), &status) != 0) {
+        // A missing name or a dangling link is a log not yet written.
+        if (errno == ENOENT)
+            return {*target, false, std::nullopt};
+        return {*target, true, qt_error_string(errno)};
+    }
+    if (!S_ISREG(status.st_mode))
+        return {*target, true, not_a_file_reason(QFileInfo(path).fileName(), status.st_mode)};
+    return {*target, true, std::nullopt};
+}
+
+QString too_large_reason(qint64 size) {
+    return QStringLiteral(
+               "Die Datei ist mit %1 MB größer, als Pensumo lesen kann (höchstens %2 MB).")
+        .arg(size >> 20)
+        .arg(MAX_LOG_BYTES >> 20);
+}
+
+struct LogFileContent {
+    bool exists = false;
+    QByteArray bytes;
+    std::optional<QString> error;
+};
+
+// Reads the whole of an open regular file of the given size.
+std::optional<QString> read_all(int fd, qint64 size, QByteArray& bytes) {
+    try {
+        bytes = QByteArray(size, Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        return too_large_reason(size);
+    }
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t count = ::read(fd, bytes.data() + done, std::size_t(size - done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return qt_error_string(errno);
+        if (count == 0)
+            break;
+        done += count;
+    }
+    // Cut short from outside meanwhile: what is there is the file.
+    bytes.truncate(done);
+    return std::nullopt;
+}
+
+// Opened without blocking, so a pipe that slipped in after the check cannot
+// hang the program; the open file is checked once more.
+std::optional<QString> read_regular_file(const QString& path, QByteArray& bytes) {
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return qt_error_string(errno);
+    std::optional<QString> error;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        error = qt_error_string(errno);
+    else if (!S_ISREG(status.st_mode))
+        error = not_a_file_reason(QFileInfo(path).fileName(), status.st_mode);
+    else if (status.st_size > MAX_LOG_BYTES)
+        error = too_large_reason(status.st_size);
+    else
+        error = read_all(fd, status.st_size, bytes);
+    ::close(fd);
+    return error;
+}
+
+LogFileContent read_log_file(const QString& path) {
+    const LogTarget target = find_log_target(path);
+    LogFileContent content;
+    content.exists = target.exists;
+    if (!target.exists)
+        return content;
+    content.error = target.refusal ? target.refusal : read_regular_file(target.path, content.bytes);
+    return content;
+}
+
 // Makes a finished rename survive a power failure. File systems that cannot
 // sync a directory answer EINVAL; on them there is nothing more to do.
 std::optional<QString> sync_directory(const QString& directory) {
-    const int fd =
-        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(encoded(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return qt_error_string(errno);
     const int result = ::fsync(fd);
@@ -95,12 +189,12 @@ LoadedLog load_log_file(const QString& path) {
 }
 
 std::optional<QString> write_log_file(const QString& path, const QByteArray& bytes) {
-    const std::optional<QString> target = resolved_path(path);
-    if (!target)
-        return qt_error_string(ELOOP);
+    const LogTarget target = find_log_target(path);
+    if (target.refusal)
+        return target.refusal;
     // Unbuffered, so that a failed write shows here: QSaveFile::commit() does
     // not notice when the flush of its own buffer fails and reports success.
-    QSaveFile file(*target);
+    QSaveFile file(target.path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
     if (file.write(bytes) != bytes.size()) {
@@ -115,7 +209,7 @@ std::optional<QString> write_log_file(const QString& path, const QByteArray& byt
     }
     if (!file.commit())
         return file.errorString();
-    if (const std::optional<QString> error = sync_directory(QFileInfo(*target).absolutePath()))
+    if (const std::optional<QString> error = sync_directory(QFileInfo(target.path).absolutePath()))
         return QStringLiteral("Die Datei ist ersetzt, ihr Ordner aber nicht sicher auf dem "
                               "Datenträger: ") +
                *error;
@@ -169,4 +263,17 @@ std::optional<QString> lock_log_folder(QLockFile& lock) {
         return QStringLiteral("Pensumo ist in diesem Ordner bereits geöffnet. Bitte das offene "
                               "Fenster verwenden.");
     return QStringLiteral("Die Sperrdatei „%1“ konnte nicht angelegt werden.").arg(lock.fileName());
+}
+
+QString lock_file_name(const QString& log_path) {
+    return resolved_path(log_path).value_or(log_path) + QStringLiteral(".lock");
+}
+
+std::optional<QString> delete_log_file(const QString& path) {
+    const LogTarget target = find_log_target(path);
+    if (!target.exists)
+        return std::nullopt;
+    if (target.refusal)
+        return target.refusal;
+    return delete_if_present(target.path);
 }

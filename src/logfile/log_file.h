@@ -20,11 +20,14 @@ struct LoadedLog {
     bool keeps_unloaded_data = false;
 };
 
+// Only a regular file, or a chain of links that ends in one, is read; a name
+// that leads nowhere yet is a log not yet written.
 LoadedLog load_log_file(const QString& path);
 
 // Replaces the file's content as a whole and durably, or leaves the old content
 // untouched and returns the system's description of what failed. A symbolic
-// link stays a link; its target is replaced.
+// link stays a link; its target is replaced. Anything but a regular file
+// behind the name is refused untouched.
 std::optional<QString> write_log_file(const QString& path, const QByteArray& bytes);
 
 // "tasks_log.tmp.bak-20261214-093000" for the first copy taken in that second,
@@ -39,6 +42,14 @@ struct BackupCopy {
 // Copies the log file as it stands on disk to the first free backup name beside
 // it. An existing file is never replaced.
 BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now);
+
+// Deletes the log for good: behind a link, the file it leads to goes and the
+// link stays for the next save. Refuses anything but a regular file.
+std::optional<QString> delete_log_file(const QString& path);
+
+// The lock sits beside the file the name finally leads to, so two programs
+// that reach one log by different paths exclude each other.
+QString lock_file_name(const QString& log_path);
 
 // Takes the lock that allows one program per folder; a lock left by a process
 // that no longer runs is taken over. Returns the German reason on failure.

@@ -9,13 +9,31 @@
 
 #include <QTableView>
 
+namespace {
+
+const QString SAVE_FAILED = QStringLiteral("Temporäre Speicherung fehlgeschlagen: ");
+
+} // namespace
+
 void TaskLogger::save_temp_entries() {
+    if (const std::optional<QString> error = write_entries())
+        message_box::error(root, SAVE_FAILED + *error);
+}
+
+std::optional<QString> TaskLogger::write_entries() {
     const BackupCopy backup = keep_owed_backup();
-    const std::optional<QString> error = backup.error
-                                             ? missing_backup_reason(backup)
-                                             : write_log_file(temp_file, model->log_bytes());
-    if (error)
-        message_box::error(root, QStringLiteral("Temporäre Speicherung fehlgeschlagen: ") + *error);
+    return backup.error ? missing_backup_reason(backup)
+                        : write_log_file(temp_file, model->log_bytes());
+}
+
+bool TaskLogger::on_closing() {
+    const std::optional<QString> error = write_entries();
+    // The person may still free space or fix the folder; closing now would
+    // lose the last change.
+    return !error ||
+           message_box::confirm(root, SAVE_FAILED + *error +
+                                          QStringLiteral("\n\nTrotzdem schließen? Die letzten "
+                                                         "Änderungen gehen dann verloren."));
 }
 
 void TaskLogger::load_entries() {

@@ -1,37 +1,60 @@
 #include "file_deletion.h"
 
 #include <QFile>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // A name that does not exist is no failure.
-std::error_code remove_from_disk(const std::filesystem::path& path) {
-    std::error_code error;
-    std::filesystem::remove(path, error);
-    return error;
+std::error_code unlink_name(int folder, const std::filesystem::path& name) {
+    if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT)
+        return {errno, std::generic_category()};
+    return {};
 }
 
 FileRemover::Remove& current_remove() {
-    static FileRemover::Remove remove = remove_from_disk;
+    static FileRemover::Remove remove = unlink_name;
     return remove;
-}
-
-std::filesystem::path to_path(const QString& name) {
-    return QFile::encodeName(name).toStdString();
-}
-
-QString to_name(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
 QString describe(const std::error_code& error) {
     return QString::fromLocal8Bit(error.message());
 }
 
+QString describe_errno() {
+    return describe({errno, std::generic_category()});
+}
+
+// Opens the folder itself, never what a link of its name leads to, so every
+// later deletion happens inside it whatever is renamed meanwhile.
+std::optional<int> open_own_folder(const QString& folder, QString& error) {
+    const int fd = ::open(QFile::encodeName(folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0)
+        return fd;
+    if (errno == ELOOP)
+        error = QStringLiteral("„%1“ ist eine Verknüpfung auf einen anderen Ordner; Pensumo "
+                               "löscht nur in seinem eigenen Ordner.")
+                    .arg(folder);
+    else
+        error = describe_errno();
+    return std::nullopt;
+}
+
+// Follows a link, so a link counts as what it leads to.
+bool names_regular_file(int folder, const char* name) {
+    struct stat status {};
+    return ::fstatat(folder, name, &status, 0) == 0 && S_ISREG(status.st_mode);
+}
+
 } // namespace
 
-std::error_code FileRemover::remove(const std::filesystem::path& path) {
-    return current_remove()(path);
+std::error_code FileRemover::remove(int folder, const std::filesystem::path& name) {
+    return current_remove()(folder, name);
 }
 
 void FileRemover::set_remove(Remove remove) {
@@ -39,11 +62,12 @@ void FileRemover::set_remove(Remove remove) {
 }
 
 void FileRemover::reset_remove() {
-    current_remove() = remove_from_disk;
+    current_remove() = unlink_name;
 }
 
 std::optional<QString> delete_if_present(const QString& path) {
-    if (const std::error_code failure = FileRemover::remove(to_path(path)))
+    if (const std::error_code failure =
+            FileRemover::remove(AT_FDCWD, QFile::encodeName(path).toStdString()))
         return describe(failure);
     return std::nullopt;
 }
@@ -54,18 +78,25 @@ QString failed_deletion_line(const FailedDeletion& failure) {
 
 PictureDeletion delete_picture_files(const QString& folder) {
     PictureDeletion result;
-    std::error_code error;
-    std::filesystem::directory_iterator entry(to_path(folder), error);
-    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-        const std::filesystem::path& path = entry->path();
-        // status() follows a link, so a link counts as what it points to.
-        std::error_code unreadable;
-        if (!std::filesystem::is_regular_file(std::filesystem::status(path, unreadable)))
-            continue;
-        if (const std::error_code failure = FileRemover::remove(path))
-            result.failures.append({to_name(path), describe(failure)});
+    QString open_error;
+    const std::optional<int> fd = open_own_folder(folder, open_error);
+    DIR* listing = fd ? ::fdopendir(*fd) : nullptr;
+    if (!listing) {
+        result.listing_error = fd ? describe_errno() : open_error;
+        if (fd)
+            ::close(*fd);
+        return result;
     }
-    if (error)
-        result.listing_error = describe(error);
+    const QString prefix = folder + QLatin1Char('/');
+    for (errno = 0; const dirent* entry = ::readdir(listing); errno = 0) {
+        const char* name = entry->d_name;
+        if (!names_regular_file(*fd, name))
+            continue;
+        if (const std::error_code failure = FileRemover::remove(*fd, name))
+            result.failures.append({prefix + QFile::decodeName(name), describe(failure)});
+    }
+    if (errno != 0)
+        result.listing_error = describe_errno();
+    ::closedir(listing);
     return result;
 }

@@ -7,19 +7,19 @@
 #include <optional>
 #include <system_error>
 
-// Deletes one name from the file system. Tests replace it to make a deletion
-// fail where even root would succeed.
+// Deletes one name inside an open folder (AT_FDCWD for the working folder).
+// Tests replace it to make a deletion fail where even root would succeed.
 class FileRemover {
 public:
-    using Remove = std::function<std::error_code(const std::filesystem::path&)>;
+    using Remove = std::function<std::error_code(int folder, const std::filesystem::path& name)>;
 
-    static std::error_code remove(const std::filesystem::path& path);
+    static std::error_code remove(int folder, const std::filesystem::path& name);
     static void set_remove(Remove remove);
     static void reset_remove();
 };
 
-// Deletes whatever stands under `path`, if anything does; a link is deleted,
-// never its target. Returns the system's description of what failed.
+// Deletes the file `path`, if there is one; a link is deleted, never its
+// target. Returns the system's description of what failed.
 std::optional<QString> delete_if_present(const QString& path);
 
 struct FailedDeletion {
@@ -40,5 +40,6 @@ struct PictureDeletion {
 // Deletes every regular file directly inside `folder` and every link to one
 // (the link, not its target), in listing order. Sub-folders with their
 // contents, links to folders and dangling links stay. A file that cannot be
-// deleted does not stop the others.
+// deleted does not stop the others. A `folder` that is itself a link is not
+// listed: what it leads to lies outside the program's folder.
 PictureDeletion delete_picture_files(const QString& folder);

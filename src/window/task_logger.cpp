@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -89,9 +90,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close && watched == parent())
-            logger->on_closing();
-        return false;
+        if (event->type() != QEvent::Close || watched != parent() || logger->on_closing())
+            return false;
+        event->ignore();
+        return true;
     }
 
 private:
@@ -108,7 +110,8 @@ QString StartupError::message() const {
 }
 
 TaskLogger::TaskLogger(QWidget* root)
-    : root(root) {
+    : root(root)
+    , folder_lock(lock_file_name(temp_file)) {
     if (const std::optional<QString> refusal = lock_log_folder(folder_lock))
         throw StartupError(*refusal);
     root->setWindowTitle(QStringLiteral("Pensumo"));
@@ -189,6 +192,8 @@ void TaskLogger::setup_ui() {
     input_text->setAccessibleDescription(
         QStringLiteral("Text des neuen Tasks; die Eingabetaste startet ihn"));
     input_text->setFont(FONT.font());
+    // Texts have no length limit; the field's default would cut a long paste.
+    input_text->setMaxLength(std::numeric_limits<int>::max());
     input_text->setFixedWidth(input_text->fontMetrics().averageCharWidth() * INPUT_WIDTH_CHARS);
     input_row->addWidget(input_text);
     input_row->addStretch();
@@ -266,10 +271,6 @@ void TaskLogger::set_status(const QString& text) {
 void TaskLogger::show_status_failure() {
     // Stays red for every later text, so the failed load is not forgotten.
     status_label->setStyleSheet(QStringLiteral("color: %1;").arg(STATUS_ERROR_COLOR));
-}
-
-void TaskLogger::on_closing() {
-    save_temp_entries();
 }
 
 void register_close_handler(QWidget* window, TaskLogger* logger) {

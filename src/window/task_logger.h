@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 class QFrame;
@@ -14,6 +15,7 @@ class QTableView;
 class QWidget;
 class TaskTableModel;
 struct BackupCopy;
+struct PictureDeletion;
 
 // Construction failed; the program cannot run in this folder.
 class StartupError : public std::runtime_error {
@@ -38,8 +40,9 @@ public:
     void clear_entries();
     void save_temp_entries();
     void load_entries();
-    // Handler of the window manager's close request.
-    void on_closing();
+    // Handler of the window manager's close request: saves, and tells whether
+    // the window may close.
+    bool on_closing();
 
     // The running entry, or an invalid index when no task runs.
     QPersistentModelIndex running_task() const { return current_task; }
@@ -52,6 +55,9 @@ private:
     void run_guarded(void (TaskLogger::*operation)());
     void set_status(const QString& text);
     void show_status_failure();
+    // Why the save failed, or nothing.
+    std::optional<QString> write_entries();
+    void report_picture_deletion(const PictureDeletion& pictures);
     // Copies the log file aside if a load left part of it out of the table and
     // no copy exists yet.
     BackupCopy keep_owed_backup();
@@ -60,9 +66,9 @@ private:
     QPersistentModelIndex current_task;
     const QString temp_file = QStringLiteral("tasks_log.tmp");
     const QString image_dir = QStringLiteral("task_images");
-    // Held for the whole run: two programs in one folder would overwrite each
+    // Held for the whole run: two programs on one log would overwrite each
     // other's entries.
-    QLockFile folder_lock{temp_file + QStringLiteral(".lock")};
+    QLockFile folder_lock;
     bool backup_owed = false;
 
     TaskTableModel* model = nullptr;

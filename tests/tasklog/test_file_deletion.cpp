@@ -79,7 +79,7 @@ void TestFileDeletion::delete_if_present_handles_each_kind_data() {
     QTest::newRow("link to a file") << u"link"_s << QString() << false;
     QTest::newRow("dangling link") << u"dangling"_s << QString() << false;
     QTest::newRow("folder with content")
-        << u"folder"_s << system_reason(std::errc::directory_not_empty) << true;
+        << u"folder"_s << system_reason(std::errc::is_a_directory) << true;
 }
 
 void TestFileDeletion::delete_if_present_handles_each_kind() {

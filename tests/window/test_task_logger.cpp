@@ -18,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 
@@ -338,7 +340,12 @@ void TestTaskLogger::unreadable_running_entry_is_not_stopped() {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"14\\.12\\.2026 09:00:00"_s));
     QTest::mouseClick(widget<QPushButton>("stop_button"), Qt::LeftButton);
 
-    QVERIFY(boxes->shown.isEmpty());
+    QCOMPARE(boxes->shown.size(), 1);
+    QCOMPARE(boxes->shown.at(0).title, u"Fehler"_s);
+    QCOMPARE(boxes->shown.at(0).text,
+             u"Der laufende Task „Alter Eintrag“ lässt sich nicht beenden: Datum „14.12.2026“ "_s
+             u"und Startzeit „09:00:00“ sind nicht lesbar (erwartet werden JJJJ-MM-TT und "_s
+             u"HH:MM:SS). Der Eintrag kann nur gelöscht werden."_s);
     QCOMPARE(logger->running_task().row(), 0);
     QCOMPARE(row_values(widget<QTableView>("tree"), 0).at(6), u"Running"_s);
     QCOMPARE(status->text(), status_before);
@@ -528,12 +535,12 @@ void TestTaskLogger::clear_all_empties_log_and_pictures() {
     if (with_log)
         write_file(u"tasks_log.tmp"_s, log_of({0, 1, 2, 3}));
     // Refused even for root, as an immutable file would be.
-    FileRemover::set_remove([](const std::filesystem::path& path) {
-        std::error_code error;
-        if (path.filename() == "gesperrt.png")
+    FileRemover::set_remove([](int folder, const std::filesystem::path& name) {
+        if (name == "gesperrt.png")
             return std::make_error_code(std::errc::operation_not_permitted);
-        std::filesystem::remove(path, error);
-        return error;
+        return ::unlinkat(folder, name.c_str(), 0) == 0
+                   ? std::error_code()
+                   : std::error_code(errno, std::generic_category());
     });
     open_window();
     auto* tree = widget<QTableView>("tree");
@@ -544,7 +551,7 @@ void TestTaskLogger::clear_all_empties_log_and_pictures() {
     click_button("clear_button");
     const QByteArray printed = output.take();
 
-    QCOMPARE(boxes->shown.size(), 1);
+    QCOMPARE(boxes->shown.size(), answer ? 2 : 1);
     QCOMPARE(boxes->shown.at(0).title, u"Bestätigen"_s);
     QCOMPARE(boxes->shown.at(0).text, u"Wirklich alle Einträge löschen?"_s);
     const QDir::Filters everything =
@@ -575,31 +582,44 @@ void TestTaskLogger::clear_all_empties_log_and_pictures() {
         QString::fromLocal8Bit(std::make_error_code(std::errc::operation_not_permitted).message());
     QCOMPARE(QString::fromUtf8(printed),
              u"Fehler beim Löschen von task_images/gesperrt.png: "_s + reason + u"\n"_s);
-    QCOMPARE(widget<QLabel>("status_label")->text(), u"Alle Einträge gelöscht"_s);
+    QCOMPARE(boxes->shown.at(1).title, u"Fehler"_s);
+    QCOMPARE(boxes->shown.at(1).text,
+             u"Die Einträge sind gelöscht, die Bilder in „task_images“ aber nicht alle.\n\n"_s
+             u"1 Bild ließ sich nicht löschen, zuerst „task_images/gesperrt.png“: "_s +
+                 reason);
+    QCOMPARE(widget<QLabel>("status_label")->text(),
+             u"Einträge gelöscht, Bilder nicht alle gelöscht"_s);
 }
 
 void TestTaskLogger::clear_all_stops_at_failure_data() {
     QTest::addColumn<QString>("breakage");
     QTest::addColumn<QString>("report");
-    QTest::addColumn<bool>("log_deleted");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("entries_deleted");
     QTest::newRow("log file cannot be deleted")
-        << u"log is a folder with content"_s << u"Logdatei nicht gelöscht: "_s << false;
+        << u"log cannot be deleted"_s << u"Logdatei nicht gelöscht: "_s
+        << u"Die Logdatei „tasks_log.tmp“ ließ sich nicht löschen: "_s << false;
     QTest::newRow("picture folder removed")
-        << u"picture folder removed"_s << u"Bilderordner nicht geleert: "_s << true;
+        << u"picture folder removed"_s << u"Bilderordner nicht geleert: "_s
+        << u"Die Einträge sind gelöscht, die Bilder in „task_images“ aber nicht alle."_s << true;
     QTest::newRow("picture folder is a file")
-        << u"picture folder is a file"_s << u"Bilderordner nicht geleert: "_s << true;
+        << u"picture folder is a file"_s << u"Bilderordner nicht geleert: "_s
+        << u"Die Einträge sind gelöscht, die Bilder in „task_images“ aber nicht alle."_s << true;
 }
 
 void TestTaskLogger::clear_all_stops_at_failure() {
     QFETCH(QString, breakage);
     QFETCH(QString, report);
-    QFETCH(bool, log_deleted);
+    QFETCH(QString, message);
+    QFETCH(bool, entries_deleted);
 
     open_prepared_window();
     write_file(u"task_images/bild.png"_s, "Bild");
-    if (breakage == u"log is a folder with content") {
-        QVERIFY(QFile::remove(u"tasks_log.tmp"_s));
-        QVERIFY(QDir().mkpath(u"tasks_log.tmp/innen"_s));
+    if (breakage == u"log cannot be deleted") {
+        // As a read-only folder would, also for root.
+        FileRemover::set_remove([](int, const std::filesystem::path&) {
+            return std::make_error_code(std::errc::read_only_file_system);
+        });
     } else {
         QVERIFY(QDir(u"task_images"_s).removeRecursively());
         if (breakage == u"picture folder is a file")
@@ -611,12 +631,21 @@ void TestTaskLogger::clear_all_stops_at_failure() {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(report)));
     click_button("clear_button");
 
-    QCOMPARE(boxes->shown.size(), 1);
-    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 0);
-    QVERIFY(!logger->running_task().isValid());
-    QCOMPARE(QFileInfo::exists(u"tasks_log.tmp"_s), !log_deleted);
-    if (!log_deleted)
-        QCOMPARE(file_bytes(u"task_images/bild.png"_s), "Bild");
+    QCOMPARE(boxes->shown.size(), 2);
+    QCOMPARE(boxes->shown.at(1).title, u"Fehler"_s);
+    QVERIFY2(boxes->shown.at(1).text.startsWith(message), qPrintable(boxes->shown.at(1).text));
+    if (entries_deleted) {
+        QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 0);
+        QVERIFY(!logger->running_task().isValid());
+        QVERIFY(!QFileInfo::exists(u"tasks_log.tmp"_s));
+        QCOMPARE(widget<QLabel>("status_label")->text(),
+                 u"Einträge gelöscht, Bilder nicht alle gelöscht"_s);
+        return;
+    }
+    QCOMPARE(table_texts(widget<QTableView>("tree")), prepared_texts({0, 1, 2, 3}));
+    QCOMPARE(logger->running_task().row(), 3);
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), log_of({0, 1, 2, 3}));
+    QCOMPARE(file_bytes(u"task_images/bild.png"_s), "Bild");
     QCOMPARE(widget<QLabel>("status_label")->text(), status_before);
 }
 
