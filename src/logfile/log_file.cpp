@@ -52,7 +52,7 @@ QString kind_of(mode_t mode) {
 }
 
 QString not_a_file_reason(const QString& shown_name, mode_t mode) {
-    return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern %2.")
+    return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern %2")
         .arg(shown_name, kind_of(mode));
 }
 
@@ -82,7 +82,7 @@ LogTarget find_log_target(const QString& path) {
 
 QString too_large_reason(qint64 size) {
     return QStringLiteral(
-               "Die Datei ist mit %1 MB größer, als Pensumo lesen kann (höchstens %2 MB).")
+               "Die Datei ist mit %1 MB größer, als Pensumo lesen kann (höchstens %2 MB)")
         .arg(size >> 20)
         .arg(MAX_LOG_BYTES >> 20);
 }
@@ -266,7 +266,11 @@ std::optional<QString> lock_log_folder(QLockFile& lock) {
 }
 
 QString lock_file_name(const QString& log_path) {
-    return resolved_path(log_path).value_or(log_path) + QStringLiteral(".lock");
+    // A name that leads to no file Pensumo may write gets no lock beside its
+    // target, which might be a device anywhere on the system.
+    const LogTarget target = find_log_target(log_path);
+    return QFileInfo(target.refusal ? log_path : target.path).absoluteFilePath() +
+           QStringLiteral(".lock");
 }
 
 std::optional<QString> delete_log_file(const QString& path) {

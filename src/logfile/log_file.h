@@ -48,7 +48,7 @@ BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now);
 std::optional<QString> delete_log_file(const QString& path);
 
 // The lock sits beside the file the name finally leads to, so two programs
-// that reach one log by different paths exclude each other.
+// that reach one log by different paths exclude each other. An absolute name.
 QString lock_file_name(const QString& log_path);
 
 // Takes the lock that allows one program per folder; a lock left by a process

@@ -36,12 +36,14 @@ std::optional<int> open_own_folder(const QString& folder, QString& error) {
                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0)
         return fd;
-    if (errno == ELOOP)
+    const int open_error = errno;
+    struct stat status {};
+    if (::lstat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISLNK(status.st_mode))
         error = QStringLiteral("„%1“ ist eine Verknüpfung auf einen anderen Ordner; Pensumo "
                                "löscht nur in seinem eigenen Ordner.")
                     .arg(folder);
     else
-        error = describe_errno();
+        error = describe({open_error, std::generic_category()});
     return std::nullopt;
 }
 

@@ -1,0 +1,300 @@
+// Folders and files as a careful adversary would lay them out: links that
+// lead out of the working folder, devices, pipes, huge files. Whatever the
+// window does, nothing outside its folder may change, nothing may hang, and
+// every refusal reaches the person in a dialog.
+#include "test_files.h"
+#include "window/window_fixture.h"
+
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QTableView>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray STOPPED_LINE =
+    "2026-12-13|08:00:00|08:30:00|0:30:00|Größe ändern|No Image|Stopped\n";
+const QByteArray STARTED_LINE = "2026-12-14|09:15:02|||Angebot|No Image|Running\n";
+
+// What lies under `root`, byte for byte: each name's kind and, for files,
+// links and devices, what they hold or point to. Links are not followed.
+QMap<QString, QByteArray> snapshot(const QString& root) {
+    QMap<QString, QByteArray> result;
+    QDirIterator it(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            continue;
+        QByteArray description = QByteArray::number(status.st_mode, 8) + ' ';
+        if (S_ISREG(status.st_mode))
+            description += file_bytes(path);
+        else if (S_ISLNK(status.st_mode))
+            description += QFile::encodeName(QFile::symLinkTarget(path));
+        else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+            description += QByteArray::number(quint64(status.st_rdev));
+        result.insert(path.mid(root.size()), description);
+    }
+    return result;
+}
+
+bool make_device(const QString& path, unsigned minor) {
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, minor)) == 0;
+}
+
+bool make_socket(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    qstrncpy(address.sun_path, name.constData(), sizeof(address.sun_path));
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
+}
+
+const QString NOT_A_FILE = u"„tasks_log.tmp“ ist keine gewöhnliche Datei, sondern "_s;
+
+} // namespace
+
+class TestHostileFolders : public QObject, private WindowFixture {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void nothing_outside_changes_data();
+    void nothing_outside_changes();
+    void linked_log_is_cleared_for_real();
+    void one_log_reached_by_two_paths_is_locked();
+    void failed_save_at_close_can_keep_the_window();
+    void long_pasted_text_is_kept_whole();
+
+private:
+    void prepare(const QString& layout);
+    void start(const QString& text) {
+        widget<QLineEdit>("input_text")->setText(text);
+        QTest::keyClick(widget<QLineEdit>("input_text"), Qt::Key_Return);
+    }
+    QStringList box_texts() const {
+        QStringList texts;
+        for (const MessageBoxPreset::Shown& box : boxes->shown)
+            texts << box.title + u": "_s + box.text;
+        return texts;
+    }
+
+    // A folder beside the working folder; its content must survive every case.
+    std::unique_ptr<QTemporaryDir> outside;
+};
+
+void TestHostileFolders::init() {
+    enter_fresh_folder();
+    outside = std::make_unique<QTemporaryDir>();
+    QVERIFY(outside->isValid());
+    write_file(outside->filePath(u"a.txt"_s), "Brief");
+    write_file(outside->filePath(u"b.doc"_s), "Vertrag");
+    QVERIFY(QDir(outside->path()).mkpath(u"sub"_s));
+    write_file(outside->filePath(u"sub/c"_s), "tief");
+    if (!make_device(outside->filePath(u"null"_s), 3) ||
+        !make_device(outside->filePath(u"zero"_s), 5))
+        QSKIP("devices need the right to call mknod (root)");
+}
+
+void TestHostileFolders::cleanup() {
+    leave_folder();
+    outside.reset();
+}
+
+void TestHostileFolders::prepare(const QString& layout) {
+    const QString out = outside->path() + u"/"_s;
+    if (layout == u"pictures link out")
+        QVERIFY(QFile::link(outside->path(), u"task_images"_s));
+    else if (layout == u"log links to device")
+        QVERIFY(QFile::link(out + u"null"_s, u"tasks_log.tmp"_s));
+    else if (layout == u"log links to zero device")
+        QVERIFY(QFile::link(out + u"zero"_s, u"tasks_log.tmp"_s));
+    else if (layout == u"log is a FIFO")
+        QCOMPARE(::mkfifo("tasks_log.tmp", 0600), 0);
+    else if (layout == u"log is a socket")
+        QVERIFY(make_socket(u"tasks_log.tmp"_s));
+    else if (layout == u"log is a folder")
+        QVERIFY(QDir().mkpath(u"tasks_log.tmp/innen"_s));
+    else if (layout == u"log is huge") {
+        // Sparse: costs no disk, reads as 1.5 GiB of zeros.
+        write_file(u"tasks_log.tmp"_s, STOPPED_LINE);
+        QVERIFY(QFile::resize(u"tasks_log.tmp"_s, qint64(3) << 29));
+    } else if (layout == u"log is a dangling link") {
+        QVERIFY(QDir().mkpath(u"ablage"_s));
+        QVERIFY(QFile::link(u"ablage/log.txt"_s, u"tasks_log.tmp"_s));
+    }
+}
+
+void TestHostileFolders::nothing_outside_changes_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("status");
+
+    const QString load_failed = u"Fehler: Laden fehlgeschlagen: "_s + NOT_A_FILE;
+    const QString save_failed = u"Fehler: Temporäre Speicherung fehlgeschlagen: "_s + NOT_A_FILE;
+    const QString question = u"Bestätigen: Wirklich alle Einträge löschen?"_s;
+    const QString too_large = u"Fehler: Laden fehlgeschlagen: Die Datei ist mit 1536 MB größer, "_s
+                              u"als Pensumo lesen kann (höchstens 1024 MB)"_s;
+    QTest::newRow("pictures folder links out, Clear all")
+        << u"pictures link out"_s << u"clear"_s
+        << QStringList{question,
+                       u"Fehler: Die Einträge sind gelöscht, die Bilder in „task_images“ aber "_s
+                       u"nicht alle.\n\nDer Ordner ließ sich nicht lesen: „task_images“ ist eine "_s
+                       u"Verknüpfung auf einen anderen Ordner; Pensumo löscht nur in seinem "_s
+                       u"eigenen Ordner."_s}
+        << u"Einträge gelöscht, Bilder nicht alle gelöscht"_s;
+    QTest::newRow("log links to a device, Start")
+        << u"log links to device"_s << u"start"_s
+        << QStringList{load_failed + u"ein Gerät"_s, save_failed + u"ein Gerät"_s}
+        << u"Task gestartet: Angebot"_s;
+    QTest::newRow("log links to the zero device, Start")
+        << u"log links to zero device"_s << u"start"_s
+        << QStringList{load_failed + u"ein Gerät"_s, save_failed + u"ein Gerät"_s}
+        << u"Task gestartet: Angebot"_s;
+    QTest::newRow("log is a FIFO, Start")
+        << u"log is a FIFO"_s << u"start"_s
+        << QStringList{load_failed + u"eine benannte Pipe (FIFO)"_s,
+                       save_failed + u"eine benannte Pipe (FIFO)"_s}
+        << u"Task gestartet: Angebot"_s;
+    QTest::newRow("log is a socket, Clear all")
+        << u"log is a socket"_s << u"clear"_s
+        << QStringList{load_failed + u"ein Socket"_s, question,
+                       u"Fehler: Die Logdatei „tasks_log.tmp“ ließ sich nicht löschen: "_s +
+                           NOT_A_FILE + u"ein Socket\n\nEs wurde nichts gelöscht."_s}
+        << u"Fehler beim Laden"_s;
+    QTest::newRow("log is a folder, Clear all")
+        << u"log is a folder"_s << u"clear"_s
+        << QStringList{load_failed + u"ein Ordner"_s, question,
+                       u"Fehler: Die Logdatei „tasks_log.tmp“ ließ sich nicht löschen: "_s +
+                           NOT_A_FILE + u"ein Ordner\n\nEs wurde nichts gelöscht."_s}
+        << u"Fehler beim Laden"_s;
+    QTest::newRow("log too large to hold, Start")
+        << u"log is huge"_s << u"start"_s
+        << QStringList{too_large + u" Die Sicherungskopie der Datei ließ sich nicht anlegen: "_s +
+                           too_large.mid(too_large.indexOf(u"Die Datei"_s)) +
+                           u". Bis sie angelegt ist, bleibt die Datei unverändert."_s,
+                       u"Fehler: Temporäre Speicherung fehlgeschlagen: Die Datei wurde nicht "_s
+                       u"vollständig geladen und ihre Sicherungskopie ließ sich nicht anlegen "_s
+                       u"(Die Datei ist mit 1536 MB größer, als Pensumo lesen kann (höchstens "_s
+                       u"1024 MB)); die Datei bleibt unverändert."_s}
+        << u"Task gestartet: Angebot"_s;
+    QTest::newRow("log is a dangling link, Start") << u"log is a dangling link"_s << u"start"_s
+                                                   << QStringList() << u"Task gestartet: Angebot"_s;
+}
+
+void TestHostileFolders::nothing_outside_changes() {
+    QFETCH(QString, layout);
+    QFETCH(QString, action);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, status);
+    prepare(layout);
+    const QMap<QString, QByteArray> outside_before = snapshot(outside->path());
+    const bool log_is_special = layout != u"log is huge" && layout != u"log is a dangling link";
+    const QByteArray log_before =
+        log_is_special ? snapshot(folder->path()).value(u"/tasks_log.tmp"_s) : QByteArray();
+
+    open_window();
+    if (action == u"start") {
+        start(u"Angebot"_s);
+    } else {
+        this->boxes->answers = {true};
+        QTest::mouseClick(widget<QPushButton>("clear_button"), Qt::LeftButton);
+    }
+
+    QCOMPARE(box_texts(), boxes);
+    QCOMPARE(widget<QLabel>("status_label")->text(), status);
+    QCOMPARE(snapshot(outside->path()), outside_before);
+    if (log_is_special)
+        QCOMPARE(snapshot(folder->path()).value(u"/tasks_log.tmp"_s), log_before);
+    if (layout == u"log is a dangling link")
+        QCOMPARE(file_bytes(u"ablage/log.txt"_s), STARTED_LINE);
+}
+
+void TestHostileFolders::linked_log_is_cleared_for_real() {
+    QVERIFY(QDir().mkpath(u"ablage"_s));
+    write_file(u"ablage/log.txt"_s, STOPPED_LINE);
+    QVERIFY(QFile::link(u"ablage/log.txt"_s, u"tasks_log.tmp"_s));
+    open_window();
+    boxes->answers = {true};
+
+    QTest::mouseClick(widget<QPushButton>("clear_button"), Qt::LeftButton);
+    QVERIFY(!QFileInfo::exists(u"ablage/log.txt"_s));
+    QVERIFY(QFileInfo(u"tasks_log.tmp"_s).isSymLink());
+    QCOMPARE(widget<QLabel>("status_label")->text(), u"Alle Einträge gelöscht"_s);
+
+    start(u"Angebot"_s);
+    QCOMPARE(file_bytes(u"ablage/log.txt"_s), STARTED_LINE);
+    QVERIFY(QFileInfo(u"tasks_log.tmp"_s).isSymLink());
+    QCOMPARE(boxes->shown.size(), 1);
+}
+
+void TestHostileFolders::one_log_reached_by_two_paths_is_locked() {
+    write_file(outside->filePath(u"tasks_log.tmp"_s), STOPPED_LINE);
+    QVERIFY(QFile::link(outside->filePath(u"tasks_log.tmp"_s), u"tasks_log.tmp"_s));
+    QVERIFY(QDir::setCurrent(outside->path()));
+    QWidget first_root;
+    TaskLogger first(&first_root);
+    QVERIFY(QDir::setCurrent(folder->path()));
+
+    QWidget second_root;
+    try {
+        TaskLogger second(&second_root);
+        QFAIL("a second copy opened the same log through a link");
+    } catch (const StartupError& refusal) {
+        QVERIFY(refusal.message().startsWith(u"Pensumo ist in diesem Ordner bereits geöffnet."_s));
+    }
+    QVERIFY(!QFileInfo::exists(u"tasks_log.tmp.lock"_s));
+}
+
+void TestHostileFolders::failed_save_at_close_can_keep_the_window() {
+    open_window();
+    start(u"Angebot"_s);
+    root->show();
+    // Now every save fails, as on a full disk.
+    QVERIFY(QFile::remove(u"tasks_log.tmp"_s));
+    QVERIFY(QDir().mkpath(u"tasks_log.tmp/innen"_s));
+    boxes->shown.clear();
+    boxes->answers = {false, true};
+
+    QVERIFY(!root->close());
+    QVERIFY(root->isVisible());
+    QCOMPARE(boxes->shown.size(), 1);
+    QCOMPARE(boxes->shown.at(0).title, u"Bestätigen"_s);
+    QVERIFY(boxes->shown.at(0).text.startsWith(u"Temporäre Speicherung fehlgeschlagen: "_s));
+    QVERIFY(boxes->shown.at(0).text.endsWith(
+        u"\n\nTrotzdem schließen? Die letzten Änderungen gehen dann verloren."_s));
+    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 1);
+    QCOMPARE(logger->running_task().row(), 0);
+
+    QVERIFY(root->close());
+    QVERIFY(!root->isVisible());
+}
+
+void TestHostileFolders::long_pasted_text_is_kept_whole() {
+    open_window();
+    const QString text = QString(40000, u'ä');
+    widget<QLineEdit>("input_text")->insert(text);
+    QTest::keyClick(widget<QLineEdit>("input_text"), Qt::Key_Return);
+
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s),
+             "2026-12-14|09:15:02|||" + text.toUtf8() + "|No Image|Running\n");
+}
+
+QTEST_MAIN(TestHostileFolders)
+#include "test_hostile_folders.moc"
