@@ -40,6 +40,13 @@ public:
             log = generate_log(entries);
         return log;
     }
+    // The same log with every line ended by a lone CR, as old Mac editors save it.
+    const QByteArray& lone_cr_bytes(qsizetype entries) {
+        QByteArray& log = lone_cr_logs[entries];
+        if (log.isEmpty())
+            log = QByteArray(bytes(entries)).replace(LINE_BREAK, "\r");
+        return log;
+    }
     QString file(qsizetype entries) {
         const QString path = folder.filePath(QStringLiteral("log_%1.tmp").arg(entries));
         if (!QFile::exists(path) && write_log_file(path, bytes(entries)))
@@ -51,6 +58,7 @@ public:
 private:
     QTemporaryDir folder;
     std::map<qsizetype, QByteArray> logs;
+    std::map<qsizetype, QByteArray> lone_cr_logs;
 };
 
 Logs& logs() {
@@ -97,6 +105,13 @@ void read_file(benchmark::State& state) {
 
 void check_and_index(benchmark::State& state) {
     const QByteArray& bytes = logs().bytes(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parse_log(bytes));
+}
+
+// Beside check_and_index: a lone CR must not cost more than an LF.
+void check_and_index_lone_cr(benchmark::State& state) {
+    const QByteArray& bytes = logs().lone_cr_bytes(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(parse_log(bytes));
 }
@@ -227,9 +242,13 @@ void measure(benchmark::internal::Benchmark* benchmark) {
 void register_benchmarks() {
     using Function = void (*)(benchmark::State&);
     const std::pair<const char*, Function> per_size[] = {
-        {"read", read_file}, {"check_and_index", check_and_index},
-        {"load", load},      {"fresh_memory", fresh_memory},
-        {"save", save},      {"raw_write_fsync", raw_write_fsync},
+        {"read", read_file},
+        {"check_and_index", check_and_index},
+        {"check_and_index_lone_cr", check_and_index_lone_cr},
+        {"load", load},
+        {"fresh_memory", fresh_memory},
+        {"save", save},
+        {"raw_write_fsync", raw_write_fsync},
     };
     for (const auto& [name, function] : per_size)
         for (const qsizetype entries : SIZES)

@@ -16,21 +16,40 @@ bool is_line_end(char c) {
     return c == '\n' || c == '\r';
 }
 
-// Position just after the line break of the line that contains `pos`. Lines
-// nearly always end in LF, so that is searched for first and a lone CR only
-// before it.
-qsizetype next_line_start(QByteArrayView bytes, qsizetype pos) {
-    const char* const begin = bytes.data();
-    const char* const rest = begin + pos;
-    const auto* line_feed =
-        static_cast<const char*>(std::memchr(rest, '\n', std::size_t(bytes.size() - pos)));
-    const char* const limit = line_feed ? line_feed : begin + bytes.size();
-    const auto* carriage_return =
-        static_cast<const char*>(std::memchr(rest, '\r', std::size_t(limit - rest)));
-    if (carriage_return && carriage_return + 1 != line_feed)
-        return carriage_return + 1 - begin;
-    return line_feed ? line_feed + 1 - begin : bytes.size();
-}
+// Finds where lines start. Lines nearly always end in LF, so that is searched
+// for first and a lone CR only before it. The LF found is kept for the lines
+// up to it: searching to the end of the bytes again for each line of a file
+// with lone CRs would make reading it quadratic.
+class LineStarts {
+public:
+    explicit LineStarts(QByteArrayView bytes)
+        : bytes(bytes) {}
+
+    // Position just after the line break of the line that contains `pos`.
+    qsizetype next(qsizetype pos) {
+        if (pos < searched_from || pos > line_feed)
+            find_line_feed(pos);
+        const char* const begin = bytes.data();
+        const auto* carriage_return =
+            static_cast<const char*>(std::memchr(begin + pos, '\r', std::size_t(line_feed - pos)));
+        if (carriage_return && carriage_return + 1 - begin != line_feed)
+            return carriage_return + 1 - begin;
+        return line_feed < bytes.size() ? line_feed + 1 : bytes.size();
+    }
+
+private:
+    void find_line_feed(qsizetype pos) {
+        const auto* found = static_cast<const char*>(
+            std::memchr(bytes.data() + pos, '\n', std::size_t(bytes.size() - pos)));
+        searched_from = pos;
+        line_feed = found ? found - bytes.data() : bytes.size();
+    }
+
+    QByteArrayView bytes;
+    // The first LF at or after `searched_from`, or the size when there is none.
+    qsizetype searched_from = 0;
+    qsizetype line_feed = -1;
+};
 
 bool is_continuation(uchar byte) {
     return (byte & 0xC0) == 0x80;
@@ -117,12 +136,15 @@ ParsedLog parse_log(QByteArrayView bytes) {
     log.rows.reserve(bytes.size() / SHORTEST_PLAUSIBLE_LINE);
     qsizetype line_number = 0;
     qsizetype block_start = 0;
+    // Block ends run ahead of the lines, so each keeps its own LF.
+    LineStarts block_ends(bytes);
+    LineStarts line_starts(bytes);
     while (block_start < bytes.size()) {
         const qsizetype block_end =
-            next_line_start(bytes, std::min(block_start + CHECK_BLOCK_BYTES, bytes.size() - 1));
+            block_ends.next(std::min(block_start + CHECK_BLOCK_BYTES, bytes.size() - 1));
         const bool block_valid = bytes.sliced(block_start, block_end - block_start).isValidUtf8();
         for (qsizetype start = block_start; start < block_end;) {
-            const qsizetype next = next_line_start(bytes, start);
+            const qsizetype next = line_starts.next(start);
             ++line_number;
             if (!block_valid && !bytes.sliced(start, next - start).isValidUtf8()) {
                 log.invalid_line = line_number;

@@ -23,6 +23,27 @@ bool rows_are_whole_log(QByteArrayView bytes, const QList<LineSpan>& rows) {
     return expected == bytes.size();
 }
 
+bool is_continuation(char byte) {
+    return (uchar(byte) & 0xC0) == 0x80;
+}
+
+// The field as the table shows it. Only the characters shown are decoded, so a
+// huge field costs no more than a short one.
+QString display_text(QByteArrayView field) {
+    // Never more characters than bytes: a short field needs no counting.
+    if (field.size() <= TaskTableModel::DISPLAY_CHARACTERS)
+        return QString::fromUtf8(field);
+    qsizetype characters = 0;
+    for (qsizetype at = 0; at < field.size(); ++at) {
+        if (is_continuation(field[at]))
+            continue;
+        if (characters == TaskTableModel::DISPLAY_CHARACTERS)
+            return QString::fromUtf8(field.first(at)) + u'…';
+        ++characters;
+    }
+    return QString::fromUtf8(field);
+}
+
 } // namespace
 
 int TaskTableModel::rowCount(const QModelIndex& parent) const {
@@ -37,7 +58,7 @@ QVariant TaskTableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(line_field(line(index.row()), index.column()));
+        return display_text(line_field(line(index.row()), index.column()));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(COLUMNS.at(index.column()).alignment);
     return {};

@@ -14,6 +14,11 @@ class TaskTableModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    // A cell shows a line a few hundred pixels wide; laying out a field of
+    // megabytes for it froze the window. The table shows at most this many
+    // characters of a field, then "…".
+    static constexpr qsizetype DISPLAY_CHARACTERS = 3000;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

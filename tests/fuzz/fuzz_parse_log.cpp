@@ -1,15 +1,23 @@
 // Feeds arbitrary bytes to the log reader and checks what it promises: every
 // row is a trimmed, valid UTF-8 line of seven fields inside the input, and the
 // rows survive a save and a second read unchanged.
+//
+// With --repeat_to=BYTES each input is read repeated to about that size. Work
+// that grows faster than the log shows only at megabytes, and the run's
+// time-out then reports it, while the inputs stay small and quick to mutate.
 #include "logfile/log_format.h"
 #include "tasklog/task_table_model.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 namespace {
+
+const QByteArrayView REPEAT_FLAG("--repeat_to=");
+qsizetype repeat_to = 0;
 
 void require(bool condition, const char* promise) {
     if (condition)
@@ -39,11 +47,28 @@ void check_row(QByteArrayView input, const LineSpan& span) {
     require(!text->front().isSpace() && !text->back().isSpace(), "row is trimmed");
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+QByteArray log_bytes(const uint8_t* data, size_t size) {
     const QByteArray input =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (repeat_to == 0 || input.isEmpty())
+        return input;
+    return input.repeated(std::max<qsizetype>(repeat_to / input.size(), 1));
+}
+
+} // namespace
+
+// libFuzzer leaves flags that start with "--" to the target.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    for (int index = 1; index < *argc; ++index) {
+        const QByteArrayView argument((*argv)[index]);
+        if (argument.startsWith(REPEAT_FLAG))
+            repeat_to = argument.sliced(REPEAT_FLAG.size()).toLongLong();
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray input = log_bytes(data, size);
     const ParsedLog log = parse_log(input);
     for (const LineSpan& span : log.rows)
         check_row(input, span);

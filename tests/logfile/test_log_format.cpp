@@ -43,6 +43,9 @@ void TestLogFormat::reader_data() {
         << 3 << 0 << 0;
     QTest::newRow("lone CR only, no break at the end")
         << s + "\r" + s + "\r\r" + r << QStringList{stopped, stopped, running} << 2 << 0 << 0;
+    QTest::newRow("lone CRs before a later LF")
+        << s + "\r" + r + "\r\r" + s + "\r\n" + r + "\n\r"
+        << QStringList{stopped, running, stopped, running} << 3 << 0 << 0;
     QTest::newRow("blank lines are not data") << "\n  \n" + s + "\n\r\n\t\n"
                                               << QStringList{stopped} << -1 << 0 << 0;
     QTest::newRow("six and eight fields skipped")
@@ -67,6 +70,10 @@ void TestLogFormat::reader_data() {
                                                  << QStringList{stopped, running} << 1 << 0 << 3;
     QTest::newRow("invalid UTF-8 after a skipped line") << "a|b\n" + s + "\r\n\xc3\x28|||||\r\n"
                                                         << QStringList{stopped} << -1 << 1 << 3;
+    // Reading checks UTF-8 in blocks of many lines; this one is past the first.
+    QTest::newRow("invalid UTF-8 far into lone CR lines")
+        << (s + "\r").repeated(2000) + "\xff\r\n" + s << QStringList(2000, stopped) << -1 << 0
+        << 2001;
     QTest::newRow("cut-off sequence at the end")
         << s + "\n" + QByteArray("x\xc3") << QStringList{stopped} << -1 << 0 << 2;
     // Kept like any other character, so that the row saves back unchanged.

@@ -13,6 +13,8 @@ private slots:
     void log_bytes_follow_every_change_data();
     void log_bytes_follow_every_change();
     void saved_bytes_survive_later_changes();
+    void long_fields_are_shown_cut_data();
+    void long_fields_are_shown_cut();
 };
 
 namespace {
@@ -137,6 +139,38 @@ void TestTaskTableModel::saved_bytes_survive_later_changes() {
 
     QCOMPARE(saved, file);
     QCOMPARE(model.log_bytes(), as_log({entry_with("Rückruf"), entry_with("Neu")}));
+}
+
+void TestTaskTableModel::long_fields_are_shown_cut_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    const qsizetype cap = TaskTableModel::DISPLAY_CHARACTERS;
+    const QString cut = QStringLiteral("…");
+    const QString emoji = QStringLiteral("😀");
+    QTest::newRow("short") << QStringLiteral("Größe prüfen") << QStringLiteral("Größe prüfen");
+    QTest::newRow("at the cap") << QString(cap, u'x') << QString(cap, u'x');
+    QTest::newRow("umlauts at the cap, twice as many bytes")
+        << QString(cap, u'ü') << QString(cap, u'ü');
+    QTest::newRow("one over the cap") << QString(cap + 1, u'x') << QString(cap, u'x') + cut;
+    QTest::newRow("umlauts over the cap") << QString(cap + 1, u'ü') << QString(cap, u'ü') + cut;
+    QTest::newRow("four-byte character at the cut")
+        << QString(cap - 1, u'x') + emoji + emoji << QString(cap - 1, u'x') + emoji + cut;
+    QTest::newRow("50 MB") << QString(25'000'000, u'ü') << QString(cap, u'ü') + cut;
+}
+
+// Only the table's text is cut: the entry, and with it the file, stay whole.
+void TestTaskTableModel::long_fields_are_shown_cut() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    const QByteArray file = format_line(entry_with(text)) + LINE_BREAK;
+    TaskTableModel model;
+    model.append_lines(file, parse_log(file).rows);
+
+    QCOMPARE(model.data(model.index(0, 4)).toString(), shown);
+    QCOMPARE(model.data(model.index(0, 6)).toString(), QString::fromLatin1(STATUS_STOPPED));
+    QVERIFY(model.entry(0) == entry_with(text));
+    QCOMPARE(model.log_bytes(), file);
 }
 
 QTEST_GUILESS_MAIN(TestTaskTableModel)
