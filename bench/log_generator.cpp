@@ -1,6 +1,6 @@
 #include "log_generator.h"
 
-#include "logfile/log_format.h"
+#include "tasklog/line_format.h"
 #include "tasklog/task_entry.h"
 
 #include <QDate>

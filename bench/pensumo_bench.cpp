@@ -3,7 +3,7 @@
 // in random order, and the ratios of the medians are printed at the end.
 #include "log_generator.h"
 #include "logfile/log_file.h"
-#include "logfile/log_format.h"
+#include "tasklog/line_format.h"
 #include "tasklog/task_table_model.h"
 #include "window/message_box.h"
 #include "window/task_logger.h"

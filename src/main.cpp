@@ -13,7 +13,6 @@ int main(int argc, char* argv[]) {
     QWidget root;
     try {
         TaskLogger logger(&root);
-        register_close_handler(&root, &logger);
         root.show();
         return app.exec();
     } catch (const StartupError& failure) {

@@ -1,10 +1,10 @@
 #include "log_file.h"
 
-#include "tasklog/file_deletion.h"
+#include "logfile/file_deletion.h"
+#include "logfile/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -22,10 +22,6 @@ constexpr int MAX_BACKUPS_PER_SECOND = 1000;
 // About twelve million entries, centuries of logging; a larger file is not a
 // log this program wrote, and reading it whole could exhaust the memory.
 constexpr qint64 MAX_LOG_BYTES = qint64(1) << 30;
-
-QByteArray encoded(const QString& path) {
-    return QFile::encodeName(path);
-}
 
 // The name that is really read and replaced when `path` is a chain of links,
 // or nothing when the chain does not end.
@@ -69,7 +65,7 @@ LogTarget find_log_target(const QString& path) {
     if (!target)
         return {path, true, qt_error_string(ELOOP)};
     struct stat status {};
-    if (::stat(encoded(*target).constData(), &status) != 0) {
+    if (::stat(to_path(*target).c_str(), &status) != 0) {
         // A missing name or a dangling link is a log not yet written.
         if (errno == ENOENT)
             return {*target, false, std::nullopt};
@@ -119,7 +115,7 @@ std::optional<QString> read_all(int fd, qint64 size, QByteArray& bytes) {
 // Opened without blocking, so a pipe that slipped in after the check cannot
 // hang the program; the open file is checked once more.
 std::optional<QString> read_regular_file(const QString& path, QByteArray& bytes) {
-    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(to_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return qt_error_string(errno);
     std::optional<QString> error;
@@ -149,7 +145,7 @@ LogFileContent read_log_file(const QString& path) {
 // Makes a finished rename survive a power failure. File systems that cannot
 // sync a directory answer EINVAL; on them there is nothing more to do.
 std::optional<QString> sync_directory(const QString& directory) {
-    const int fd = ::open(encoded(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(to_path(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return qt_error_string(errno);
     const int result = ::fsync(fd);
@@ -164,6 +160,15 @@ std::optional<QString> sync_file(QFileDevice& file) {
     if (::fdatasync(file.handle()) != 0)
         return qt_error_string(errno);
     return std::nullopt;
+}
+
+// "tasks_log.tmp.bak-20261214-093000" for the first copy taken in that second,
+// then the same name with "-2", "-3", ...
+QString backup_file_name(const QString& log_path, const QDateTime& taken, int number) {
+    QString name = log_path + QStringLiteral(".bak-") + taken.toString(u"yyyyMMdd-HHmmss");
+    if (number > 1)
+        name += QStringLiteral("-%1").arg(number);
+    return name;
 }
 
 } // namespace
@@ -216,13 +221,6 @@ std::optional<QString> write_log_file(const QString& path, const QByteArray& byt
     return std::nullopt;
 }
 
-QString backup_file_name(const QString& log_path, const QDateTime& taken, int number) {
-    QString name = log_path + QStringLiteral(".bak-") + taken.toString(u"yyyyMMdd-HHmmss");
-    if (number > 1)
-        name += QStringLiteral("-%1").arg(number);
-    return name;
-}
-
 BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now) {
     const LogFileContent source = read_log_file(log_path);
     if (!source.exists)
@@ -255,17 +253,7 @@ BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now) {
     return {{}, QStringLiteral("Kein freier Name für die Sicherungskopie.")};
 }
 
-std::optional<QString> lock_log_folder(QLockFile& lock) {
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(0))
-        return std::nullopt;
-    if (lock.error() == QLockFile::LockFailedError)
-        return QStringLiteral("Pensumo ist in diesem Ordner bereits geöffnet. Bitte das offene "
-                              "Fenster verwenden.");
-    return QStringLiteral("Die Sperrdatei „%1“ konnte nicht angelegt werden.").arg(lock.fileName());
-}
-
-QString lock_file_name(const QString& log_path) {
+QString lock_file_name_for(const QString& log_path) {
     // A name that leads to no file Pensumo may write gets no lock beside its
     // target, which might be a device anywhere on the system.
     const LogTarget target = find_log_target(log_path);

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "logfile/log_format.h"
+#include "tasklog/line_format.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <optional>
-
-class QLockFile;
 
 // A log file read and indexed for the table.
 struct LoadedLog {
@@ -30,10 +28,6 @@ LoadedLog load_log_file(const QString& path);
 // behind the name is refused untouched.
 std::optional<QString> write_log_file(const QString& path, const QByteArray& bytes);
 
-// "tasks_log.tmp.bak-20261214-093000" for the first copy taken in that second,
-// then the same name with "-2", "-3", ...
-QString backup_file_name(const QString& log_path, const QDateTime& taken, int number);
-
 struct BackupCopy {
     QString path;
     std::optional<QString> error;
@@ -49,8 +43,4 @@ std::optional<QString> delete_log_file(const QString& path);
 
 // The lock sits beside the file the name finally leads to, so two programs
 // that reach one log by different paths exclude each other. An absolute name.
-QString lock_file_name(const QString& log_path);
-
-// Takes the lock that allows one program per folder; a lock left by a process
-// that no longer runs is taken over. Returns the German reason on failure.
-std::optional<QString> lock_log_folder(QLockFile& lock);
+QString lock_file_name_for(const QString& log_path);

@@ -4,7 +4,6 @@
 #include <array>
 
 struct ColumnSpec {
-    const char* id;
     const char* heading;
     int width;
     Qt::Alignment alignment;
@@ -14,11 +13,11 @@ struct ColumnSpec {
 
 // One column per TaskEntry field, in field order.
 inline constexpr std::array<ColumnSpec, 7> COLUMNS{{
-    {"Datum", "Datum", 100, Qt::AlignCenter, "0000-00-00"},
-    {"Start_Uhrzeit", "Start Uhrzeit", 100, Qt::AlignCenter, "00:00:00"},
-    {"Ende_Uhrzeit", "Ende Uhrzeit", 100, Qt::AlignCenter, "00:00:00"},
-    {"Zeit_gesamt", "Zeit gesamt", 100, Qt::AlignCenter, "-000:00:00"},
-    {"Text", "Text", 350, Qt::AlignLeft | Qt::AlignVCenter, ""},
-    {"Picture", "Bild", 120, Qt::AlignCenter, "No Image"},
-    {"Status", "Status", 50, Qt::AlignCenter, "Stopped"},
+    {"Datum", 100, Qt::AlignCenter, "0000-00-00"},
+    {"Start Uhrzeit", 100, Qt::AlignCenter, "00:00:00"},
+    {"Ende Uhrzeit", 100, Qt::AlignCenter, "00:00:00"},
+    {"Zeit gesamt", 100, Qt::AlignCenter, "-000:00:00"},
+    {"Text", 350, Qt::AlignLeft | Qt::AlignVCenter, ""},
+    {"Bild", 120, Qt::AlignCenter, "No Image"},
+    {"Status", 50, Qt::AlignCenter, "Stopped"},
 }};

@@ -1,21 +1,20 @@
 #pragma once
 
-#include <QLockFile>
+#include "logfile/log_folder.h"
+#include "tasklog/task_log.h"
+
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QString>
-#include <optional>
 #include <stdexcept>
 
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
-class TaskTableModel;
-struct BackupCopy;
-struct PictureDeletion;
 
 // Construction failed; the program cannot run in this folder.
 class StartupError : public std::runtime_error {
@@ -24,14 +23,15 @@ public:
     QString message() const;
 };
 
-// The controller of the one window: owns the widgets, the table and the
-// running-task slot for the life of the window.
+// The controller of the one window: owns the widgets' wiring, the entries
+// and the log folder for the life of the window. Each operation asks the
+// entries or the folder to act and shows what came of it.
 class TaskLogger : public QObject {
     Q_OBJECT
 
 public:
-    // Throws StartupError when Pensumo already runs in this folder or the
-    // picture folder cannot be created.
+    // Throws StartupError when Pensumo already runs on this log or the
+    // picture folder cannot be created. Handles the window's close request.
     explicit TaskLogger(QWidget* root);
 
     void start_task();
@@ -45,33 +45,31 @@ public:
     bool on_closing();
 
     // The running entry, or an invalid index when no task runs.
-    QPersistentModelIndex running_task() const { return current_task; }
+    QPersistentModelIndex running_task() const { return task_log.running(); }
 
 private:
     void setup_ui();
+    void setup_window();
+    QFrame* build_header();
+    QTableView* build_table(QWidget* parent);
+    void set_column_widths();
+    QFrame* build_input_row(QWidget* parent);
+    void build_button_rows(QFrame* parent, QBoxLayout* layout);
+    QFrame* build_status_line(QWidget* parent);
+    void set_tab_order();
     void connect_actions();
+
     // Runs one operation to its end; a failure nothing else handles ends only
     // that operation, never the program.
     void run_guarded(void (TaskLogger::*operation)());
     void set_status(const QString& text);
     void show_status_failure();
-    // Why the save failed, or nothing.
-    std::optional<QString> write_entries();
     void report_picture_deletion(const PictureDeletion& pictures);
-    // Copies the log file aside if a load left part of it out of the table and
-    // no copy exists yet.
-    BackupCopy keep_owed_backup();
 
     QWidget* root;
-    QPersistentModelIndex current_task;
-    const QString temp_file = QStringLiteral("tasks_log.tmp");
-    const QString image_dir = QStringLiteral("task_images");
-    // Held for the whole run: two programs on one log would overwrite each
-    // other's entries.
-    QLockFile folder_lock;
-    bool backup_owed = false;
+    LogFolder log_folder;
+    TaskLog task_log;
 
-    TaskTableModel* model = nullptr;
     QTableView* tree = nullptr;
     QLineEdit* input_text = nullptr;
     QPushButton* start_button = nullptr;
@@ -81,6 +79,3 @@ private:
     QFrame* status_frame = nullptr;
     QLabel* status_label = nullptr;
 };
-
-// Runs the logger's on_closing when the window manager asks the window to close.
-void register_close_handler(QWidget* window, TaskLogger* logger);

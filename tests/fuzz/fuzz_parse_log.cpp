@@ -5,7 +5,7 @@
 // With --repeat_to=BYTES each input is read repeated to about that size. Work
 // that grows faster than the log shows only at megabytes, and the run's
 // time-out then reports it, while the inputs stay small and quick to mutate.
-#include "logfile/log_format.h"
+#include "tasklog/line_format.h"
 #include "tasklog/task_table_model.h"
 
 #include <QStringDecoder>

@@ -1,10 +1,11 @@
 // A second process for the tests: one that saves in a loop until it is killed,
-// or one that holds the folder lock until it is killed.
+// or one that holds the lock of a folder's log until it is killed.
 #include "logfile/log_file.h"
+#include "logfile/log_folder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QThread>
 #include <cstdio>
 
@@ -32,10 +33,12 @@ int save_loop(const QString& log, const QString& first, const QString& second) {
     }
 }
 
-int hold_lock(const QString& lock_path) {
-    QLockFile lock(lock_path);
-    if (const std::optional<QString> refusal = lock_log_folder(lock))
-        qFatal("%s", qPrintable(*refusal));
+int hold_lock(const QString& folder) {
+    if (!QDir::setCurrent(folder))
+        qFatal("cannot enter %s", qPrintable(folder));
+    LogFolder log_folder;
+    if (log_folder.lock() != LogFolder::LockOutcome::Locked)
+        qFatal("cannot lock %s", qPrintable(log_folder.lock_file_name()));
     announce("locked");
     for (;;)
         QThread::sleep(60);
@@ -50,6 +53,6 @@ int main(int argc, char* argv[]) {
         return save_loop(args.at(2), args.at(3), args.at(4));
     if (args.size() == 3 && args.at(1) == u"hold-lock")
         return hold_lock(args.at(2));
-    std::fprintf(stderr, "usage: log_file_helper save-loop LOG FIRST SECOND | hold-lock LOCK\n");
+    std::fprintf(stderr, "usage: log_file_helper save-loop LOG FIRST SECOND | hold-lock FOLDER\n");
     return 2;
 }

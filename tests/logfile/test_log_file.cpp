@@ -1,11 +1,8 @@
 #include "logfile/log_file.h"
-#include "logfile/log_messages.h"
 #include "test_files.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -37,8 +34,6 @@ private slots:
     void load_tells_what_a_save_would_lose();
     void backup_never_replaces_a_copy();
     void backup_of_unreadable_name_fails();
-    void second_lock_is_refused();
-    void lock_of_killed_process_is_taken_over();
 
 private:
     QString path(const QString& name) const { return folder->filePath(name); }
@@ -177,8 +172,6 @@ void TestLogFile::backup_never_replaces_a_copy() {
     QCOMPARE(file_bytes(second.path), OLD_LOG);
     QCOMPARE(file_bytes(third.path), NEW_LOG);
     QCOMPARE(folder_entries(folder->path()).size(), 4);
-    QCOMPARE(backup_note(third),
-             u"Die Datei ist unverändert gesichert als „tasks_log.tmp.bak-20261214-093000-3“."_s);
 }
 
 void TestLogFile::backup_of_unreadable_name_fails() {
@@ -188,34 +181,6 @@ void TestLogFile::backup_of_unreadable_name_fails() {
     const BackupCopy backup = keep_backup_copy(log, TAKEN);
     QVERIFY(backup.error);
     QCOMPARE(folder_entries(folder->path()), QStringList{u"tasks_log.tmp"_s});
-    QVERIFY(backup_note(backup).startsWith(
-        u"Die Sicherungskopie der Datei ließ sich nicht anlegen: "_s));
-}
-
-void TestLogFile::second_lock_is_refused() {
-    QLockFile first(path(u"tasks_log.tmp.lock"_s));
-    QLockFile second(path(u"tasks_log.tmp.lock"_s));
-    QCOMPARE(lock_log_folder(first), std::nullopt);
-    QCOMPARE(lock_log_folder(second),
-             u"Pensumo ist in diesem Ordner bereits geöffnet. Bitte das offene Fenster "
-             u"verwenden."_s);
-    first.unlock();
-    QCOMPARE(lock_log_folder(second), std::nullopt);
-}
-
-void TestLogFile::lock_of_killed_process_is_taken_over() {
-    const QString lock_path = path(u"tasks_log.tmp.lock"_s);
-    QProcess holder;
-    holder.start(QStringLiteral(LOG_FILE_HELPER), {u"hold-lock"_s, lock_path});
-    QVERIFY(holder.waitForReadyRead(10000));
-    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
-    QLockFile lock(lock_path);
-    QVERIFY(lock_log_folder(lock));
-
-    holder.kill();
-    QVERIFY(holder.waitForFinished(10000));
-    QVERIFY(QFileInfo::exists(lock_path));
-    QCOMPARE(lock_log_folder(lock), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestLogFile)

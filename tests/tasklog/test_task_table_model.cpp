@@ -1,4 +1,4 @@
-#include "logfile/log_format.h"
+#include "tasklog/line_format.h"
 #include "tasklog/task_table_model.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "tasklog/file_deletion.h"
+#include "logfile/file_deletion.h"
 #include "test_files.h"
 #include "window/translations.h"
 #include "window/window_fixture.h"
@@ -329,10 +329,8 @@ void TestTaskLogger::pasted_line_break_is_refused() {
 }
 
 void TestTaskLogger::unreadable_running_entry_is_not_stopped() {
-    QFile log(u"tasks_log.tmp"_s);
-    QVERIFY(log.open(QIODevice::WriteOnly));
-    log.write("14.12.2026|09:00:00|||Alter Eintrag|No Image|Running\n");
-    log.close();
+    const QByteArray unreadable = "14.12.2026|09:00:00|||Alter Eintrag|No Image|Running\n";
+    write_file(u"tasks_log.tmp"_s, unreadable);
     open_window();
     auto* status = widget<QLabel>("status_label");
     const QString status_before = status->text();
@@ -349,24 +347,17 @@ void TestTaskLogger::unreadable_running_entry_is_not_stopped() {
     QCOMPARE(logger->running_task().row(), 0);
     QCOMPARE(row_values(widget<QTableView>("tree"), 0).at(6), u"Running"_s);
     QCOMPARE(status->text(), status_before);
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    QCOMPARE(log.readAll(), QByteArray("14.12.2026|09:00:00|||Alter Eintrag|No Image|Running\n"));
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), unreadable);
 }
 
 void TestTaskLogger::closing_saves_running_task() {
     open_window();
     type_text(widget<QLineEdit>("input_text"), u"Über Nacht"_s);
     QTest::keyClick(widget<QLineEdit>("input_text"), Qt::Key_Return);
-    root->show();
-    root->close();
+    reopen_window();
 
-    QFile log(u"tasks_log.tmp"_s);
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    QCOMPARE(log.readAll(), u"2026-12-14|09:15:02|||Über Nacht|No Image|Running\n"_s.toUtf8());
-    logger.reset();
-    root.reset();
-
-    open_window();
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s),
+             u"2026-12-14|09:15:02|||Über Nacht|No Image|Running\n"_s.toUtf8());
     QCOMPARE(logger->running_task().row(), 0);
     QCOMPARE(widget<QLabel>("status_label")->text(), u"Gespeicherte Tasks geladen"_s);
     set_clock(QDateTime(QDate(2026, 12, 15), QTime(9, 15, 2)));
@@ -377,18 +368,12 @@ void TestTaskLogger::closing_saves_running_task() {
 void TestTaskLogger::picture_folder_is_created_only_when_missing() {
     open_window();
     QVERIFY(QFileInfo(u"task_images"_s).isDir());
-    logger.reset();
-    root.reset();
-
     QVERIFY(QDir(u"task_images"_s).removeRecursively());
-    QFile file(u"task_images"_s);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("kein Ordner");
-    file.close();
-    open_window();
+    write_file(u"task_images"_s, "kein Ordner");
+
+    reopen_window();
     QVERIFY(QFileInfo(u"task_images"_s).isFile());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("kein Ordner"));
+    QCOMPARE(file_bytes(u"task_images"_s), QByteArray("kein Ordner"));
 }
 
 void TestTaskLogger::removed_folder_stops_start_up() {
@@ -653,13 +638,9 @@ void TestTaskLogger::restart_after_clear_all_shows_empty_log() {
     open_prepared_window();
     boxes->answers = {true};
     click_button("clear_button");
-    root->show();
-    root->close();
-    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), QByteArray());
-    logger.reset();
-    root.reset();
+    reopen_window();
 
-    open_window();
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), QByteArray());
     QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 0);
     QVERIFY(!logger->running_task().isValid());
     QCOMPARE(widget<QLabel>("status_label")->text(), u"Gespeicherte Tasks geladen"_s);
@@ -825,8 +806,7 @@ void TestTaskLogger::second_copy_in_folder_is_refused() {
 void TestTaskLogger::lock_of_killed_copy_does_not_block() {
     write_file(u"tasks_log.tmp"_s, STOPPED_LINE + "\n");
     QProcess holder;
-    holder.start(QStringLiteral(LOG_FILE_HELPER),
-                 {u"hold-lock"_s, QDir::current().filePath(u"tasks_log.tmp.lock"_s)});
+    holder.start(QStringLiteral(LOG_FILE_HELPER), {u"hold-lock"_s, QDir::currentPath()});
     QVERIFY(holder.waitForReadyRead(10000));
     holder.kill();
     QVERIFY(holder.waitForFinished(10000));

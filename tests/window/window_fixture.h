@@ -35,7 +35,16 @@ protected:
     void open_window() {
         root = std::make_unique<QWidget>();
         logger = std::make_unique<TaskLogger>(root.get());
-        register_close_handler(root.get(), logger.get());
+    }
+
+    // Closes the window as a person would, so its close handler saves, and
+    // opens a new one on the same folder.
+    void reopen_window() {
+        root->show();
+        QVERIFY(root->close());
+        logger.reset();
+        root.reset();
+        open_window();
     }
 
     template <typename T = QWidget> T* widget(const char* name) const {

@@ -7,11 +7,8 @@
 #include <QList>
 #include <optional>
 
-#ifdef Q_OS_WIN
-inline constexpr char LINE_BREAK[] = "\r\n";
-#else
+// The reader takes CR LF and lone CR as well.
 inline constexpr char LINE_BREAK[] = "\n";
-#endif
 
 inline constexpr char FIELD_SEPARATOR = '|';
 

@@ -1,4 +1,5 @@
-#include "tasklog/file_deletion.h"
+#include "logfile/file_deletion.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,12 +29,6 @@ bool set_immutable(const QString& path, bool immutable) {
     }
     ::close(descriptor);
     return done;
-}
-
-void write_file(const QString& name) {
-    QFile file(name);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
-    file.write("Inhalt");
 }
 
 QString system_reason(std::errc error) {
@@ -89,9 +84,9 @@ void TestFileDeletion::delete_if_present_handles_each_kind() {
 
     const QString name = folder->filePath(u"tasks_log.tmp"_s);
     const QString target = folder->filePath(u"ziel.txt"_s);
-    write_file(target);
+    write_file(target, "Inhalt");
     if (kind == u"file")
-        write_file(name);
+        write_file(name, "Inhalt");
     else if (kind == u"link")
         QVERIFY(QFile::link(target, name));
     else if (kind == u"dangling")
@@ -107,9 +102,9 @@ void TestFileDeletion::delete_if_present_handles_each_kind() {
 void TestFileDeletion::immutable_picture_is_reported_and_others_go() {
     const QString pictures = folder->filePath(u"task_images"_s);
     QVERIFY(QDir().mkpath(pictures));
-    write_file(pictures + u"/frei.png"_s);
+    write_file(pictures + u"/frei.png"_s, "Inhalt");
     const QString locked = pictures + u"/gesperrt.png"_s;
-    write_file(locked);
+    write_file(locked, "Inhalt");
     if (!set_immutable(locked, true))
         QSKIP("this file system or these rights have no immutable files");
     locked_file = locked;
@@ -119,8 +114,6 @@ void TestFileDeletion::immutable_picture_is_reported_and_others_go() {
     QCOMPARE(result.failures.size(), 1);
     QCOMPARE(result.failures.at(0).path, locked);
     QCOMPARE(result.failures.at(0).reason, system_reason(std::errc::operation_not_permitted));
-    QCOMPARE(failed_deletion_line(result.failures.at(0)),
-             u"Fehler beim Löschen von "_s + locked + u": "_s + result.failures.at(0).reason);
     QVERIFY(!result.listing_error);
     QCOMPARE(QDir(pictures).entryList(QDir::Files), QStringList{u"gesperrt.png"_s});
 }

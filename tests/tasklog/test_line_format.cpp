@@ -1,10 +1,10 @@
-#include "logfile/log_format.h"
+#include "tasklog/line_format.h"
 #include "tasklog/task_table_model.h"
 
 #include <QStringDecoder>
 #include <QTest>
 
-class TestLogFormat : public QObject {
+class TestLineFormat : public QObject {
     Q_OBJECT
 
 private slots:
@@ -24,7 +24,7 @@ QStringList loaded_lines(const QByteArray& bytes, const ParsedLog& log) {
 }
 } // namespace
 
-void TestLogFormat::reader_data() {
+void TestLineFormat::reader_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<int>("running_row");
@@ -85,7 +85,7 @@ void TestLogFormat::reader_data() {
         << QByteArray("\xed\xa0\x80|||||\n") << QStringList() << -1 << 0 << 1;
 }
 
-void TestLogFormat::reader() {
+void TestLineFormat::reader() {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, rows);
     QFETCH(int, running_row);
@@ -99,7 +99,7 @@ void TestLogFormat::reader() {
     QCOMPARE(log.invalid_line.value_or(0), invalid_line);
 }
 
-void TestLogFormat::round_trip_data() {
+void TestLineFormat::round_trip_data() {
     QTest::addColumn<QList<TaskEntry>>("entries");
     QTest::newRow("empty table") << QList<TaskEntry>{};
     QTest::newRow("umlauts, empty fields, spaces, running and stopped") << QList<TaskEntry>{
@@ -110,7 +110,7 @@ void TestLogFormat::round_trip_data() {
     };
 }
 
-void TestLogFormat::round_trip() {
+void TestLineFormat::round_trip() {
     QFETCH(QList<TaskEntry>, entries);
     TaskTableModel saved;
     for (const TaskEntry& entry : entries)
@@ -128,5 +128,5 @@ void TestLogFormat::round_trip() {
     QCOMPARE(loaded.log_bytes(), bytes);
 }
 
-QTEST_GUILESS_MAIN(TestLogFormat)
-#include "test_log_format.moc"
+QTEST_GUILESS_MAIN(TestLineFormat)
+#include "test_line_format.moc"

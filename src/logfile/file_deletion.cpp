@@ -1,5 +1,7 @@
 #include "file_deletion.h"
 
+#include "logfile/paths.h"
+
 #include <QFile>
 #include <cerrno>
 #include <dirent.h>
@@ -32,13 +34,12 @@ QString describe_errno() {
 // Opens the folder itself, never what a link of its name leads to, so every
 // later deletion happens inside it whatever is renamed meanwhile.
 std::optional<int> open_own_folder(const QString& folder, QString& error) {
-    const int fd = ::open(QFile::encodeName(folder).constData(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(to_path(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0)
         return fd;
     const int open_error = errno;
     struct stat status {};
-    if (::lstat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISLNK(status.st_mode))
+    if (::lstat(to_path(folder).c_str(), &status) == 0 && S_ISLNK(status.st_mode))
         error = QStringLiteral("„%1“ ist eine Verknüpfung auf einen anderen Ordner; Pensumo "
                                "löscht nur in seinem eigenen Ordner.")
                     .arg(folder);
@@ -68,14 +69,9 @@ void FileRemover::reset_remove() {
 }
 
 std::optional<QString> delete_if_present(const QString& path) {
-    if (const std::error_code failure =
-            FileRemover::remove(AT_FDCWD, QFile::encodeName(path).toStdString()))
+    if (const std::error_code failure = FileRemover::remove(AT_FDCWD, to_path(path)))
         return describe(failure);
     return std::nullopt;
-}
-
-QString failed_deletion_line(const FailedDeletion& failure) {
-    return QStringLiteral("Fehler beim Löschen von %1: %2").arg(failure.path, failure.reason);
 }
 
 PictureDeletion delete_picture_files(const QString& folder) {

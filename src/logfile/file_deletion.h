@@ -27,9 +27,6 @@ struct FailedDeletion {
     QString reason;
 };
 
-// The line standard output gets for a picture that could not be deleted.
-QString failed_deletion_line(const FailedDeletion& failure);
-
 struct PictureDeletion {
     QList<FailedDeletion> failures;
     // Why the folder could not be listed (to its end); nothing after that

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "logfile/file_deletion.h"
+#include "logfile/log_file.h"
+
+#include <QLockFile>
+#include <QString>
+#include <optional>
+
+// The working folder as Pensumo keeps it: the log, its lock, its backup
+// copies and the picture folder. It reports what happened and shows nothing.
+class LogFolder {
+public:
+    LogFolder();
+
+    enum class LockOutcome { Locked, HeldElsewhere, Unavailable };
+    // Held until the object goes: two programs on one log would overwrite
+    // each other's entries.
+    LockOutcome lock();
+    QString lock_file_name() const { return log_lock.fileName(); }
+
+    // Creates the picture folder when nothing of its name exists; anything
+    // that does exist, even a dangling link, stays as it is.
+    std::optional<QString> create_image_dir() const;
+
+    struct Loaded {
+        LoadedLog log;
+        // The copy a partly read file got, or why it could not be made.
+        BackupCopy backup;
+    };
+    Loaded load(const QDateTime& now);
+
+    struct SaveFailure {
+        QString reason;
+        // The file was not replaced because its owed copy could not be made.
+        bool backup_missing = false;
+    };
+    // Until a partly read file has its copy, it is not replaced.
+    std::optional<SaveFailure> save(const QByteArray& bytes, const QDateTime& now);
+
+    struct Cleared {
+        // Why the log stayed; nothing else was deleted then.
+        std::optional<QString> log_error;
+        PictureDeletion pictures;
+    };
+    // The log first, so its entries stay as long as it does; then the pictures.
+    Cleared clear();
+
+    const QString temp_file = QStringLiteral("tasks_log.tmp");
+    const QString image_dir = QStringLiteral("task_images");
+
+private:
+    BackupCopy keep_owed_backup(const QDateTime& now);
+
+    QLockFile log_lock;
+    bool backup_owed = false;
+};

@@ -1,0 +1,215 @@
+// The window's widgets and their look, built once by the constructor.
+#include "task_logger.h"
+#include "tasklog/columns.h"
+#include "tasklog/task_log.h"
+#include "window/styles.h"
+#include "window/texts.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Only widgets of the window itself are selected, so message boxes, which
+// inherit the window's sheet, keep their usual look.
+QString style_sheet() {
+    return QStringLiteral(R"(
+        #root, #content_frame, #input_frame, #button_row_1, #button_row_2 { background: %1; }
+        #header_frame, #title_label { background: %2; color: white; }
+        #input_text { background: white; color: %5; border: 1px solid #9aa3ad;
+                      padding: 3px 2px; }
+        #tree { border: 1px solid #9aa3ad; }
+        #input_text:focus, #tree:focus { border-color: %2; }
+        QPushButton[window_button="true"] { background: %2; color: white;
+            border: 2px solid transparent; padding: 3px 6px; outline: none; }
+        QPushButton[window_button="true"]:hover, QPushButton[window_button="true"]:pressed {
+            background: %3; }
+        QPushButton[accent="true"] { background: %4; }
+        QPushButton[accent="true"]:hover, QPushButton[accent="true"]:pressed { background: %6; }
+        QPushButton[window_button="true"]:focus { border-color: %3; }
+        QPushButton[window_button="true"]:focus:hover,
+        QPushButton[window_button="true"]:focus:pressed { border-color: white; }
+        #status_frame, #status_label { background: %7; }
+        #status_label { color: %8; }
+    )")
+        .arg(BG_COLOR, PRIMARY_COLOR, SECONDARY_COLOR, ACCENT_COLOR, TEXT_COLOR,
+             ACCENT_ACTIVE_COLOR, STATUS_BG_COLOR, STATUS_TEXT_COLOR);
+}
+
+QFrame* make_frame(const char* name, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    return frame;
+}
+
+QPushButton* make_button(const char* name, const QString& text, bool accent, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFont(FONT_BOLD.font());
+    button->setProperty("window_button", true);
+    button->setProperty("accent", accent);
+    button->setMinimumWidth(button->fontMetrics().averageCharWidth() * BUTTON_WIDTH_CHARS);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
+}
+
+QHBoxLayout* make_row(QFrame* frame) {
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 5, 0, 5);
+    row->setSpacing(4);
+    return row;
+}
+
+// Widgets side by side from the left.
+void fill_row(QFrame* frame, std::initializer_list<QWidget*> widgets) {
+    QHBoxLayout* row = make_row(frame);
+    for (QWidget* widget : widgets)
+        row->addWidget(widget);
+    row->addStretch();
+}
+
+} // namespace
+
+void TaskLogger::setup_ui() {
+    setup_window();
+    auto* window_layout = new QVBoxLayout(root);
+    window_layout->setContentsMargins(0, 0, 0, 0);
+    window_layout->setSpacing(0);
+    window_layout->addWidget(build_header());
+
+    QFrame* content_frame = make_frame("content_frame", root);
+    auto* content_layout = new QVBoxLayout(content_frame);
+    content_layout->setContentsMargins(10, 10, 10, 10);
+    content_layout->setSpacing(0);
+    window_layout->addWidget(content_frame, 1);
+
+    content_layout->addWidget(build_table(content_frame), 1);
+    content_layout->addSpacing(10);
+    content_layout->addWidget(build_input_row(content_frame));
+    build_button_rows(content_frame, content_layout);
+    content_layout->addSpacing(10);
+    content_layout->addWidget(build_status_line(content_frame));
+    set_tab_order();
+}
+
+void TaskLogger::setup_window() {
+    root->setWindowTitle(texts::TITLE);
+    root->resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    root->setObjectName(QStringLiteral("root"));
+    root->setWindowIcon(QIcon(QStringLiteral(":/icons/" PENSUMO_APP_ID ".svg")));
+    root->setStyleSheet(style_sheet());
+}
+
+QFrame* TaskLogger::build_header() {
+    QFrame* header_frame = make_frame("header_frame", root);
+    auto* header_layout = new QVBoxLayout(header_frame);
+    header_layout->setContentsMargins(0, 15, 0, 15);
+    auto* title_label = new QLabel(texts::TITLE, header_frame);
+    title_label->setObjectName(QStringLiteral("title_label"));
+    title_label->setFont(TITLE_FONT.font());
+    title_label->setAlignment(Qt::AlignCenter);
+    header_layout->addWidget(title_label);
+    return header_frame;
+}
+
+QTableView* TaskLogger::build_table(QWidget* parent) {
+    tree = new QTableView(parent);
+    tree->setObjectName(QStringLiteral("tree"));
+    tree->setAccessibleName(texts::TABLE_NAME);
+    tree->setAccessibleDescription(texts::TABLE_DESCRIPTION);
+    tree->setModel(task_log.model());
+    // A table view keeps no per-row items, and fixed row heights spare it from
+    // measuring rows, so a log of years costs no more than its bytes.
+    tree->verticalHeader()->hide();
+    tree->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tree->verticalHeader()->setDefaultSectionSize(tree->fontMetrics().height() + ROW_PADDING);
+    tree->setShowGrid(false);
+    tree->setWordWrap(false);
+    tree->setTabKeyNavigation(false);
+    tree->setSortingEnabled(false);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tree->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    tree->horizontalHeader()->setHighlightSections(false);
+    tree->horizontalHeader()->setSectionsMovable(false);
+    tree->horizontalHeader()->setStretchLastSection(false);
+    set_column_widths();
+    return tree;
+}
+
+// Neither a heading nor a value the program writes gets clipped, whatever
+// font stands in for "Segoe UI" and whatever the scale.
+void TaskLogger::set_column_widths() {
+    for (int column = 0; column < int(COLUMNS.size()); ++column) {
+        const ColumnSpec& column_shape = COLUMNS.at(column);
+        const int value_width =
+            tree->fontMetrics().horizontalAdvance(QString::fromLatin1(column_shape.widest_value)) +
+            CELL_MARGIN;
+        tree->setColumnWidth(
+            column, std::max({column_shape.width, tree->horizontalHeader()->sectionSizeHint(column),
+                              value_width}));
+    }
+}
+
+QFrame* TaskLogger::build_input_row(QWidget* parent) {
+    QFrame* input_frame = make_frame("input_frame", parent);
+    input_text = new QLineEdit(input_frame);
+    input_text->setObjectName(QStringLiteral("input_text"));
+    input_text->setAccessibleName(texts::INPUT_NAME);
+    input_text->setAccessibleDescription(texts::INPUT_DESCRIPTION);
+    input_text->setFont(FONT.font());
+    // Texts have no length limit; the field's default would cut a long paste.
+    input_text->setMaxLength(std::numeric_limits<int>::max());
+    input_text->setFixedWidth(input_text->fontMetrics().averageCharWidth() * INPUT_WIDTH_CHARS);
+    fill_row(input_frame, {input_text});
+    return input_frame;
+}
+
+void TaskLogger::build_button_rows(QFrame* parent, QBoxLayout* layout) {
+    QFrame* row_1 = make_frame("button_row_1", parent);
+    start_button = make_button("start_button", texts::START_BUTTON, false, row_1);
+    stop_button = make_button("stop_button", texts::STOP_BUTTON, true, row_1);
+    fill_row(row_1, {start_button, stop_button});
+    layout->addWidget(row_1);
+
+    QFrame* row_2 = make_frame("button_row_2", parent);
+    clear_button = make_button("clear_button", texts::CLEAR_BUTTON, true, row_2);
+    delete_button = make_button("delete_button", texts::DELETE_BUTTON, true, row_2);
+    fill_row(row_2, {clear_button, delete_button});
+    layout->addWidget(row_2);
+}
+
+QFrame* TaskLogger::build_status_line(QWidget* parent) {
+    status_frame = make_frame("status_frame", parent);
+    status_frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* status_layout = new QHBoxLayout(status_frame);
+    status_layout->setContentsMargins(2, 2, 2, 2);
+    status_label = new QLabel(texts::READY, status_frame);
+    status_label->setObjectName(QStringLiteral("status_label"));
+    status_label->setAccessibleName(texts::STATUS_NAME);
+    status_label->setAccessibleDescription(status_label->text());
+    status_label->setFont(STATUS_FONT.font());
+    status_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    status_layout->addWidget(status_label);
+    return status_frame;
+}
+
+void TaskLogger::set_tab_order() {
+    QWidget::setTabOrder(input_text, start_button);
+    QWidget::setTabOrder(start_button, stop_button);
+    QWidget::setTabOrder(stop_button, clear_button);
+    QWidget::setTabOrder(clear_button, delete_button);
+    QWidget::setTabOrder(delete_button, tree);
+    input_text->setFocus();
+}

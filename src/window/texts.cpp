@@ -1,0 +1,132 @@
+#include "texts.h"
+
+#include "tasklog/task_entry.h"
+
+#include <QFileInfo>
+
+namespace texts {
+
+namespace {
+
+const QString SAVE_FAILED = QStringLiteral("Temporäre Speicherung fehlgeschlagen: ");
+
+QString skipped_lines(qsizetype count) {
+    return count == 1 ? QStringLiteral("1 Zeile übersprungen")
+                      : QStringLiteral("%1 Zeilen übersprungen").arg(count);
+}
+
+QString file_name(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+QString missing_backup_reason(const QString& reason) {
+    return QStringLiteral("Die Datei wurde nicht vollständig geladen und ihre Sicherungskopie "
+                          "ließ sich nicht anlegen (%1); die Datei bleibt unverändert.")
+        .arg(reason);
+}
+
+} // namespace
+
+QString started(const QString& text) {
+    return QStringLiteral("Task gestartet: ") + text;
+}
+
+QString stopped(const QString& text) {
+    return QStringLiteral("Task gestoppt: ") + text;
+}
+
+QString deleted(const QString& text) {
+    return QStringLiteral("Task gelöscht: ") + text;
+}
+
+QString confirm_delete(const QString& text) {
+    return QStringLiteral("Wirklich diesen Task löschen?\n\n") + text;
+}
+
+QString unstoppable_entry(const TaskEntry& running) {
+    return QStringLiteral("Der laufende Task „%1“ lässt sich nicht beenden: Datum „%2“ und "
+                          "Startzeit „%3“ sind nicht lesbar (erwartet werden JJJJ-MM-TT und "
+                          "HH:MM:SS). Der Eintrag kann nur gelöscht werden.")
+        .arg(running.Text, running.Datum, running.Start_Uhrzeit);
+}
+
+QString log_not_deleted(const QString& log, const QString& reason) {
+    return QStringLiteral("Die Logdatei „%1“ ließ sich nicht löschen: %2\n\nEs wurde nichts "
+                          "gelöscht.")
+        .arg(log, reason);
+}
+
+QString pictures_not_deleted(const QString& folder, const PictureDeletion& pictures) {
+    QString text = QStringLiteral("Die Einträge sind gelöscht, die Bilder in „%1“ aber nicht alle.")
+                       .arg(folder);
+    const qsizetype failed = pictures.failures.size();
+    if (failed > 0)
+        text +=
+            (failed == 1 ? QStringLiteral("\n\n1 Bild ließ sich nicht löschen")
+                         : QStringLiteral("\n\n%1 Bilder ließen sich nicht löschen").arg(failed)) +
+            QStringLiteral(", zuerst „%1“: %2")
+                .arg(pictures.failures.first().path, pictures.failures.first().reason);
+    if (pictures.listing_error)
+        text +=
+            QStringLiteral("\n\nDer Ordner ließ sich nicht lesen: %1").arg(*pictures.listing_error);
+    return text;
+}
+
+QString failed_deletion_line(const FailedDeletion& failure) {
+    return QStringLiteral("Fehler beim Löschen von %1: %2").arg(failure.path, failure.reason);
+}
+
+QString save_failed(const LogFolder::SaveFailure& failure) {
+    return SAVE_FAILED +
+           (failure.backup_missing ? missing_backup_reason(failure.reason) : failure.reason);
+}
+
+QString close_anyway(const LogFolder::SaveFailure& failure) {
+    return save_failed(failure) +
+           QStringLiteral("\n\nTrotzdem schließen? Die letzten Änderungen gehen dann verloren.");
+}
+
+QString load_failed(const LogFolder::Loaded& loaded) {
+    return QStringLiteral("Laden fehlgeschlagen: %1 %2")
+        .arg(loaded.log.error.value_or(QString()), backup_note(loaded.backup))
+        .trimmed();
+}
+
+QString backup_note(const BackupCopy& backup) {
+    if (backup.error)
+        return QStringLiteral("Die Sicherungskopie der Datei ließ sich nicht anlegen: %1. Bis sie "
+                              "angelegt ist, bleibt die Datei unverändert.")
+            .arg(*backup.error);
+    if (backup.path.isEmpty())
+        return {};
+    return QStringLiteral("Die Datei ist unverändert gesichert als „%1“.")
+        .arg(file_name(backup.path));
+}
+
+QString loaded_status(const LogFolder::Loaded& loaded) {
+    if (loaded.log.error)
+        return LOAD_FAILED_STATUS;
+    QString status = QStringLiteral("Gespeicherte Tasks geladen");
+    const qsizetype skipped = loaded.log.parsed.skipped_lines;
+    if (skipped == 0)
+        return status;
+    status += QStringLiteral(" – ") + skipped_lines(skipped);
+    if (!loaded.backup.error && !loaded.backup.path.isEmpty())
+        status +=
+            QStringLiteral(", Original gesichert als „%1“").arg(file_name(loaded.backup.path));
+    return status;
+}
+
+QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file) {
+    if (outcome == LogFolder::LockOutcome::HeldElsewhere)
+        return QStringLiteral("Pensumo ist in diesem Ordner bereits geöffnet. Bitte das offene "
+                              "Fenster verwenden.");
+    return QStringLiteral("Die Sperrdatei „%1“ konnte nicht angelegt werden.").arg(lock_file);
+}
+
+QString image_dir_not_created(const QString& folder, const QString& reason) {
+    return QStringLiteral("Der Bilderordner „%1“ konnte nicht angelegt werden: %2")
+        .arg(folder, reason);
+}
+
+} // namespace texts

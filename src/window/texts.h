@@ -1,0 +1,62 @@
+#pragma once
+
+#include "logfile/log_folder.h"
+
+#include <QString>
+
+struct TaskEntry;
+
+// Every text the window shows, and the lines it writes for a terminal, in one
+// place. Storage reports what happened; these words say it to the person.
+namespace texts {
+
+inline const QString TITLE = QStringLiteral("Pensumo");
+inline const QString START_BUTTON = QStringLiteral("Task starten");
+inline const QString STOP_BUTTON = QStringLiteral("Task beenden");
+inline const QString CLEAR_BUTTON = QStringLiteral("Alle löschen");
+inline const QString DELETE_BUTTON = QStringLiteral("Task löschen");
+// What screen readers say of the widgets.
+inline const QString TABLE_NAME = QStringLiteral("Taskliste");
+inline const QString TABLE_DESCRIPTION = QStringLiteral("Alle erfassten Tasks, der neueste unten");
+inline const QString INPUT_NAME = QStringLiteral("Tasktext");
+inline const QString INPUT_DESCRIPTION =
+    QStringLiteral("Text des neuen Tasks; die Eingabetaste startet ihn");
+inline const QString STATUS_NAME = QStringLiteral("Statuszeile");
+
+inline const QString READY = QStringLiteral("Bereit");
+inline const QString ALREADY_RUNNING = QStringLiteral("Es läuft bereits ein Task.");
+inline const QString EMPTY_TEXT = QStringLiteral("Bitte Task-Namen eingeben");
+inline const QString UNSTORABLE_TEXT =
+    QStringLiteral("Der Task-Name darf weder „|“ noch einen Zeilenumbruch enthalten.");
+inline const QString NOTHING_RUNNING = QStringLiteral("Kein aktiver Task zum Stoppen");
+inline const QString NOTHING_SELECTED = QStringLiteral("Bitte Task zum Löschen auswählen");
+inline const QString CONFIRM_CLEAR = QStringLiteral("Wirklich alle Einträge löschen?");
+inline const QString ALL_CLEARED = QStringLiteral("Alle Einträge gelöscht");
+inline const QString PICTURES_LEFT =
+    QStringLiteral("Einträge gelöscht, Bilder nicht alle gelöscht");
+inline const QString LOAD_FAILED_STATUS = QStringLiteral("Fehler beim Laden");
+
+QString started(const QString& text);
+QString stopped(const QString& text);
+QString deleted(const QString& text);
+QString confirm_delete(const QString& text);
+QString unstoppable_entry(const TaskEntry& running);
+
+QString log_not_deleted(const QString& log, const QString& reason);
+QString pictures_not_deleted(const QString& folder, const PictureDeletion& pictures);
+// The line standard output gets for a picture that could not be deleted.
+QString failed_deletion_line(const FailedDeletion& failure);
+
+QString save_failed(const LogFolder::SaveFailure& failure);
+QString close_anyway(const LogFolder::SaveFailure& failure);
+
+// The dialog after a load that stopped early, the note on a missing backup
+// copy after one that did not, and the status line in both cases.
+QString load_failed(const LogFolder::Loaded& loaded);
+QString backup_note(const BackupCopy& backup);
+QString loaded_status(const LogFolder::Loaded& loaded);
+
+QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file);
+QString image_dir_not_created(const QString& folder, const QString& reason);
+
+} // namespace texts

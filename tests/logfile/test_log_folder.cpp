@@ -1,0 +1,156 @@
+// The working folder's rules without a window: the copy a partly read file
+// is owed, the lock on one log, and the order of Clear all's deletions.
+#include "logfile/log_folder.h"
+#include "test_files.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray STOPPED_LINE =
+    "2026-12-13|08:00:00|08:30:00|0:30:00|Größe ändern|No Image|Stopped\n";
+const QDateTime NOW(QDate(2026, 12, 14), QTime(9, 15, 2));
+
+} // namespace
+
+// Each test runs in a fresh working folder.
+class TestLogFolder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void partly_read_file_is_copied_before_it_is_replaced();
+    void one_log_has_one_lock_data();
+    void one_log_has_one_lock();
+    void lock_of_killed_process_is_taken_over();
+    void clear_deletes_the_log_first_data();
+    void clear_deletes_the_log_first();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<QTemporaryDir> beside;
+    QString previous_folder;
+};
+
+void TestLogFolder::init() {
+    folder = std::make_unique<QTemporaryDir>();
+    beside = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid() && beside->isValid());
+    previous_folder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder->path()));
+}
+
+void TestLogFolder::cleanup() {
+    FileRemover::reset_remove();
+    QDir::setCurrent(previous_folder);
+    folder.reset();
+    beside.reset();
+}
+
+void TestLogFolder::partly_read_file_is_copied_before_it_is_replaced() {
+    const QByteArray file = "kein Eintrag\n" + STOPPED_LINE;
+    write_file(u"tasks_log.tmp"_s, file);
+    write_file(u"tasks_log.tmp.bak-20261214-091502"_s, "ältere Kopie");
+    LogFolder log_folder;
+
+    const LogFolder::Loaded loaded = log_folder.load(NOW);
+    QCOMPARE(loaded.log.parsed.skipped_lines, 1);
+    QCOMPARE(loaded.backup.error, std::nullopt);
+    QCOMPARE(QFileInfo(loaded.backup.path).fileName(), u"tasks_log.tmp.bak-20261214-091502-2"_s);
+    QVERIFY(!log_folder.save(STOPPED_LINE, NOW));
+    QVERIFY(!log_folder.save(STOPPED_LINE + STOPPED_LINE, NOW));
+
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), STOPPED_LINE + STOPPED_LINE);
+    QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), "ältere Kopie"_ba);
+    QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502-2"_s), file);
+    QCOMPARE(QDir::current().entryList({u"tasks_log.tmp.bak-*"_s}).size(), 2);
+}
+
+void TestLogFolder::one_log_has_one_lock_data() {
+    QTest::addColumn<bool>("second_through_link");
+    QTest::newRow("same folder") << false;
+    QTest::newRow("log reached through a link from another folder") << true;
+}
+
+void TestLogFolder::one_log_has_one_lock() {
+    QFETCH(bool, second_through_link);
+    write_file(u"tasks_log.tmp"_s, STOPPED_LINE);
+    std::optional<LogFolder> first(std::in_place);
+    QCOMPARE(first->lock(), LogFolder::LockOutcome::Locked);
+    if (second_through_link) {
+        QVERIFY(QDir::setCurrent(beside->path()));
+        QVERIFY(QFile::link(folder->filePath(u"tasks_log.tmp"_s), u"tasks_log.tmp"_s));
+    }
+
+    std::optional<LogFolder> second(std::in_place);
+    QCOMPARE(second->lock_file_name(), first->lock_file_name());
+    QCOMPARE(second->lock(), LogFolder::LockOutcome::HeldElsewhere);
+    first.reset();
+    QCOMPARE(second->lock(), LogFolder::LockOutcome::Locked);
+    QCOMPARE(folder_entries(beside->path()),
+             second_through_link ? QStringList{u"tasks_log.tmp"_s} : QStringList());
+}
+
+void TestLogFolder::lock_of_killed_process_is_taken_over() {
+    QProcess holder;
+    holder.start(QStringLiteral(LOG_FILE_HELPER), {u"hold-lock"_s, folder->path()});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+    LogFolder log_folder;
+    QCOMPARE(log_folder.lock(), LogFolder::LockOutcome::HeldElsewhere);
+
+    holder.kill();
+    QVERIFY(holder.waitForFinished(10000));
+    QVERIFY(QFileInfo::exists(u"tasks_log.tmp.lock"_s));
+    QCOMPARE(log_folder.lock(), LogFolder::LockOutcome::Locked);
+}
+
+void TestLogFolder::clear_deletes_the_log_first_data() {
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<bool>("log_deleted");
+    QTest::addColumn<QStringList>("pictures_left");
+    QTest::newRow("nothing broken") << QString() << true << QStringList{u"alt"_s};
+    QTest::newRow("log cannot be deleted")
+        << u"log"_s << false << QStringList{u"alt"_s, u"bild.png"_s, u"gesperrt.png"_s};
+    QTest::newRow("one picture cannot be deleted")
+        << u"picture"_s << true << QStringList{u"alt"_s, u"gesperrt.png"_s};
+}
+
+void TestLogFolder::clear_deletes_the_log_first() {
+    QFETCH(QString, breakage);
+    QFETCH(bool, log_deleted);
+    QFETCH(QStringList, pictures_left);
+    write_file(u"tasks_log.tmp"_s, STOPPED_LINE);
+    LogFolder log_folder;
+    QCOMPARE(log_folder.create_image_dir(), std::nullopt);
+    QVERIFY(QDir().mkpath(u"task_images/alt"_s));
+    write_file(u"task_images/bild.png"_s, "Bild");
+    write_file(u"task_images/gesperrt.png"_s, "Bild");
+    // Refused even for root, as a read-only folder or an immutable file would be.
+    FileRemover::set_remove([breakage](int folder_fd, const std::filesystem::path& name) {
+        if ((breakage == u"log" && name == "tasks_log.tmp") ||
+            (breakage == u"picture" && name == "gesperrt.png"))
+            return std::make_error_code(std::errc::operation_not_permitted);
+        return ::unlinkat(folder_fd, name.c_str(), 0) == 0
+                   ? std::error_code()
+                   : std::error_code(errno, std::generic_category());
+    });
+
+    const LogFolder::Cleared cleared = log_folder.clear();
+
+    QCOMPARE(cleared.log_error.has_value(), !log_deleted);
+    QCOMPARE(QFileInfo::exists(u"tasks_log.tmp"_s), !log_deleted);
+    QCOMPARE(QDir(u"task_images"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+             pictures_left);
+    QCOMPARE(cleared.pictures.failures.size(), breakage == u"picture" ? 1 : 0);
+    QVERIFY(!cleared.pictures.listing_error);
+}
+
+QTEST_GUILESS_MAIN(TestLogFolder)
+#include "test_log_folder.moc"
