@@ -68,9 +68,9 @@ Logs& logs() {
 
 std::unique_ptr<TaskTableModel> filled_model(qsizetype entries) {
     auto model = std::make_unique<TaskTableModel>();
-    QByteArray bytes = logs().bytes(entries);
-    const ParsedLog parsed = parse_log(bytes);
-    model->append_lines(std::move(bytes), parsed.rows);
+    PageBuffer bytes(logs().bytes(entries));
+    ParsedLog parsed = parse_log(bytes.view());
+    model->append_lines(std::move(bytes), std::move(parsed.rows));
     return model;
 }
 
@@ -122,7 +122,7 @@ void load(benchmark::State& state) {
     for (auto _ : state) {
         TaskTableModel model;
         LoadedLog loaded = load_log_file(path);
-        model.append_lines(std::move(loaded.bytes), loaded.parsed.rows);
+        model.append_lines(std::move(loaded.bytes), std::move(loaded.parsed.rows));
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
@@ -157,7 +157,7 @@ void save(benchmark::State& state) {
 }
 
 void raw_write_fsync(benchmark::State& state) {
-    const QByteArray bytes = filled_model(state.range(0))->log_bytes();
+    const QByteArray bytes = filled_model(state.range(0))->log_bytes().toByteArray();
     const QByteArray path = QFile::encodeName(logs().scratch("raw.tmp"));
     for (auto _ : state) {
         if (!raw_write(path.constData(), bytes)) {

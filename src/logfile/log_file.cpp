@@ -85,14 +85,14 @@ QString too_large_reason(qint64 size) {
 
 struct LogFileContent {
     bool exists = false;
-    QByteArray bytes;
+    PageBuffer bytes;
     std::optional<QString> error;
 };
 
 // Reads the whole of an open regular file of the given size.
-std::optional<QString> read_all(int fd, qint64 size, QByteArray& bytes) {
+std::optional<QString> read_all(int fd, qint64 size, PageBuffer& bytes) {
     try {
-        bytes = QByteArray(size, Qt::Uninitialized);
+        bytes.resize(size);
     } catch (const std::bad_alloc&) {
         return too_large_reason(size);
     }
@@ -114,7 +114,7 @@ std::optional<QString> read_all(int fd, qint64 size, QByteArray& bytes) {
 
 // Opened without blocking, so a pipe that slipped in after the check cannot
 // hang the program; the open file is checked once more.
-std::optional<QString> read_regular_file(const QString& path, QByteArray& bytes) {
+std::optional<QString> read_regular_file(const QString& path, PageBuffer& bytes) {
     const int fd = ::open(to_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return qt_error_string(errno);
@@ -183,7 +183,7 @@ LoadedLog load_log_file(const QString& path) {
         loaded.keeps_unloaded_data = QFileInfo(path).isFile();
         return loaded;
     }
-    loaded.parsed = parse_log(content.bytes);
+    loaded.parsed = parse_log(content.bytes.view());
     if (loaded.parsed.invalid_line)
         loaded.error = QStringLiteral("Zeile %1 ist kein gültiges UTF-8; sie und alle folgenden "
                                       "Zeilen wurden nicht gelesen.")
@@ -193,7 +193,7 @@ LoadedLog load_log_file(const QString& path) {
     return loaded;
 }
 
-std::optional<QString> write_log_file(const QString& path, const QByteArray& bytes) {
+std::optional<QString> write_log_file(const QString& path, QByteArrayView bytes) {
     const LogTarget target = find_log_target(path);
     if (target.refusal)
         return target.refusal;
@@ -202,7 +202,7 @@ std::optional<QString> write_log_file(const QString& path, const QByteArray& byt
     QSaveFile file(target.path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return reason;
@@ -227,7 +227,7 @@ BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now) {
         return {{}, qt_error_string(ENOENT)};
     if (source.error)
         return {{}, source.error};
-    const QByteArray& bytes = source.bytes;
+    const QByteArrayView bytes = source.bytes.view();
 
     for (int number = 1; number <= MAX_BACKUPS_PER_SECOND; ++number) {
         QFile copy(backup_file_name(log_path, now, number));
@@ -238,7 +238,7 @@ BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now) {
             return {{}, copy.errorString()};
         }
         std::optional<QString> error;
-        if (copy.write(bytes) != bytes.size())
+        if (copy.write(bytes.data(), bytes.size()) != bytes.size())
             error = copy.errorString();
         else
             error = sync_file(copy);

@@ -10,7 +10,7 @@
 // A log file read and indexed for the table.
 struct LoadedLog {
     bool exists = false;
-    QByteArray bytes;
+    PageBuffer bytes;
     ParsedLog parsed;
     // Why reading stopped early, in German; rows before the fault are kept.
     std::optional<QString> error;
@@ -26,7 +26,7 @@ LoadedLog load_log_file(const QString& path);
 // untouched and returns the system's description of what failed. A symbolic
 // link stays a link; its target is replaced. Anything but a regular file
 // behind the name is refused untouched.
-std::optional<QString> write_log_file(const QString& path, const QByteArray& bytes);
+std::optional<QString> write_log_file(const QString& path, QByteArrayView bytes);
 
 struct BackupCopy {
     QString path;

@@ -33,8 +33,7 @@ LogFolder::Loaded LogFolder::load(const QDateTime& now) {
     return loaded;
 }
 
-std::optional<LogFolder::SaveFailure> LogFolder::save(const QByteArray& bytes,
-                                                      const QDateTime& now) {
+std::optional<LogFolder::SaveFailure> LogFolder::save(QByteArrayView bytes, const QDateTime& now) {
     const BackupCopy backup = keep_owed_backup(now);
     if (backup.error)
         return SaveFailure{*backup.error, true};

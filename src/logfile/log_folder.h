@@ -36,7 +36,7 @@ public:
         bool backup_missing = false;
     };
     // Until a partly read file has its copy, it is not replaced.
-    std::optional<SaveFailure> save(const QByteArray& bytes, const QDateTime& now);
+    std::optional<SaveFailure> save(QByteArrayView bytes, const QDateTime& now);
 
     struct Cleared {
         // Why the log stayed; nothing else was deleted then.

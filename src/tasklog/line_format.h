@@ -1,10 +1,10 @@
 #pragma once
 
+#include "tasklog/page_buffer.h"
 #include "tasklog/task_entry.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
 #include <optional>
 
 // The reader takes CR LF and lone CR as well.
@@ -20,7 +20,7 @@ struct LineSpan {
 };
 
 struct ParsedLog {
-    QList<LineSpan> rows;
+    PageArray<LineSpan> rows;
     // Index into `rows` of the last entry whose status is "Running", or -1.
     qsizetype running_row = -1;
     // Lines that are not blank but were not loaded; saving would lose them.

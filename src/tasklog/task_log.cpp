@@ -40,9 +40,9 @@ void TaskLog::clear() {
     entries.remove_all();
 }
 
-void TaskLog::load(QByteArray bytes, const ParsedLog& parsed) {
+void TaskLog::load(PageBuffer bytes, ParsedLog parsed) {
     const int first_row = entries.rowCount();
-    entries.append_lines(std::move(bytes), parsed.rows);
+    entries.append_lines(std::move(bytes), std::move(parsed.rows));
     if (parsed.running_row >= 0)
         current_task = entries.index(first_row + int(parsed.running_row), 0);
 }

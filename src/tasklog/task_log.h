@@ -35,7 +35,7 @@ public:
     void clear();
 
     // Adds the rows of a read log file; its last running row fills the slot.
-    void load(QByteArray bytes, const ParsedLog& parsed);
+    void load(PageBuffer bytes, ParsedLog parsed);
 
     // The running entry, or an invalid index when no task runs.
     QPersistentModelIndex running() const { return current_task; }

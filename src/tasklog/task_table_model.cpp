@@ -9,7 +9,7 @@ constexpr qsizetype MIN_COMPACTION_BYTES = 64 * 1024;
 constexpr qsizetype BREAK_SIZE = sizeof(LINE_BREAK) - 1;
 
 // Whether the rows, each followed by a line break, are all of the bytes in order.
-bool rows_are_whole_log(QByteArrayView bytes, const QList<LineSpan>& rows) {
+bool rows_are_whole_log(QByteArrayView bytes, const PageArray<LineSpan>& rows) {
     qsizetype expected = 0;
     for (const LineSpan& span : rows) {
         if (span.offset != expected)
@@ -107,44 +107,44 @@ void TaskTableModel::remove_entry(int row) {
 
 void TaskTableModel::remove_all() {
     beginResetModel();
-    buffer = QByteArray();
-    rows = {};
+    buffer.clear();
+    rows.clear();
     unused_bytes = 0;
     buffer_is_log = true;
     endResetModel();
 }
 
-void TaskTableModel::append_lines(QByteArray bytes, const QList<LineSpan>& new_rows) {
+void TaskTableModel::append_lines(PageBuffer bytes, PageArray<LineSpan> new_rows) {
     if (new_rows.isEmpty())
         return;
     beginInsertRows({}, rowCount(), rowCount() + int(new_rows.size()) - 1);
     if (rows.isEmpty()) {
         buffer = std::move(bytes);
         unused_bytes = 0;
-        rows = new_rows;
-        buffer_is_log = rows_are_whole_log(buffer, rows);
+        rows = std::move(new_rows);
+        buffer_is_log = rows_are_whole_log(buffer.view(), rows);
     } else {
         for (const LineSpan& span : new_rows)
-            rows.append(store_line(bytes.sliced(span.offset, span.length)));
+            rows.append(store_line(bytes.view().sliced(span.offset, span.length)));
     }
     endInsertRows();
 }
 
-QByteArray TaskTableModel::log_bytes() {
+QByteArrayView TaskTableModel::log_bytes() {
     if (!buffer_is_log)
         rewrite_as_log();
-    return buffer;
+    return buffer.view();
 }
 
 QByteArrayView TaskTableModel::line(int row) const {
     const LineSpan& span = rows.at(row);
-    return QByteArrayView(buffer).sliced(span.offset, span.length);
+    return buffer.view().sliced(span.offset, span.length);
 }
 
-LineSpan TaskTableModel::store_line(const QByteArray& line) {
+LineSpan TaskTableModel::store_line(QByteArrayView line) {
     const LineSpan span{buffer.size(), line.size()};
     buffer.append(line);
-    buffer.append(LINE_BREAK, BREAK_SIZE);
+    buffer.append(QByteArrayView(LINE_BREAK, BREAK_SIZE));
     return span;
 }
 
@@ -173,12 +173,12 @@ void TaskTableModel::rewrite_as_log() {
     qsizetype size = 0;
     for (const LineSpan& span : rows)
         size += span.length + BREAK_SIZE;
-    QByteArray log;
+    PageBuffer log;
     log.reserve(size);
     for (LineSpan& span : rows) {
         const qsizetype offset = log.size();
-        log.append(buffer.constData() + span.offset, span.length);
-        log.append(LINE_BREAK, BREAK_SIZE);
+        log.append(buffer.view().sliced(span.offset, span.length));
+        log.append(QByteArrayView(LINE_BREAK, BREAK_SIZE));
         span.offset = offset;
     }
     buffer = std::move(log);

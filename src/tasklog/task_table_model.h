@@ -35,21 +35,21 @@ public:
 
     // Appends the rows of a read log file, taking over its buffer when the
     // table is empty.
-    void append_lines(QByteArray bytes, const QList<LineSpan>& rows);
+    void append_lines(PageBuffer bytes, PageArray<LineSpan> rows);
     // Every row as a line of the log file, top to bottom. Brings the buffer
     // into exactly that form first, so saves share it instead of copying it.
-    QByteArray log_bytes();
+    QByteArrayView log_bytes();
 
 private:
     QByteArrayView line(int row) const;
-    LineSpan store_line(const QByteArray& line);
+    LineSpan store_line(QByteArrayView line);
     bool ends_buffer(int row) const;
     void drop_line(int row);
     void compact_if_wasteful();
     void rewrite_as_log();
 
-    QByteArray buffer;
-    QList<LineSpan> rows;
+    PageBuffer buffer;
+    PageArray<LineSpan> rows;
     // Bytes of replaced or removed lines still in the buffer.
     qsizetype unused_bytes = 0;
     // The buffer is the log file as it is to be written: each row's line and

@@ -82,14 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(log.invalid_line.has_value() == !decoded(input), "invalid input is reported");
 
     TaskTableModel table;
-    table.append_lines(QByteArray(input), log.rows);
-    const QByteArray saved = table.log_bytes();
+    table.append_lines(PageBuffer(input), log.rows);
+    const QByteArray saved = table.log_bytes().toByteArray();
     const ParsedLog reread = parse_log(saved);
     require(reread.rows.size() == log.rows.size() && reread.skipped_lines == 0 &&
                 !reread.invalid_line && reread.running_row == log.running_row,
             "saved rows read back whole");
     TaskTableModel reloaded;
-    reloaded.append_lines(saved, reread.rows);
+    reloaded.append_lines(PageBuffer(saved), reread.rows);
     for (int row = 0; row < reloaded.rowCount(); ++row) {
         const LineSpan& span = log.rows.at(row);
         require(reloaded.entry(row) == parse_line(input.sliced(span.offset, span.length)),

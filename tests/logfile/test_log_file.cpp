@@ -152,7 +152,7 @@ void TestLogFile::load_tells_what_a_save_would_lose() {
     QCOMPARE(loaded.parsed.rows.size(), rows);
     QCOMPARE(loaded.error.value_or(QString()), error);
     QCOMPARE(loaded.keeps_unloaded_data, keeps_unloaded_data);
-    QCOMPARE(loaded.bytes, file);
+    QCOMPARE(loaded.bytes.view().toByteArray(), file);
 }
 
 void TestLogFile::backup_never_replaces_a_copy() {

@@ -115,17 +115,17 @@ void TestLineFormat::round_trip() {
     TaskTableModel saved;
     for (const TaskEntry& entry : entries)
         saved.append_entry(entry);
-    const QByteArray bytes = saved.log_bytes();
+    const QByteArray bytes = saved.log_bytes().toByteArray();
     if (entries.isEmpty())
         QCOMPARE(bytes.size(), 0);
 
     const ParsedLog log = parse_log(bytes);
     TaskTableModel loaded;
-    loaded.append_lines(bytes, log.rows);
+    loaded.append_lines(PageBuffer(bytes), log.rows);
     QCOMPARE(loaded.rowCount(), entries.size());
     for (int row = 0; row < entries.size(); ++row)
         QCOMPARE(loaded.entry(row), entries.at(row));
-    QCOMPARE(loaded.log_bytes(), bytes);
+    QCOMPARE(loaded.log_bytes().toByteArray(), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestLineFormat)

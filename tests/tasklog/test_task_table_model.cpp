@@ -106,7 +106,7 @@ void TestTaskTableModel::log_bytes_follow_every_change() {
 
     TaskTableModel model;
     const ParsedLog log = parse_log(file);
-    model.append_lines(file, log.rows);
+    model.append_lines(PageBuffer(file), log.rows);
     QList<TaskEntry> expected;
     for (int row = 0; row < model.rowCount(); ++row)
         expected.append(model.entry(row));
@@ -118,27 +118,27 @@ void TestTaskTableModel::log_bytes_follow_every_change() {
             continue;
         change.apply(model, expected);
         if (save_after_each_change)
-            QVERIFY2(model.log_bytes() == as_log(expected), change.name);
+            QVERIFY2(model.log_bytes() == QByteArrayView(as_log(expected)), change.name);
         QCOMPARE(model.rowCount(), expected.size());
         for (int row = 0; row < expected.size(); ++row)
             QVERIFY2(model.entry(row) == expected.at(row), change.name);
     }
-    QCOMPARE(model.log_bytes(), as_log(expected));
+    QCOMPARE(model.log_bytes().toByteArray(), as_log(expected));
 }
 
 void TestTaskTableModel::saved_bytes_survive_later_changes() {
     const QList<TaskEntry> entries{entry_with("Angebot"), entry_with("Rückruf", STATUS_RUNNING)};
     const QByteArray file = as_log(entries);
     TaskTableModel model;
-    model.append_lines(file, parse_log(file).rows);
+    model.append_lines(PageBuffer(file), parse_log(file).rows);
 
-    const QByteArray saved = model.log_bytes();
+    const QByteArray saved = model.log_bytes().toByteArray();
     model.replace_entry(1, entry_with("Rückruf"));
     model.append_entry(entry_with("Neu"));
     model.remove_entry(0);
 
     QCOMPARE(saved, file);
-    QCOMPARE(model.log_bytes(), as_log({entry_with("Rückruf"), entry_with("Neu")}));
+    QCOMPARE(model.log_bytes().toByteArray(), as_log({entry_with("Rückruf"), entry_with("Neu")}));
 }
 
 void TestTaskTableModel::long_fields_are_shown_cut_data() {
@@ -165,12 +165,12 @@ void TestTaskTableModel::long_fields_are_shown_cut() {
     QFETCH(QString, shown);
     const QByteArray file = format_line(entry_with(text)) + LINE_BREAK;
     TaskTableModel model;
-    model.append_lines(file, parse_log(file).rows);
+    model.append_lines(PageBuffer(file), parse_log(file).rows);
 
     QCOMPARE(model.data(model.index(0, 4)).toString(), shown);
     QCOMPARE(model.data(model.index(0, 6)).toString(), QString::fromLatin1(STATUS_STOPPED));
     QVERIFY(model.entry(0) == entry_with(text));
-    QCOMPARE(model.log_bytes(), file);
+    QCOMPARE(model.log_bytes().toByteArray(), file);
 }
 
 QTEST_GUILESS_MAIN(TestTaskTableModel)

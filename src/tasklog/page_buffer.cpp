@@ -1,0 +1,139 @@
+#include "page_buffer.h"
+
+#include <algorithm>
+#include <new>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+// Below this, the kernel's ordinary pages serve better.
+constexpr qsizetype SMALL_PAGE = 4096;
+// Each growth adds at least half of what is there.
+constexpr qsizetype GROWTH_DIVISOR = 2;
+
+qsizetype round_up(qsizetype bytes, qsizetype unit) {
+    return (bytes + unit - 1) / unit * unit;
+}
+
+struct Mapping {
+    char* start;
+    qsizetype size;
+    bool huge;
+};
+
+// A huge page must start at a 2 MiB boundary, which mmap does not promise:
+// map more than needed and give back what lies before and after.
+Mapping map_aligned(qsizetype size) {
+    const qsizetype slack = PageBuffer::HUGE_PAGE;
+    void* raw = ::mmap(nullptr, std::size_t(size + slack), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto address = reinterpret_cast<quintptr>(raw);
+    const quintptr aligned = (address + quintptr(slack) - 1) & ~quintptr(slack - 1);
+    if (aligned > address)
+        ::munmap(raw, aligned - address);
+    const qsizetype tail = slack - qsizetype(aligned - address);
+    if (tail > 0)
+        ::munmap(reinterpret_cast<char*>(aligned) + size, std::size_t(tail));
+    char* const start = reinterpret_cast<char*>(aligned);
+    // Refused on kernels without transparent huge pages; ordinary pages serve.
+    const bool huge = ::madvise(start, std::size_t(size), MADV_HUGEPAGE) == 0;
+    return {start, size, huge};
+}
+
+Mapping map_pages(qsizetype wanted) {
+    if (wanted >= PageBuffer::HUGE_PAGE)
+        return map_aligned(round_up(wanted, PageBuffer::HUGE_PAGE));
+    const qsizetype size = round_up(wanted, SMALL_PAGE);
+    void* raw = ::mmap(nullptr, std::size_t(size), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        throw std::bad_alloc();
+    return {static_cast<char*>(raw), size, false};
+}
+
+} // namespace
+
+PageBuffer::PageBuffer(QByteArrayView bytes) {
+    append(bytes);
+}
+
+PageBuffer::PageBuffer(const PageBuffer& other) {
+    append(other.view());
+}
+
+PageBuffer& PageBuffer::operator=(const PageBuffer& other) {
+    if (this != &other) {
+        clear();
+        append(other.view());
+    }
+    return *this;
+}
+
+PageBuffer::PageBuffer(PageBuffer&& other) noexcept
+    : start(std::exchange(other.start, nullptr))
+    , used(std::exchange(other.used, 0))
+    , mapped(std::exchange(other.mapped, 0))
+    , huge(std::exchange(other.huge, false)) {}
+
+PageBuffer& PageBuffer::operator=(PageBuffer&& other) noexcept {
+    if (this != &other) {
+        release();
+        start = std::exchange(other.start, nullptr);
+        used = std::exchange(other.used, 0);
+        mapped = std::exchange(other.mapped, 0);
+        huge = std::exchange(other.huge, false);
+    }
+    return *this;
+}
+
+PageBuffer::~PageBuffer() {
+    release();
+}
+
+void PageBuffer::reserve(qsizetype bytes) {
+    if (bytes <= mapped)
+        return;
+    const Mapping grown = map_pages(std::max(bytes, mapped + mapped / GROWTH_DIVISOR));
+    if (used > 0)
+        std::memcpy(grown.start, start, std::size_t(used));
+    const qsizetype kept = used;
+    release();
+    start = grown.start;
+    mapped = grown.size;
+    huge = grown.huge;
+    used = kept;
+}
+
+void PageBuffer::resize(qsizetype bytes) {
+    reserve(bytes);
+    used = bytes;
+}
+
+void PageBuffer::append(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return;
+    reserve(used + bytes.size());
+    std::memcpy(start + used, bytes.data(), std::size_t(bytes.size()));
+    used += bytes.size();
+}
+
+void PageBuffer::truncate(qsizetype bytes) {
+    used = std::min(used, bytes);
+}
+
+void PageBuffer::clear() {
+    release();
+}
+
+void PageBuffer::release() {
+    if (start)
+        ::munmap(start, std::size_t(mapped));
+    start = nullptr;
+    used = 0;
+    mapped = 0;
+    huge = false;
+}

@@ -1,0 +1,103 @@
+// The memory that holds the log's bytes and row index: growth in large steps,
+// huge pages where the kernel gives them, ordinary pages where it refuses.
+// Each case is checked on the model's bytes.
+#include "fault_injection.h"
+#include "tasklog/task_table_model.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TaskEntry stopped_entry_number(int number) {
+    return TaskEntry{u"2026-12-14"_s,
+                     u"09:15:02"_s,
+                     u"10:02:44"_s,
+                     u"0:47:42"_s,
+                     u"Angebot Nr. %1 für Müller"_s.arg(number),
+                     u"No Image"_s,
+                     u"Stopped"_s};
+}
+
+// About 5 MiB of log lines, more than two huge pages.
+QByteArray large_log(int entries) {
+    QByteArray bytes;
+    for (int number = 0; number < entries; ++number)
+        bytes += format_line(stopped_entry_number(number)) + LINE_BREAK;
+    return bytes;
+}
+
+constexpr int LARGE_ENTRIES = 70000;
+
+} // namespace
+
+class TestPageBuffer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void growth_takes_large_steps();
+    void loaded_log_keeps_its_bytes_data();
+    void loaded_log_keeps_its_bytes();
+};
+
+void TestPageBuffer::initTestCase() {
+    QVERIFY2(qEnvironmentVariable("LD_PRELOAD").contains(u"fiu_posix_preload"_s),
+             "preload fiu_posix_preload.so to run this test");
+    QCOMPARE(fiu_init(0), 0);
+}
+
+void TestPageBuffer::growth_takes_large_steps() {
+    PageBuffer buffer;
+    QByteArray expected;
+    QSet<qsizetype> capacities;
+    for (int number = 0; number < LARGE_ENTRIES; ++number) {
+        const QByteArray line = format_line(stopped_entry_number(number)) + LINE_BREAK;
+        buffer.append(line);
+        expected += line;
+        capacities.insert(buffer.capacity());
+    }
+    QCOMPARE(buffer.view().toByteArray(), expected);
+    // Each step adds half of what is there: a few dozen mappings for 5 MiB
+    // of lines appended one at a time, not one per line.
+    QVERIFY2(capacities.size() < 20, qPrintable(QString::number(capacities.size())));
+    QCOMPARE(buffer.capacity() % PageBuffer::HUGE_PAGE, 0);
+    QCOMPARE(quintptr(buffer.data()) % quintptr(PageBuffer::HUGE_PAGE), quintptr(0));
+}
+
+void TestPageBuffer::loaded_log_keeps_its_bytes_data() {
+    QTest::addColumn<bool>("madvise_fails");
+    QTest::newRow("huge pages advised") << false;
+    QTest::newRow("kernel refuses huge pages") << true;
+}
+
+void TestPageBuffer::loaded_log_keeps_its_bytes() {
+    QFETCH(bool, madvise_fails);
+    const QByteArray file = large_log(LARGE_ENTRIES);
+    TaskTableModel model;
+    {
+        std::optional<InjectedFault> fault;
+        if (madvise_fails)
+            fault.emplace("posix/mm/madvise", EINVAL);
+        PageBuffer bytes(file);
+        if (madvise_fails)
+            QVERIFY(!bytes.advised_huge_pages());
+        ParsedLog parsed = parse_log(bytes.view());
+        model.append_lines(std::move(bytes), std::move(parsed.rows));
+        // Growth past the loaded size maps anew, under the same refusal.
+        for (int number = 0; number < LARGE_ENTRIES / 10; ++number)
+            model.append_entry(stopped_entry_number(LARGE_ENTRIES + number));
+    }
+    model.remove_entry(0);
+
+    QByteArray expected = file.sliced(file.indexOf('\n') + 1);
+    for (int number = 0; number < LARGE_ENTRIES / 10; ++number)
+        expected += format_line(stopped_entry_number(LARGE_ENTRIES + number)) + LINE_BREAK;
+    QCOMPARE(model.rowCount(), LARGE_ENTRIES + LARGE_ENTRIES / 10 - 1);
+    QCOMPARE(model.log_bytes().toByteArray(), expected);
+    QCOMPARE(model.entry(0), stopped_entry_number(1));
+}
+
+QTEST_GUILESS_MAIN(TestPageBuffer)
+#include "test_page_buffer.moc"
