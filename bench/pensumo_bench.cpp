@@ -145,6 +145,20 @@ void fresh_memory(benchmark::State& state) {
     }
 }
 
+// The same, in the memory the log's bytes are kept in: a few faults for each
+// 2 MiB where the kernel gives huge pages.
+void fresh_page_buffer(benchmark::State& state) {
+    const qsizetype size = logs().bytes(state.range(0)).size();
+    const long page = sysconf(_SC_PAGESIZE);
+    for (auto _ : state) {
+        PageBuffer buffer;
+        buffer.resize(size);
+        for (qsizetype offset = 0; offset < size; offset += page)
+            buffer.data()[offset] = 1;
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+
 void save(benchmark::State& state) {
     const auto model = filled_model(state.range(0));
     const QString path = logs().scratch("saved.tmp");
@@ -247,6 +261,7 @@ void register_benchmarks() {
         {"check_and_index_lone_cr", check_and_index_lone_cr},
         {"load", load},
         {"fresh_memory", fresh_memory},
+        {"fresh_page_buffer", fresh_page_buffer},
         {"save", save},
         {"raw_write_fsync", raw_write_fsync},
     };
