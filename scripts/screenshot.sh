@@ -2,13 +2,14 @@
 # Renders the window with a few sample entries under Xvfb, once at scale 1 into
 # docs/screenshot.png and once at scale 2 (QT_SCALE_FACTOR=2 on a screen twice
 # the size) into docs/screenshot-2x.png. Other file names may be given as $1
-# and $2.
+# and $2, a build folder other than build/ as $3.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out_1x=$(realpath -m "${1:-$root/docs/screenshot.png}")
 out_2x=$(realpath -m "${2:-$root/docs/screenshot-2x.png}")
+build=$(realpath -m "${3:-$root/build}")
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" "$build"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,7 +32,7 @@ shoot() {
       done
       sleep 1
       import -window root "$1"
-      kill $app' "$root/build/src/pensumo" "$2"
+      kill $app' "$build/src/pensumo" "$2"
     echo "Bildschirmfoto: $2"
 }
 
