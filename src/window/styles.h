@@ -11,6 +11,7 @@ inline constexpr auto TEXT_COLOR = "#2d3436";
 inline constexpr auto STATUS_BG_COLOR = "#e0e0e0";
 inline constexpr auto STATUS_TEXT_COLOR = "#333333";
 inline constexpr auto STATUS_ERROR_COLOR = "red";
+inline constexpr auto BORDER_COLOR = "#9aa3ad";
 
 struct FontSpec {
     const char* family;
@@ -33,6 +34,13 @@ inline constexpr int WINDOW_WIDTH = 1200;
 inline constexpr int WINDOW_HEIGHT = 700;
 inline constexpr int INPUT_WIDTH_CHARS = 100;
 inline constexpr int BUTTON_WIDTH_CHARS = 20;
+// The buttons' edge, which shows keyboard focus, and their room around the text.
+inline constexpr int BUTTON_EDGE = 2;
+inline constexpr int BUTTON_PADDING_X = 6;
+inline constexpr int BUTTON_PADDING_Y = 3;
+// Room between the entry field's border and its text.
+inline constexpr int INPUT_PADDING_X = 2;
+inline constexpr int INPUT_PADDING_Y = 3;
 // Room the view's style keeps around a cell's text.
 inline constexpr int CELL_MARGIN = 16;
 // Room above and below a row's text.

@@ -198,5 +198,7 @@ void TaskLogger::set_status(const QString& text) {
 
 void TaskLogger::show_status_failure() {
     // Stays red for every later text, so the failed load is not forgotten.
-    status_label->setStyleSheet(QStringLiteral("color: %1;").arg(STATUS_ERROR_COLOR));
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, QColor(STATUS_ERROR_COLOR));
+    status_label->setPalette(palette);
 }

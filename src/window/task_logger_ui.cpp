@@ -2,9 +2,11 @@
 #include "task_logger.h"
 #include "tasklog/columns.h"
 #include "tasklog/task_log.h"
+#include "window/flat_widgets.h"
 #include "window/styles.h"
 #include "window/texts.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QHeaderView>
@@ -18,30 +20,29 @@
 
 namespace {
 
-// Only widgets of the window itself are selected, so message boxes, which
-// inherit the window's sheet, keep their usual look.
-QString style_sheet() {
-    return QStringLiteral(R"(
-        #root, #content_frame, #input_frame, #button_row_1, #button_row_2 { background: %1; }
-        #header_frame, #title_label { background: %2; color: white; }
-        #input_text { background: white; color: %5; border: 1px solid #9aa3ad;
-                      padding: 3px 2px; }
-        #tree { border: 1px solid #9aa3ad; }
-        #input_text:focus, #tree:focus { border-color: %2; }
-        QPushButton[window_button="true"] { background: %2; color: white;
-            border: 2px solid transparent; padding: 3px 6px; outline: none; }
-        QPushButton[window_button="true"]:hover, QPushButton[window_button="true"]:pressed {
-            background: %3; }
-        QPushButton[accent="true"] { background: %4; }
-        QPushButton[accent="true"]:hover, QPushButton[accent="true"]:pressed { background: %6; }
-        QPushButton[window_button="true"]:focus { border-color: %3; }
-        QPushButton[window_button="true"]:focus:hover,
-        QPushButton[window_button="true"]:focus:pressed { border-color: white; }
-        #status_frame, #status_label { background: %7; }
-        #status_label { color: %8; }
-    )")
-        .arg(BG_COLOR, PRIMARY_COLOR, SECONDARY_COLOR, ACCENT_COLOR, TEXT_COLOR,
-             ACCENT_ACTIVE_COLOR, STATUS_BG_COLOR, STATUS_TEXT_COLOR);
+// A frame that paints its own background instead of showing its parent's,
+// with a sunken or raised edge shaded from that colour. Only these roles are
+// set; the others still come from the parent.
+void fill_frame(QFrame* frame, const char* colour, const char* text_colour) {
+    const QColor background(colour);
+    QPalette palette;
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Light, background.lighter(115));
+    palette.setColor(QPalette::Dark, background.darker(150));
+    palette.setColor(QPalette::WindowText, QColor(text_colour));
+    frame->setPalette(palette);
+    frame->setAutoFillBackground(true);
+}
+
+// The window's background reaches the table through the palette; the table's
+// header and scroll bar shade themselves from the window colour and keep the
+// application's.
+void keep_application_window_colour(QWidget* widget) {
+    const QPalette application = QApplication::palette(widget);
+    QPalette palette;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setBrush(group, QPalette::Window, application.brush(group, QPalette::Window));
+    widget->setPalette(palette);
 }
 
 QFrame* make_frame(const char* name, QWidget* parent) {
@@ -51,11 +52,11 @@ QFrame* make_frame(const char* name, QWidget* parent) {
 }
 
 QPushButton* make_button(const char* name, const QString& text, bool accent, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+    const QColor colour(accent ? ACCENT_COLOR : PRIMARY_COLOR);
+    const QColor active_colour(accent ? ACCENT_ACTIVE_COLOR : SECONDARY_COLOR);
+    auto* button = new FlatButton(text, colour, active_colour, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setFont(FONT_BOLD.font());
-    button->setProperty("window_button", true);
-    button->setProperty("accent", accent);
     button->setMinimumWidth(button->fontMetrics().averageCharWidth() * BUTTON_WIDTH_CHARS);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
@@ -105,11 +106,15 @@ void TaskLogger::setup_window() {
     root->resize(WINDOW_WIDTH, WINDOW_HEIGHT);
     root->setObjectName(QStringLiteral("root"));
     root->setWindowIcon(QIcon(QStringLiteral(":/icons/" PENSUMO_APP_ID ".svg")));
-    root->setStyleSheet(style_sheet());
+    // A window paints its background with its palette's window colour.
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(BG_COLOR));
+    root->setPalette(palette);
 }
 
 QFrame* TaskLogger::build_header() {
     QFrame* header_frame = make_frame("header_frame", root);
+    fill_frame(header_frame, PRIMARY_COLOR, "white");
     auto* header_layout = new QVBoxLayout(header_frame);
     header_layout->setContentsMargins(0, 15, 0, 15);
     auto* title_label = new QLabel(texts::TITLE, header_frame);
@@ -121,8 +126,9 @@ QFrame* TaskLogger::build_header() {
 }
 
 QTableView* TaskLogger::build_table(QWidget* parent) {
-    tree = new QTableView(parent);
+    tree = new BorderedTableView(parent);
     tree->setObjectName(QStringLiteral("tree"));
+    keep_application_window_colour(tree);
     tree->setAccessibleName(texts::TABLE_NAME);
     tree->setAccessibleDescription(texts::TABLE_DESCRIPTION);
     tree->setModel(task_log.model());
@@ -164,7 +170,7 @@ void TaskLogger::set_column_widths() {
 
 QFrame* TaskLogger::build_input_row(QWidget* parent) {
     QFrame* input_frame = make_frame("input_frame", parent);
-    input_text = new QLineEdit(input_frame);
+    input_text = new BorderedLineEdit(input_frame);
     input_text->setObjectName(QStringLiteral("input_text"));
     input_text->setAccessibleName(texts::INPUT_NAME);
     input_text->setAccessibleDescription(texts::INPUT_DESCRIPTION);
@@ -193,6 +199,7 @@ void TaskLogger::build_button_rows(QFrame* parent, QBoxLayout* layout) {
 QFrame* TaskLogger::build_status_line(QWidget* parent) {
     status_frame = make_frame("status_frame", parent);
     status_frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    fill_frame(status_frame, STATUS_BG_COLOR, STATUS_TEXT_COLOR);
     auto* status_layout = new QHBoxLayout(status_frame);
     status_layout->setContentsMargins(2, 2, 2, 2);
     status_label = new QLabel(texts::READY, status_frame);

@@ -1,3 +1,4 @@
+#include "window/styles.h"
 #include "window/window_fixture.h"
 
 #include <QAccessible>
@@ -31,6 +32,8 @@ private slots:
 
     void tab_walks_the_controls_in_order();
     void space_presses_the_focused_button();
+    void focus_is_marked_data();
+    void focus_is_marked();
     void controls_have_german_accessible_names_data();
     void controls_have_german_accessible_names();
     void status_change_is_announced();
@@ -75,6 +78,49 @@ void TestKeyboardAccess::space_presses_the_focused_button() {
     QCOMPARE(tree->model()->rowCount(), 1);
     QCOMPARE(tree->model()->index(0, 6).data().toString(), u"Running"_s);
     QVERIFY(boxes->shown.isEmpty());
+}
+
+void TestKeyboardAccess::focus_is_marked_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("mark_width");
+    QTest::addColumn<QColor>("edge");
+    QTest::addColumn<QColor>("marked_edge");
+    QTest::addColumn<QColor>("inside");
+    const QColor white(Qt::white);
+    QTest::newRow("entry field") << u"input_text"_s << 1 << QColor(BORDER_COLOR)
+                                 << QColor(PRIMARY_COLOR) << white;
+    QTest::newRow("table") << u"tree"_s << 1 << QColor(BORDER_COLOR) << QColor(PRIMARY_COLOR)
+                           << white;
+    QTest::newRow("button") << u"start_button"_s << 2 << QColor(PRIMARY_COLOR)
+                            << QColor(SECONDARY_COLOR) << QColor(PRIMARY_COLOR);
+    QTest::newRow("accent button") << u"delete_button"_s << 2 << QColor(ACCENT_COLOR)
+                                   << QColor(SECONDARY_COLOR) << QColor(ACCENT_COLOR);
+}
+
+// The edge of a control changes colour with focus, all around and only as
+// wide as the mark; what lies inside stays as it was.
+void TestKeyboardAccess::focus_is_marked() {
+    QFETCH(QString, name);
+    QFETCH(int, mark_width);
+    QFETCH(QColor, edge);
+    QFETCH(QColor, marked_edge);
+    QFETCH(QColor, inside);
+    QWidget* control = widget(qPrintable(name));
+    widget(name == u"input_text"_s ? "stop_button" : "input_text")->setFocus(Qt::TabFocusReason);
+    for (const bool focused : {false, true}) {
+        if (focused)
+            control->setFocus(Qt::TabFocusReason);
+        QCOMPARE(control->hasFocus(), focused);
+        const QImage image = control->grab().toImage();
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        const int middle = image.height() / 2;
+        const QColor expected = focused ? marked_edge : edge;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom),
+                                    QPoint(right, bottom), QPoint(mark_width - 1, middle)})
+            QCOMPARE(image.pixelColor(corner), expected);
+        QCOMPARE(image.pixelColor(mark_width, middle), inside);
+    }
 }
 
 void TestKeyboardAccess::controls_have_german_accessible_names_data() {

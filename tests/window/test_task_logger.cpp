@@ -1,5 +1,6 @@
 #include "logfile/file_deletion.h"
 #include "test_files.h"
+#include "window/styles.h"
 #include "window/translations.h"
 #include "window/window_fixture.h"
 
@@ -139,6 +140,9 @@ private slots:
     void picture_folder_is_created_only_when_missing();
     void removed_folder_stops_start_up();
     void question_buttons_are_german();
+    void message_boxes_keep_the_usual_look();
+    void buttons_answer_pointer_and_keys_data();
+    void buttons_answer_pointer_and_keys();
     void delete_takes_top_most_selected_data();
     void delete_takes_top_most_selected();
     void deleting_running_task_frees_the_slot();
@@ -397,6 +401,72 @@ void TestTaskLogger::question_buttons_are_german() {
     QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), u"Nein"_s);
     QMessageBox warning(QMessageBox::Warning, u"Warnung"_s, u"Achtung"_s, QMessageBox::Ok);
     QCOMPARE(warning.button(QMessageBox::Ok)->text().remove(u'&'), u"OK"_s);
+}
+
+// The window's colours stay in the window: a box over it looks like one
+// without a parent.
+void TestTaskLogger::message_boxes_keep_the_usual_look() {
+    open_window();
+    root->show();
+    QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+    QMessageBox over_window(QMessageBox::Question, u"Bestätigen"_s, u"Wirklich?"_s,
+                            QMessageBox::Yes | QMessageBox::No, root.get());
+    QMessageBox alone(QMessageBox::Question, u"Bestätigen"_s, u"Wirklich?"_s,
+                      QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(over_window.palette(), alone.palette());
+    QCOMPARE(over_window.grab().toImage(), alone.grab().toImage());
+}
+
+void TestTaskLogger::buttons_answer_pointer_and_keys_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("pointer_over");
+    QTest::addColumn<bool>("held_down");
+    QTest::addColumn<QColor>("face");
+    QTest::addColumn<QColor>("edge");
+    const QColor primary(PRIMARY_COLOR), secondary(SECONDARY_COLOR), white(Qt::white);
+    const QColor accent(ACCENT_COLOR), accent_active(ACCENT_ACTIVE_COLOR);
+    QTest::newRow("at rest") << u"start_button"_s << false << false << false << primary << primary;
+    QTest::newRow("pointer over") << u"start_button"_s << false << true << false << secondary
+                                  << secondary;
+    QTest::newRow("pointer over focused")
+        << u"start_button"_s << true << true << false << secondary << white;
+    QTest::newRow("accent, pointer over")
+        << u"clear_button"_s << false << true << false << accent_active << accent_active;
+    QTest::newRow("accent, held by Space")
+        << u"stop_button"_s << true << false << true << accent_active << white;
+}
+
+// The face darkens under the pointer and while held down; a focused button's
+// edge then turns white, so it still stands out against the darker face.
+void TestTaskLogger::buttons_answer_pointer_and_keys() {
+    QFETCH(QString, name);
+    QFETCH(bool, focused);
+    QFETCH(bool, pointer_over);
+    QFETCH(bool, held_down);
+    QFETCH(QColor, face);
+    QFETCH(QColor, edge);
+    open_window();
+    root->show();
+    QVERIFY(QTest::qWaitForWindowActive(root.get()));
+    auto* button = widget<QPushButton>(qPrintable(name));
+    if (focused)
+        button->setFocus(Qt::TabFocusReason);
+    // The pointer may rest where an earlier test left it; only moving onto
+    // the button makes it count as over it.
+    QTest::mouseMove(widget("status_label"));
+    if (pointer_over)
+        QTest::mouseMove(button);
+    if (held_down)
+        QTest::keyPress(button, Qt::Key_Space);
+
+    const QImage image = button->grab().toImage();
+    const int middle = image.height() / 2;
+    QCOMPARE(image.pixelColor(0, middle), edge);
+    QCOMPARE(image.pixelColor(image.width() - 1, 0), edge);
+    QCOMPARE(image.pixelColor(4, middle), face);
+    if (held_down)
+        QTest::keyRelease(button, Qt::Key_Space);
 }
 
 void TestTaskLogger::delete_takes_top_most_selected_data() {
