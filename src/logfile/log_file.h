@@ -9,6 +9,9 @@
 
 class QLockFile;
 
+// The log's name in the folder Pensumo works in.
+inline constexpr char LOG_FILE_NAME[] = "tasks_log.tmp";
+
 // A log file read and indexed for the table.
 struct LoadedLog {
     bool exists = false;

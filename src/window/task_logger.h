@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logfile/log_file.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QPersistentModelIndex>
@@ -64,7 +66,7 @@ private:
 
     QWidget* root;
     QPersistentModelIndex current_task;
-    const QString temp_file = QStringLiteral("tasks_log.tmp");
+    const QString temp_file = QString::fromLatin1(LOG_FILE_NAME);
     const QString image_dir = QStringLiteral("task_images");
     // Held for the whole run: two programs on one log would overwrite each
     // other's entries.

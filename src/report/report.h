@@ -1,0 +1,66 @@
+#pragma once
+
+#include "logfile/log_file.h"
+#include "report/report_range.h"
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+// One entry of the log that a report counts.
+struct ReportEntry {
+    QDate date;
+    // Where its line stands in the report's bytes.
+    LineSpan line;
+    // Its stored total, or the time up to now while it runs; may be negative.
+    qint64 seconds = 0;
+    bool running = false;
+};
+
+// The entries of one range, read from a log with the core's reader.
+struct Report {
+    QByteArray bytes;
+    // By date; entries of one day in the order of the log.
+    QList<ReportEntry> entries;
+    // Lines that are not seven fields: the window skips them too.
+    qsizetype skipped_lines = 0;
+    // Entries whose date cannot be read, and entries of the range whose total
+    // (or, while running, start) cannot be read.
+    qsizetype unreadable_entries = 0;
+    // Why reading stopped before the end (a line that is not UTF-8).
+    std::optional<QString> read_error;
+
+    QByteArrayView line(const ReportEntry& entry) const;
+    QString field(const ReportEntry& entry, int field) const;
+    // The task text without white space at either end.
+    QString text(const ReportEntry& entry) const;
+};
+
+// An entry counts on its start date with its stored total. Only the row the
+// window would stop, the last one with status "Running", runs: it counts up to
+// `now`. An older row left at "Running" has no total and is unreadable.
+Report collect_report(LoadedLog log, const ReportRange& range, const QDateTime& now);
+
+struct DaySum {
+    QDate date;
+    // The day's entries are `count` entries from index `first` on.
+    qsizetype first = 0;
+    qsizetype count = 0;
+    qint64 seconds = 0;
+};
+
+QList<DaySum> day_sums(const Report& report);
+
+struct TextSum {
+    QString text;
+    qint64 seconds = 0;
+    qsizetype entries = 0;
+    bool running = false;
+    bool negative = false;
+};
+
+// One sum per distinct trimmed text (exact match), the largest first; equal
+// sums in the order of their texts.
+QList<TextSum> text_sums(const Report& report);
+
+qint64 total_seconds(const Report& report);
