@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -117,9 +119,10 @@ std::optional<QString> read_all(int fd, qint64 size, QByteArray& bytes) {
 }
 
 // Opened without blocking, so a pipe that slipped in after the check cannot
-// hang the program; the open file is checked once more.
-std::optional<QString> read_regular_file(const QString& path, QByteArray& bytes) {
-    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// hang the program; the open file is checked once more. On success `fd` is
+// open and `size` is the file's size.
+std::optional<QString> open_regular_file(const QString& path, int& fd, qint64& size) {
+    fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return qt_error_string(errno);
     std::optional<QString> error;
@@ -130,10 +133,40 @@ std::optional<QString> read_regular_file(const QString& path, QByteArray& bytes)
         error = not_a_file_reason(QFileInfo(path).fileName(), status.st_mode);
     else if (status.st_size > MAX_LOG_BYTES)
         error = too_large_reason(status.st_size);
-    else
-        error = read_all(fd, status.st_size, bytes);
+    if (error) {
+        ::close(fd);
+        fd = -1;
+    }
+    size = status.st_size;
+    return error;
+}
+
+std::optional<QString> read_regular_file(const QString& path, QByteArray& bytes) {
+    int fd = -1;
+    qint64 size = 0;
+    if (std::optional<QString> error = open_regular_file(path, fd, size))
+        return error;
+    const std::optional<QString> error = read_all(fd, size, bytes);
     ::close(fd);
     return error;
+}
+
+QString invalid_utf8_reason(qsizetype line) {
+    return QStringLiteral("Zeile %1 ist kein gültiges UTF-8; sie und alle folgenden Zeilen "
+                          "wurden nicht gelesen.")
+        .arg(line);
+}
+
+// Where the bytes before `end` are whole lines: after the last LF, or after a
+// lone CR that cannot be the first half of a CR LF still to come. 0 if none.
+qsizetype whole_lines_end(QByteArrayView bytes, bool at_end_of_file) {
+    if (at_end_of_file)
+        return bytes.size();
+    for (qsizetype at = bytes.size() - 1; at >= 0; --at) {
+        if (bytes[at] == '\n' || (bytes[at] == '\r' && at + 1 < bytes.size()))
+            return at + 1;
+    }
+    return 0;
 }
 
 LogFileContent read_log_file(const QString& path) {
@@ -180,12 +213,66 @@ LoadedLog load_log_file(const QString& path) {
     }
     loaded.parsed = parse_log(content.bytes);
     if (loaded.parsed.invalid_line)
-        loaded.error = QStringLiteral("Zeile %1 ist kein gültiges UTF-8; sie und alle folgenden "
-                                      "Zeilen wurden nicht gelesen.")
-                           .arg(*loaded.parsed.invalid_line);
+        loaded.error = invalid_utf8_reason(*loaded.parsed.invalid_line);
     loaded.keeps_unloaded_data = loaded.error || loaded.parsed.skipped_lines > 0;
     loaded.bytes = std::move(content.bytes);
     return loaded;
+}
+
+ScannedLog scan_log_file(const QString& path, const std::function<void(const LogBlock&)>& visit,
+                         qsizetype block_bytes) {
+    ScannedLog scanned;
+    const LogTarget target = find_log_target(path);
+    scanned.exists = target.exists;
+    if (!target.exists)
+        return scanned;
+    if (target.refusal) {
+        scanned.error = target.refusal;
+        return scanned;
+    }
+    int fd = -1;
+    qint64 size = 0;
+    if ((scanned.error = open_regular_file(target.path, fd, size)))
+        return scanned;
+
+    QByteArray buffer(std::max<qsizetype>(block_bytes, 1), Qt::Uninitialized);
+    qsizetype filled = 0;
+    qsizetype lines_before = 0;
+    bool at_end = false;
+    while (!at_end) {
+        if (filled == buffer.size())
+            buffer.resize(buffer.size() * 2); // a line longer than a block
+        const ssize_t count =
+            ::read(fd, buffer.data() + filled, std::size_t(buffer.size() - filled));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            scanned.error = qt_error_string(errno);
+            break;
+        }
+        at_end = count == 0;
+        filled += count;
+        const qsizetype end = whole_lines_end(QByteArrayView(buffer).first(filled), at_end);
+        if (end == 0)
+            continue;
+        const QByteArrayView block = QByteArrayView(buffer).first(end);
+        const ParsedLog parsed = parse_log(block);
+        visit(LogBlock{block, parsed, scanned.rows});
+        if (parsed.running_row >= 0)
+            scanned.running_row = scanned.rows + parsed.running_row;
+        scanned.rows += parsed.rows.size();
+        scanned.skipped_lines += parsed.skipped_lines;
+        if (parsed.invalid_line) {
+            scanned.invalid_line = lines_before + *parsed.invalid_line;
+            scanned.error = invalid_utf8_reason(*scanned.invalid_line);
+            break;
+        }
+        lines_before += parsed.lines;
+        std::memmove(buffer.data(), buffer.constData() + end, std::size_t(filled - end));
+        filled -= end;
+    }
+    ::close(fd);
+    return scanned;
 }
 
 std::optional<QString> write_log_file(const QString& path, const QByteArray& bytes) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QLockFile;
@@ -26,6 +27,36 @@ struct LoadedLog {
 // Only a regular file, or a chain of links that ends in one, is read; a name
 // that leads nowhere yet is a log not yet written.
 LoadedLog load_log_file(const QString& path);
+
+// Whole lines of a log file scanned block by block, indexed by parse_log.
+struct LogBlock {
+    QByteArrayView bytes;
+    // Rows and running row are counted within the block.
+    const ParsedLog& parsed;
+    // Rows in the blocks before this one.
+    qsizetype first_row = 0;
+};
+
+// What a scan found: the same as a load, without the bytes.
+struct ScannedLog {
+    bool exists = false;
+    qsizetype rows = 0;
+    // Counted over the whole file: the last row whose status is "Running", or -1.
+    qsizetype running_row = -1;
+    qsizetype skipped_lines = 0;
+    std::optional<qsizetype> invalid_line;
+    // Why reading stopped early or did not start, in German, as load_log_file says it.
+    std::optional<QString> error;
+};
+
+inline constexpr qsizetype SCAN_BLOCK_BYTES = qsizetype(1) << 20;
+
+// Reads the log as load_log_file does (the same files refused, the same rows)
+// but hands it to `visit` in blocks of about `block_bytes`, so a pass that
+// needs each row once touches a block of memory instead of the whole file.
+// Lines never straddle two blocks.
+ScannedLog scan_log_file(const QString& path, const std::function<void(const LogBlock&)>& visit,
+                         qsizetype block_bytes = SCAN_BLOCK_BYTES);
 
 // Replaces the file's content as a whole and durably, or leaves the old content
 // untouched and returns the system's description of what failed. A symbolic

@@ -126,6 +126,7 @@ ParsedLog parse_log(QByteArrayView bytes) {
             ++line_number;
             if (!block_valid && !bytes.sliced(start, next - start).isValidUtf8()) {
                 log.invalid_line = line_number;
+                log.lines = line_number;
                 return log;
             }
             index_line(bytes, start, next, log);
@@ -133,6 +134,7 @@ ParsedLog parse_log(QByteArrayView bytes) {
         }
         block_start = block_end;
     }
+    log.lines = line_number;
     return log;
 }
 

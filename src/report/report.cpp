@@ -30,34 +30,66 @@ QString Report::text(const ReportEntry& entry) const {
     return field(entry, TEXT_FIELD).trimmed();
 }
 
-Report collect_report(LoadedLog log, const ReportRange& range, const QDateTime& now) {
-    Report report;
-    report.bytes = std::move(log.bytes);
-    report.skipped_lines = log.parsed.skipped_lines;
-    report.read_error = log.error;
-    const QByteArrayView bytes(report.bytes);
-    const QList<LineSpan>& rows = log.parsed.rows;
-    for (qsizetype row = 0; row < rows.size(); ++row) {
-        const QByteArrayView line = bytes.sliced(rows[row].offset, rows[row].length);
-        const std::optional<QDate> date = parse_date(line_field(line, DATE_FIELD));
-        if (!date) {
-            ++report.unreadable_entries;
-            continue;
-        }
-        if (!range.contains(*date))
-            continue;
-        const bool running = row == log.parsed.running_row;
-        const std::optional<qint64> msecs = running ? elapsed_msecs(parse_line(line), now)
-                                                    : parse_total(line_field(line, TOTAL_FIELD));
+ReportReading read_report(const QString& path, const ReportRange& range, const QDateTime& now) {
+    ReportReading reading;
+    Report& report = reading.report;
+    // The window's running row is the last one in the whole file, so the
+    // running row of a block waits until a later block has one or the file ends.
+    struct RunningCandidate {
+        QDate date;
+        qsizetype row;
+        QByteArray line;
+    };
+    std::optional<RunningCandidate> running;
+
+    const auto keep = [&](QDate date, qsizetype row, QByteArrayView line, bool is_running) {
+        const std::optional<qint64> msecs = is_running ? elapsed_msecs(parse_line(line), now)
+                                                       : parse_total(line_field(line, TOTAL_FIELD));
         if (!msecs) {
             ++report.unreadable_entries;
-            continue;
+            return;
         }
-        report.entries.append({*date, rows[row], floor_seconds(*msecs), running});
-    }
-    std::stable_sort(report.entries.begin(), report.entries.end(),
-                     [](const ReportEntry& a, const ReportEntry& b) { return a.date < b.date; });
-    return report;
+        const LineSpan span{report.bytes.size(), line.size()};
+        report.bytes.append(line);
+        report.entries.append({date, row, span, floor_seconds(*msecs), is_running});
+    };
+    const auto visit = [&](const LogBlock& block) {
+        const QList<LineSpan>& rows = block.parsed.rows;
+        for (qsizetype index = 0; index < rows.size(); ++index) {
+            const QByteArrayView line = block.bytes.sliced(rows[index].offset, rows[index].length);
+            const qsizetype row = block.first_row + index;
+            const bool is_running = index == block.parsed.running_row;
+            if (is_running && running) {
+                keep(running->date, running->row, running->line, false);
+                running.reset();
+            }
+            const std::optional<QDate> date = parse_date(line_field(line, DATE_FIELD));
+            if (!date) {
+                ++report.unreadable_entries;
+                continue;
+            }
+            if (!range.contains(*date))
+                continue;
+            if (is_running)
+                running = RunningCandidate{*date, row, line.toByteArray()};
+            else
+                keep(*date, row, line, false);
+        }
+    };
+    reading.log = scan_log_file(path, visit);
+    if (running)
+        keep(running->date, running->row, running->line, true);
+
+    report.skipped_lines = reading.log.skipped_lines;
+    if (reading.log.invalid_line)
+        report.read_error = reading.log.error;
+    // Rows of a day in the order of the log; a log is nearly always in order.
+    const auto by_date_and_row = [](const ReportEntry& a, const ReportEntry& b) {
+        return a.date != b.date ? a.date < b.date : a.row < b.row;
+    };
+    if (!std::is_sorted(report.entries.begin(), report.entries.end(), by_date_and_row))
+        std::sort(report.entries.begin(), report.entries.end(), by_date_and_row);
+    return reading;
 }
 
 QList<DaySum> day_sums(const Report& report) {

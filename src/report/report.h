@@ -10,6 +10,8 @@
 // One entry of the log that a report counts.
 struct ReportEntry {
     QDate date;
+    // Its row in the log, counted from 0.
+    qsizetype row = 0;
     // Where its line stands in the report's bytes.
     LineSpan line;
     // Its stored total, or the time up to now while it runs; may be negative.
@@ -19,6 +21,7 @@ struct ReportEntry {
 
 // The entries of one range, read from a log with the core's reader.
 struct Report {
+    // The lines of the entries, one after the other.
     QByteArray bytes;
     // By date; entries of one day in the order of the log.
     QList<ReportEntry> entries;
@@ -36,10 +39,18 @@ struct Report {
     QString text(const ReportEntry& entry) const;
 };
 
-// An entry counts on its start date with its stored total. Only the row the
-// window would stop, the last one with status "Running", runs: it counts up to
-// `now`. An older row left at "Running" has no total and is unreadable.
-Report collect_report(LoadedLog log, const ReportRange& range, const QDateTime& now);
+struct ReportReading {
+    // Whether the file exists and why it could not be read.
+    ScannedLog log;
+    Report report;
+};
+
+// Reads the log at `path` block by block with the core's reader and keeps the
+// entries of the range. An entry counts on its start date with its stored
+// total. Only the row the window would stop, the last one with status
+// "Running", runs: it counts up to `now`. An older row left at "Running" has no
+// total and is unreadable.
+ReportReading read_report(const QString& path, const ReportRange& range, const QDateTime& now);
 
 struct DaySum {
     QDate date;

@@ -285,29 +285,29 @@ ReportResult run_report(const QStringList& arguments, const ReportContext& conte
         return usage_error(*range.error);
 
     QString path = parser.isSet(DATEI) ? parser.value(DATEI) : QString::fromLatin1(LOG_FILE_NAME);
-    LoadedLog log = load_log_file(path);
-    if (!log.exists && !parser.isSet(DATEI)) {
+    ReportReading reading = read_report(path, range.range, context.now);
+    if (!reading.log.exists && !parser.isSet(DATEI)) {
         if (context.menu_folder.isEmpty())
             return file_error(
                 QStringLiteral("Kein Protokoll gefunden: „%1“ gibt es im aktuellen Ordner nicht.")
                     .arg(path));
         const QString menu_path = QDir(context.menu_folder).filePath(LOG_FILE_NAME);
-        log = load_log_file(menu_path);
-        if (!log.exists)
+        reading = read_report(menu_path, range.range, context.now);
+        if (!reading.log.exists)
             return file_error(QStringLiteral("Kein Protokoll gefunden: weder „%1“ im aktuellen "
                                              "Ordner noch „%2“ aus dem Anwendungsmenü.")
                                   .arg(path, menu_path));
         path = menu_path;
     }
-    if (!log.exists)
+    if (!reading.log.exists)
         return file_error(QStringLiteral("Die Datei „%1“ gibt es nicht.").arg(path));
-    if (log.error && !log.parsed.invalid_line)
-        return file_error(
-            QStringLiteral("„%1“ kann nicht gelesen werden: %2").arg(path, sentence(*log.error)));
+    if (reading.log.error && !reading.log.invalid_line)
+        return file_error(QStringLiteral("„%1“ kann nicht gelesen werden: %2")
+                              .arg(path, sentence(*reading.log.error)));
 
     ReportResult result;
     result.err = message(QStringLiteral("Protokoll: ") + QFileInfo(path).absoluteFilePath());
-    const Report report = collect_report(std::move(log), range.range, context.now);
+    const Report& report = reading.report;
     if (report.read_error)
         result.err += message(*report.read_error);
     if (report.skipped_lines + report.unreadable_entries > 0)

@@ -35,6 +35,9 @@ private slots:
     void write_faults_keep_old_file();
     void load_tells_what_a_save_would_lose_data();
     void load_tells_what_a_save_would_lose();
+    void scan_reads_what_load_reads_data();
+    void scan_reads_what_load_reads();
+    void scan_refuses_what_load_refuses();
     void backup_never_replaces_a_copy();
     void backup_of_unreadable_name_fails();
     void second_lock_is_refused();
@@ -158,6 +161,71 @@ void TestLogFile::load_tells_what_a_save_would_lose() {
     QCOMPARE(loaded.error.value_or(QString()), error);
     QCOMPARE(loaded.keeps_unloaded_data, keeps_unloaded_data);
     QCOMPARE(loaded.bytes, file);
+}
+
+void TestLogFile::scan_reads_what_load_reads_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qsizetype>("block");
+    const QByteArray running = "2026-12-14|10:05:10|||Rückruf|No Image|Running";
+    const QByteArray stopped = OLD_LOG.chopped(1);
+    const QList<std::pair<const char*, QByteArray>> files{
+        {"empty", QByteArray()},
+        {"two rows", NEW_LOG},
+        {"CR LF, lone CR, blank and skipped lines, no break at the end",
+         stopped + "\r\n" + running + "\r" + stopped + "\r\n\r\n  \na|b\n" + running + "\n" +
+             stopped},
+        {"running rows early and late", running + "\n" + stopped + "\n" + running + "\n" + stopped},
+        {"invalid UTF-8 after many lines",
+         NEW_LOG.repeated(5) + "\n\r\n" + stopped + "\xff\n" + NEW_LOG},
+        {"a line much longer than a block", stopped + QByteArray(3000, 'x') + "\n" + NEW_LOG},
+    };
+    for (const auto& [name, file] : files)
+        for (const qsizetype block : {qsizetype(1), qsizetype(5), qsizetype(64), SCAN_BLOCK_BYTES})
+            QTest::addRow("%s, blocks of %lld", name, qlonglong(block)) << file << block;
+}
+
+// The report reads with scan_log_file, the window with load_log_file: the
+// same rows, running row, skipped lines and errors, wherever a block ends.
+void TestLogFile::scan_reads_what_load_reads() {
+    QFETCH(QByteArray, file);
+    QFETCH(qsizetype, block);
+    const QString log = path(u"tasks_log.tmp"_s);
+    write_file(log, file);
+
+    const LoadedLog loaded = load_log_file(log);
+    QList<QByteArray> loaded_rows;
+    for (const LineSpan& span : loaded.parsed.rows)
+        loaded_rows << loaded.bytes.sliced(span.offset, span.length);
+
+    QList<QByteArray> scanned_rows;
+    const ScannedLog scanned = scan_log_file(
+        log,
+        [&](const LogBlock& part) {
+            QCOMPARE(part.first_row, scanned_rows.size());
+            for (const LineSpan& span : part.parsed.rows)
+                scanned_rows << part.bytes.sliced(span.offset, span.length).toByteArray();
+        },
+        block);
+    QVERIFY(scanned.exists);
+    QCOMPARE(scanned_rows, loaded_rows);
+    QCOMPARE(scanned.rows, loaded_rows.size());
+    QCOMPARE(scanned.running_row, loaded.parsed.running_row);
+    QCOMPARE(scanned.skipped_lines, loaded.parsed.skipped_lines);
+    QCOMPARE(scanned.invalid_line, loaded.parsed.invalid_line);
+    QCOMPARE(scanned.error, loaded.error);
+}
+
+void TestLogFile::scan_refuses_what_load_refuses() {
+    QVERIFY(QDir(folder->path()).mkdir(u"folder"_s));
+    QVERIFY(QFile::link(path(u"nowhere"_s), path(u"dangling"_s)));
+    for (const QString& name : {u"missing"_s, u"folder"_s, u"dangling"_s}) {
+        const LoadedLog loaded = load_log_file(path(name));
+        int blocks = 0;
+        const ScannedLog scanned = scan_log_file(path(name), [&](const LogBlock&) { ++blocks; });
+        QCOMPARE(scanned.exists, loaded.exists);
+        QCOMPARE(scanned.error, loaded.error);
+        QCOMPARE(blocks, 0);
+    }
 }
 
 void TestLogFile::backup_never_replaces_a_copy() {
