@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev libqt6svg6
   desktop-file-utils appstream dpkg-dev
   xvfb xauth x11-utils imagemagick
-  libbenchmark-dev libx11-dev libfiu-dev
+  libbenchmark-dev libx11-dev libfiu-dev time
 )
 
 missing=()
