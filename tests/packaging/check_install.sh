@@ -12,6 +12,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 expected=(
   "bin/pensumo"
+  "bin/pensumo-bericht"
   "share/applications/$app_id.desktop"
   "share/metainfo/$app_id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -19,7 +20,9 @@ expected=(
 for file in "${expected[@]}"; do
   [ -f "$prefix/$file" ] || { echo "fehlt nach der Installation: $file"; exit 1; }
 done
-[ -x "$prefix/bin/pensumo" ] || { echo "bin/pensumo ist nicht ausführbar"; exit 1; }
+for program in pensumo pensumo-bericht; do
+  [ -x "$prefix/bin/$program" ] || { echo "bin/$program ist nicht ausführbar"; exit 1; }
+done
 
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
