@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times pensumo-bericht on the benchmark's generated log of 1M entries, 186k of
 # them from 2000 on: per text, the README's figure, and per day.
 # $1 is the build folder, $2 the number of runs per view. The log is read once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reproduces every performance figure of the README: load, save, Start and Stop
 # against a raw write + fsync, then launch time and peak memory against a bare
 # Qt window under Xvfb, and the report's time on the largest log. $1 is the

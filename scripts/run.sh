@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Pensumo and starts it in the current folder,
 # where it keeps its log.
 set -euo pipefail

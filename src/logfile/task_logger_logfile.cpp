@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TaskLogger's side of the log file: the widgets and dialogs around reading
 // and writing it.
 #include "logfile/log_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pensumo-bericht: totals of Pensumo's log per day or per text.
 #include "report/report_command.h"
 #include "tasklog/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TaskLogger's operations on entries: start, stop, delete and clear all.
 #include "logfile/log_file.h"
 #include "tasklog/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints how long saving and loading large logs takes, and how saves killed at
 // random moments end, many more times than the test suite does.
 // Usage: bench_log_file [kills]

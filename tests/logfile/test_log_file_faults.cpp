@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // System calls that fail on purpose, injected by libfiu's POSIX preload
 // library (LD_PRELOAD=/usr/lib/fiu/fiu_posix_preload.so). They fail for root
 // as well.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks that the program, its
 # desktop entry, metainfo and icon land where desktops look for them, and that
 # the desktop entry and metainfo pass their validators.
@@ -16,6 +17,7 @@ expected=(
   "share/applications/$app_id.desktop"
   "share/metainfo/$app_id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app_id.svg"
+  "share/doc/pensumo/copyright"
 )
 for file in "${expected[@]}"; do
   [ -f "$prefix/$file" ] || { echo "fehlt nach der Installation: $file"; exit 1; }
