@@ -5,12 +5,23 @@
 
 #include <QHash>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr int DATE_FIELD = 0;
 constexpr int TOTAL_FIELD = 3;
 constexpr int TEXT_FIELD = 4;
+
+// A log near its size limit, full of the largest totals the window can write,
+// could overflow a sum; it stops at the end of the range instead.
+qint64 add_saturating(qint64 sum, qint64 seconds) {
+    qint64 result = 0;
+    if (__builtin_add_overflow(sum, seconds, &result))
+        return seconds > 0 ? std::numeric_limits<qint64>::max()
+                           : std::numeric_limits<qint64>::min() + 1;
+    return result;
+}
 
 qint64 floor_seconds(qint64 msecs) {
     const qint64 seconds = msecs / 1000;
@@ -100,7 +111,7 @@ QList<DaySum> day_sums(const Report& report) {
         if (days.isEmpty() || days.last().date != entry.date)
             days.append({entry.date, index, 0, 0});
         ++days.last().count;
-        days.last().seconds += entry.seconds;
+        days.last().seconds = add_saturating(days.last().seconds, entry.seconds);
     }
     return days;
 }
@@ -111,7 +122,7 @@ QList<TextSum> text_sums(const Report& report) {
     QHash<QByteArrayView, TextSum> by_field;
     for (const ReportEntry& entry : report.entries) {
         TextSum& sum = by_field[line_field(report.line(entry), TEXT_FIELD)];
-        sum.seconds += entry.seconds;
+        sum.seconds = add_saturating(sum.seconds, entry.seconds);
         ++sum.entries;
         sum.running = sum.running || entry.running;
         sum.negative = sum.negative || entry.seconds < 0;
@@ -121,7 +132,7 @@ QList<TextSum> text_sums(const Report& report) {
         const QString text = QString::fromUtf8(field.key()).trimmed();
         TextSum& sum = by_text[text];
         sum.text = text;
-        sum.seconds += field->seconds;
+        sum.seconds = add_saturating(sum.seconds, field->seconds);
         sum.entries += field->entries;
         sum.running = sum.running || field->running;
         sum.negative = sum.negative || field->negative;
@@ -136,6 +147,6 @@ QList<TextSum> text_sums(const Report& report) {
 qint64 total_seconds(const Report& report) {
     qint64 total = 0;
     for (const ReportEntry& entry : report.entries)
-        total += entry.seconds;
+        total = add_saturating(total, entry.seconds);
     return total;
 }

@@ -18,7 +18,7 @@ const QString RUNNING = QStringLiteral("läuft");
 const QString NEGATIVE = QStringLiteral("negativ");
 
 QString total(qint64 seconds) {
-    return format_total(seconds * 1000);
+    return format_total_seconds(seconds);
 }
 
 QString entries_count(qsizetype count) {
@@ -77,9 +77,9 @@ QByteArray csv_lines(const QList<QStringList>& rows) {
 } // namespace
 
 QString decimal_hours(qint64 seconds) {
-    const qint64 magnitude = seconds < 0 ? -seconds : seconds;
-    // Hundredths of an hour are 36 seconds; add half of one before dividing.
-    const qint64 hundredths = (magnitude * 2 + 36) / 72;
+    const quint64 magnitude = seconds < 0 ? 0 - quint64(seconds) : quint64(seconds);
+    // Hundredths of an hour are 36 seconds; from 18 seconds on, round up.
+    const quint64 hundredths = magnitude / 36 + (magnitude % 36 >= 18 ? 1 : 0);
     return QStringLiteral("%1%2,%3")
         .arg(seconds < 0 && hundredths > 0 ? QStringLiteral("-") : QString())
         .arg(hundredths / 100)

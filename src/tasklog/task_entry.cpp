@@ -63,8 +63,12 @@ std::optional<qint64> elapsed_msecs(const TaskEntry& entry, const QDateTime& now
 }
 
 QString format_total(qint64 msecs) {
-    const qint64 seconds = floor_div(msecs, 1000);
-    const qint64 magnitude = seconds < 0 ? -seconds : seconds;
+    return format_total_seconds(floor_div(msecs, 1000));
+}
+
+QString format_total_seconds(qint64 seconds) {
+    // Unsigned, so that even the most negative value has a magnitude.
+    const quint64 magnitude = seconds < 0 ? 0 - quint64(seconds) : quint64(seconds);
     return QStringLiteral("%1%2:%3:%4")
         .arg(seconds < 0 ? QStringLiteral("-") : QString())
         .arg(magnitude / 3600)

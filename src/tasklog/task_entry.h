@@ -52,6 +52,9 @@ std::optional<qint64> elapsed_msecs(const TaskEntry& entry, const QDateTime& now
 // negative total keeps its sign ("-0:00:10").
 QString format_total(qint64 msecs);
 
+// The same for whole seconds; takes every value, so sums of any size format.
+QString format_total_seconds(qint64 seconds);
+
 // The milliseconds of a total as format_total writes it: H:MM:SS with any
 // number of hour digits (up to nine) and an optional leading "-". Nothing for
 // anything else, an empty field included.

@@ -8,6 +8,7 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,8 @@ private slots:
     void menu_folder_from_environment();
     void help_and_version();
     void reads_beside_an_open_window_and_writes_nothing();
+    void sums_stop_at_the_ends_of_the_range_data();
+    void sums_stop_at_the_ends_of_the_range();
 
 private:
     ReportResult run(const QStringList& arguments, const QDateTime& now,
@@ -588,6 +591,42 @@ void TestReport::reads_beside_an_open_window_and_writes_nothing() {
         QCOMPARE(run(arguments, at(2027, 1, 1)).exit_code, EXIT_REPORTED);
     QCOMPARE(folder_entries(), before);
     QCOMPARE(file_bytes(QString::fromLatin1(LOG_FILE_NAME)), log_before);
+}
+
+void TestReport::sums_stop_at_the_ends_of_the_range_data() {
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<qint64>("sum");
+    QTest::addColumn<QByteArray>("total_line");
+    const qint64 max = std::numeric_limits<qint64>::max();
+    QTest::newRow("positive") << max / 2 + 1 << max
+                              << QByteArray("Gesamt: 2562047788015215:30:07 (2562047788015215,50 "
+                                            "Stunden) in 3 Einträgen\n");
+    QTest::newRow("negative") << -(max / 2 + 1) << -max
+                              << QByteArray("Gesamt: -2562047788015215:30:07 (-2562047788015215,50 "
+                                            "Stunden) in 3 Einträgen\n");
+}
+
+// Tens of millions of the largest totals the window can write fit in a log
+// of 1 GiB and would overflow a sum; the sums stop at the ends of the range
+// instead of wrapping round (undefined, and fatal under the sanitizers).
+void TestReport::sums_stop_at_the_ends_of_the_range() {
+    QFETCH(qint64, seconds);
+    QFETCH(qint64, sum);
+    QFETCH(QByteArray, total_line);
+    Report report;
+    const QByteArray line("2026-12-14|08:00:00|09:00:00|999999999:59:59|Riesig|No Image|Stopped");
+    for (int row = 0; row < 3; ++row) {
+        report.entries.append(
+            {QDate(2026, 12, 14), row, {report.bytes.size(), line.size()}, seconds, false});
+        report.bytes += line;
+    }
+    QCOMPARE(total_seconds(report), sum);
+    QCOMPARE(day_sums(report).first().seconds, sum);
+    QCOMPARE(text_sums(report).first().seconds, sum);
+    QVERIFY(days_text(report, {}).endsWith(total_line));
+    QVERIFY(texts_text(report, {}).endsWith(total_line));
+    QVERIFY(!days_csv(report).isEmpty());
+    QVERIFY(!texts_csv(report).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestReport)

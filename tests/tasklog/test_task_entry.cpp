@@ -2,6 +2,7 @@
 #include "tasklog/task_entry.h"
 
 #include <QTest>
+#include <limits>
 
 class TestTaskEntry : public QObject {
     Q_OBJECT
@@ -20,6 +21,7 @@ private slots:
     void unreadable_total();
     void date_reads_like_qdate_data();
     void date_reads_like_qdate();
+    void totals_of_any_size_format();
 };
 
 namespace {
@@ -218,6 +220,17 @@ void TestTaskEntry::date_reads_like_qdate() {
     const QDate expected = QDate::fromString(QString::fromUtf8(field), QLatin1String(DATE_FORMAT));
     QCOMPARE(parse_date(field),
              expected.isValid() ? std::optional<QDate>(expected) : std::optional<QDate>());
+}
+
+void TestTaskEntry::totals_of_any_size_format() {
+    QCOMPARE(format_total_seconds(0), QStringLiteral("0:00:00"));
+    QCOMPARE(format_total_seconds(-61), QStringLiteral("-0:01:01"));
+    QCOMPARE(format_total_seconds(std::numeric_limits<qint64>::max()),
+             QStringLiteral("2562047788015215:30:07"));
+    QCOMPARE(format_total_seconds(std::numeric_limits<qint64>::min()),
+             QStringLiteral("-2562047788015215:30:08"));
+    QCOMPARE(format_total(std::numeric_limits<qint64>::min()),
+             QStringLiteral("-2562047788015:12:56"));
 }
 
 QTEST_GUILESS_MAIN(TestTaskEntry)
