@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: an empty Qt window of Pensumo's size and title.
 // With --label it shows one line of text, which alone brings up the whole
 // font machinery that any window with text pays for.

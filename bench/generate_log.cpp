@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a realistic log of the given number of entries, for measuring.
 #include "log_generator.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kills saves at random moments, many more times than the test suite does,
 // and prints how each kill left the log: whole old table, whole new table or
 // damaged. Usage: killed_saves [kills]

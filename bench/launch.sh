@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Launch to mapped window and peak memory of pensumo (A) against a bare Qt
 # window (B), under Xvfb, in turn A B A B, for an empty log and logs of 10k,
 # 100k and 1M entries. Prints medians and ratios. C, the bare window with one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and watches the X server from outside until the program
 // maps its top-level window, so the same observer times every program alike.
 // Prints the milliseconds from launch to mapped window and the program's peak

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading, saving, and Start and Stop on logs of realistic size. Every save is
 // set against a raw write + fsync of the same bytes measured in the same run,
 // in random order, and the ratios of the medians are printed at the end.

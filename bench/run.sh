@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reproduces every performance figure of the README: load, save, Start and Stop
 # against a raw write + fsync, then launch time and peak memory against a bare
-# Qt window under Xvfb. $1 is the number of launch pairs per log size.
+# Qt window under Xvfb, and the report's time on the largest log. $1 is the
+# number of launch pairs per log size.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -9,3 +11,5 @@ bash "$root/scripts/build.sh"
 "$root/build/bench/pensumo_bench"
 echo
 bash "$root/bench/launch.sh" "$root/build" "${1:-9}"
+echo
+bash "$root/bench/report.sh" "$root/build"

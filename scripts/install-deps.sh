@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Pensumo need.
-# Skips apt entirely when everything is already there.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian packages Pensumo needs: with "run" as $1 only those for
+# configuring, building and starting it, otherwise also those for the tests,
+# sanitizers, fuzzing, package checks, screenshots and benchmarks. Skips apt
+# entirely when everything is already there.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
-  qt6-base-dev qt6-translations-l10n libgl-dev libqt6svg6
-  desktop-file-utils appstream dpkg-dev
-  xvfb xauth x11-utils imagemagick
-  libbenchmark-dev libx11-dev libfiu-dev
+run_packages=(
+  cmake ninja-build g++ qt6-base-dev libgl-dev
+  qt6-qpa-plugins qt6-translations-l10n libqt6svg6
+  # Looked for when configuring: the fault tests' library, the manual page tool.
+  libfiu-dev help2man
 )
+other_packages=(
+  clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev lintian
+  xvfb xauth x11-utils imagemagick
+  libbenchmark-dev libx11-dev time
+)
+packages=("${run_packages[@]}")
+[ "${1:-}" = run ] || packages+=("${other_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Pensumo and starts it in the current folder,
-# where it keeps its log.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs what building Pensumo needs, builds the program alone (not the
+# tests, benchmarks or manual pages) into build/ and starts it in the current
+# folder, where it keeps its log.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-bash "$here/install-deps.sh"
-bash "$here/build.sh"
-exec "$here/../build/src/pensumo"
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh" run
+cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+cmake --build "$root/build" --target pensumo
+exec "$root/build/src/pensumo"

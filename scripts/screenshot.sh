@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the window with a few sample entries under Xvfb, once at scale 1 into
 # docs/screenshot.png and once at scale 2 (QT_SCALE_FACTOR=2 on a screen twice
 # the size) into docs/screenshot-2x.png. Other file names may be given as $1

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test three ways: the
 # normal build, the whole suite under AddressSanitizer and UndefinedBehavior-
 # Sanitizer, and the log reader under libFuzzer for about a minute.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/message_box.h"
 #include "window/task_logger.h"
 #include "window/translations.h"

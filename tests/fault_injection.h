@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // System calls that fail on purpose, injected by libfiu's POSIX preload

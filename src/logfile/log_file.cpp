@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "log_file.h"
 
 #include "logfile/file_deletion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "tasklog/line_format.h"
@@ -6,6 +7,9 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+
+// The log's name in the folder Pensumo works in.
+inline constexpr char LOG_FILE_NAME[] = "tasks_log.tmp";
 
 // A log file read and indexed for the table.
 struct LoadedLog {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "logfile/file_deletion.h"
@@ -46,7 +47,7 @@ public:
     // The log first, so its entries stay as long as it does; then the pictures.
     Cleared clear();
 
-    const QString temp_file = QStringLiteral("tasks_log.tmp");
+    const QString temp_file = QString::fromLatin1(LOG_FILE_NAME);
     const QString image_dir = QStringLiteral("task_images");
 
 private:

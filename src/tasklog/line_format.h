@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "tasklog/page_buffer.h"
@@ -28,6 +29,8 @@ struct ParsedLog {
     // 1-based number of the first line that is not valid UTF-8; reading stops
     // before it, so rows of earlier lines are kept.
     std::optional<qsizetype> invalid_line;
+    // Lines read, blank ones included; with an invalid line, up to that one.
+    qsizetype lines = 0;
 };
 
 // Indexes the rows of a log file's bytes: lines end at LF, CR LF or a lone CR,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "task_entry.h"
 
 namespace {
@@ -5,6 +6,17 @@ namespace {
 qint64 floor_div(qint64 value, qint64 divisor) {
     const qint64 quotient = value / divisor;
     return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+// The value of `count` decimal digits at `at`, or -1 when one is not a digit.
+qint64 digits_value(QByteArrayView text, qsizetype at, qsizetype count) {
+    qint64 value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
 }
 
 // Naive wall-clock arithmetic: both readings are placed on one fixed offset.
@@ -51,13 +63,51 @@ std::optional<qint64> elapsed_msecs(const TaskEntry& entry, const QDateTime& now
 }
 
 QString format_total(qint64 msecs) {
-    const qint64 seconds = floor_div(msecs, 1000);
-    const qint64 magnitude = seconds < 0 ? -seconds : seconds;
+    return format_total_seconds(floor_div(msecs, 1000));
+}
+
+QString format_total_seconds(qint64 seconds) {
+    // Unsigned, so that even the most negative value has a magnitude.
+    const quint64 magnitude = seconds < 0 ? 0 - quint64(seconds) : quint64(seconds);
     return QStringLiteral("%1%2:%3:%4")
         .arg(seconds < 0 ? QStringLiteral("-") : QString())
         .arg(magnitude / 3600)
         .arg(magnitude % 3600 / 60, 2, 10, QLatin1Char('0'))
         .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<qint64> parse_total(QByteArrayView field) {
+    const bool negative = field.startsWith('-');
+    const QByteArrayView magnitude = negative ? field.sliced(1) : field;
+    // "MM:SS" after the hours and their colon.
+    const qsizetype hour_digits = magnitude.size() - 6;
+    constexpr qsizetype MAX_HOUR_DIGITS = 9;
+    if (hour_digits < 1 || hour_digits > MAX_HOUR_DIGITS || magnitude[hour_digits] != ':' ||
+        magnitude[hour_digits + 3] != ':')
+        return std::nullopt;
+    const qint64 hours = digits_value(magnitude, 0, hour_digits);
+    const qint64 minutes = digits_value(magnitude, hour_digits + 1, 2);
+    const qint64 seconds = digits_value(magnitude, hour_digits + 4, 2);
+    if (hours < 0 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
+        return std::nullopt;
+    const qint64 msecs = ((hours * 60 + minutes) * 60 + seconds) * 1000;
+    return negative ? -msecs : msecs;
+}
+
+std::optional<QDate> parse_date(QByteArrayView field) {
+    // A byte-order mark before the first row stays in the log; its date reads
+    // as in the window, where QString::fromUtf8 skips the mark.
+    if (field.startsWith("\xef\xbb\xbf"))
+        field = field.sliced(3);
+    if (field.size() != 10 || field[4] != '-' || field[7] != '-')
+        return std::nullopt;
+    const qint64 year = digits_value(field, 0, 4);
+    const qint64 month = digits_value(field, 5, 2);
+    const qint64 day = digits_value(field, 8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return std::nullopt;
+    const QDate date{int(year), int(month), int(day)};
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
 std::optional<TaskEntry> stopped_entry(const TaskEntry& running, const QDateTime& now) {

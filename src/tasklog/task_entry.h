@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -49,6 +51,20 @@ std::optional<qint64> elapsed_msecs(const TaskEntry& entry, const QDateTime& now
 // floored, so the total equals the difference of the displayed times; a
 // negative total keeps its sign ("-0:00:10").
 QString format_total(qint64 msecs);
+
+// The same for whole seconds; takes every value, so sums of any size format.
+QString format_total_seconds(qint64 seconds);
+
+// The milliseconds of a total as format_total writes it: H:MM:SS with any
+// number of hour digits (up to nine) and an optional leading "-". Nothing for
+// anything else, an empty field included.
+std::optional<qint64> parse_total(QByteArrayView field);
+
+// The date of a "Datum" field in DATE_FORMAT, read exactly as the window reads
+// it (QString::fromUtf8, which skips a leading byte-order mark, then
+// QDate::fromString), but without their per-call cost: the report reads a
+// million of them.
+std::optional<QDate> parse_date(QByteArrayView field);
 
 // The stopped form of a running entry, or nothing when its start cannot be read.
 std::optional<TaskEntry> stopped_entry(const TaskEntry& running, const QDateTime& now);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "task_log.h"
 
 TaskLog::StartResult TaskLog::start(const QString& typed, const QDateTime& now) {

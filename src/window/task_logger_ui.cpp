@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's widgets and their look, built once by the constructor.
 #include "task_logger.h"
 #include "tasklog/columns.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the log reader and checks what it promises: every
 // row is a trimmed, valid UTF-8 line of seven fields inside the input, and the
 // rows survive a save and a second read unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second process for the tests: one that saves in a loop until it is killed,
 // or one that holds the lock of a folder's log until it is killed.
 #include "logfile/log_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logfile/file_deletion.h"
 #include "test_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logfile/log_file.h"
 #include "test_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tasklog/line_format.h"
 #include "test_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failing system calls on the log folder, without a window.
 #include "fault_injection.h"
 #include "logfile/log_folder.h"

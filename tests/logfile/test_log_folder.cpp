@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The working folder's rules without a window: the copy a partly read file
 // is owed, the lock on one log, and the order of Clear all's deletions.
 #include "logfile/log_folder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory that holds the log's bytes and row index: growth in large steps,
 // huge pages where the kernel gives them, ordinary pages where it refuses.
 // Each case is checked on the model's bytes.

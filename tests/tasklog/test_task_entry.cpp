@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tasklog/task_entry.h"
 
 #include <QTest>
+#include <limits>
 
 class TestTaskEntry : public QObject {
     Q_OBJECT
@@ -13,6 +15,13 @@ private slots:
     void task_text_check_data();
     void task_text_check();
     void new_entry_is_running();
+    void total_reads_back_data();
+    void total_reads_back();
+    void unreadable_total_data();
+    void unreadable_total();
+    void date_reads_like_qdate_data();
+    void date_reads_like_qdate();
+    void totals_of_any_size_format();
 };
 
 namespace {
@@ -149,6 +158,79 @@ void TestTaskEntry::new_entry_is_running() {
                              QStringLiteral("No Image"),
                              QStringLiteral("Running")};
     QCOMPARE(entry, expected);
+}
+
+void TestTaskEntry::total_reads_back_data() {
+    QTest::addColumn<qint64>("msecs");
+    QTest::newRow("zero") << qint64(0);
+    QTest::newRow("47:42") << qint64((47 * 60 + 42) * 1000);
+    QTest::newRow("over 24 h") << qint64(((27 * 60 + 3) * 60) * 1000);
+    QTest::newRow("a thousand hours") << (qint64(1000) * 3600 + 1) * 1000;
+    QTest::newRow("nine hour digits") << qint64(999'999'999) * 3600 * 1000;
+    QTest::newRow("-10 s") << qint64(-10'000);
+    QTest::newRow("-61 s") << qint64(-61'000);
+}
+
+// Every total the window writes reads back to what it was made of.
+void TestTaskEntry::total_reads_back() {
+    QFETCH(qint64, msecs);
+    const QByteArray text = format_total(msecs).toLatin1();
+    QCOMPARE(parse_total(text), std::optional<qint64>(msecs));
+}
+
+void TestTaskEntry::unreadable_total_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("minutes only") << QByteArray("0:47");
+    QTest::newRow("60 minutes") << QByteArray("1:60:00");
+    QTest::newRow("60 seconds") << QByteArray("1:00:60");
+    QTest::newRow("one minute digit") << QByteArray("1:5:00");
+    QTest::newRow("no hours") << QByteArray(":05:00");
+    QTest::newRow("ten hour digits") << QByteArray("1000000000:00:00");
+    QTest::newRow("plus sign") << QByteArray("+1:00:00");
+    QTest::newRow("two minus signs") << QByteArray("--1:00:00");
+    QTest::newRow("space") << QByteArray(" 1:00:00");
+    QTest::newRow("decimal hours") << QByteArray("1,50");
+    QTest::newRow("letters") << QByteArray("a:bc:de");
+}
+
+void TestTaskEntry::unreadable_total() {
+    QFETCH(QByteArray, field);
+    QCOMPARE(parse_total(field), std::nullopt);
+}
+
+void TestTaskEntry::date_reads_like_qdate_data() {
+    QTest::addColumn<QByteArray>("field");
+    for (const char* field : {"2026-12-14",  "2026-01-05",  "1888-08-01",
+                              "2024-02-29",  "9999-12-31",  "2026-1-5",
+                              "2026-01-5",   "2026-02-30",  "2025-02-29",
+                              "2026-13-01",  "2026-00-10",  "2026-01-00",
+                              "0000-01-01",  "-001-01-01",  "+2026-01-01",
+                              " 2026-01-05", "2026-01-05 ", "14.12.2026",
+                              "2026/12/14",  "20261214",    "",
+                              "2026-12-14|"})
+        QTest::newRow(field) << QByteArray(field);
+    QTest::newRow("byte-order mark first") << QByteArray("\xef\xbb\xbf") + "2026-12-14";
+}
+
+// The report reads dates with parse_date, the window with QString::fromUtf8
+// and QDate::fromString; both must take the same fields for the same days.
+void TestTaskEntry::date_reads_like_qdate() {
+    QFETCH(QByteArray, field);
+    const QDate expected = QDate::fromString(QString::fromUtf8(field), QLatin1String(DATE_FORMAT));
+    QCOMPARE(parse_date(field),
+             expected.isValid() ? std::optional<QDate>(expected) : std::optional<QDate>());
+}
+
+void TestTaskEntry::totals_of_any_size_format() {
+    QCOMPARE(format_total_seconds(0), QStringLiteral("0:00:00"));
+    QCOMPARE(format_total_seconds(-61), QStringLiteral("-0:01:01"));
+    QCOMPARE(format_total_seconds(std::numeric_limits<qint64>::max()),
+             QStringLiteral("2562047788015215:30:07"));
+    QCOMPARE(format_total_seconds(std::numeric_limits<qint64>::min()),
+             QStringLiteral("-2562047788015215:30:08"));
+    QCOMPARE(format_total(std::numeric_limits<qint64>::min()),
+             QStringLiteral("-2562047788015:12:56"));
 }
 
 QTEST_GUILESS_MAIN(TestTaskEntry)

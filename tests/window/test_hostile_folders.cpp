@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folders and files as a careful adversary would lay them out: links that
 // lead out of the working folder, devices, pipes, huge files. Whatever the
 // window does, nothing outside its folder may change, nothing may hang, and

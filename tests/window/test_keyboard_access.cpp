@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/styles.h"
 #include "window/window_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window shows when system calls fail on purpose (see
 // fault_injection.h), and that it keeps the table and the file as they were.
 #include "fault_injection.h"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Times pensumo-bericht on the benchmark's generated log of 1M entries, 186k of
+# them from 2000 on: per text, the README's figure, and per day.
+# $1 is the build folder, $2 the number of runs per view. The log is read once
+# before, so every run finds it in the page cache.
+set -euo pipefail
+build=$(realpath "${1:-build}")
+runs=${2:-7}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$build/bench/generate_log" 1000000 "$work/tasks_log.tmp"
+cat "$work/tasks_log.tmp" >/dev/null
+
+# $@: the report's options. Prints the median, the range and the peak memory.
+measure() {
+    for _ in $(seq "$runs"); do
+        /usr/bin/time -f "%e %M" -o "$work/time" \
+            "$build/src/pensumo-bericht" --datei "$work/tasks_log.tmp" "$@" >/dev/null 2>&1
+        cat "$work/time"
+    done | sort -n | awk -v label="$*" '
+        { seconds[NR] = $1; kib[NR] = $2 }
+        END {
+            middle = int((NR + 1) / 2)
+            printf "pensumo-bericht %s: %.2f s (%.2f–%.2f s over %d runs), peak memory %.0f MiB\n",
+                   label, seconds[middle], seconds[1], seconds[NR], NR, kib[middle] / 1024
+        }'
+}
+
+echo "Bericht über $(wc -l < "$work/tasks_log.tmp") Einträge ($(du -m "$work/tasks_log.tmp" | cut -f1) MiB):"
+measure --nach-text --von 2000-01-01
+measure --von 2000-01-01

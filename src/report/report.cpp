@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report.h"
+
+#include "tasklog/task_entry.h"
+
+#include <QHash>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int DATE_FIELD = 0;
+constexpr int TOTAL_FIELD = 3;
+constexpr int TEXT_FIELD = 4;
+
+// A log near its size limit, full of the largest totals the window can write,
+// could overflow a sum; it stops at the end of the range instead.
+qint64 add_saturating(qint64 sum, qint64 seconds) {
+    qint64 result = 0;
+    if (__builtin_add_overflow(sum, seconds, &result))
+        return seconds > 0 ? std::numeric_limits<qint64>::max()
+                           : std::numeric_limits<qint64>::min() + 1;
+    return result;
+}
+
+qint64 floor_seconds(qint64 msecs) {
+    const qint64 seconds = msecs / 1000;
+    return (msecs % 1000 != 0 && msecs < 0) ? seconds - 1 : seconds;
+}
+
+} // namespace
+
+QByteArrayView Report::line(const ReportEntry& entry) const {
+    return QByteArrayView(bytes).sliced(entry.line.offset, entry.line.length);
+}
+
+QString Report::field(const ReportEntry& entry, int field) const {
+    return QString::fromUtf8(line_field(line(entry), field));
+}
+
+QString Report::text(const ReportEntry& entry) const {
+    return field(entry, TEXT_FIELD).trimmed();
+}
+
+namespace {
+
+// Keeps one row of the range; the running row counts up to `now`.
+void keep_entry(Report& report, QDate date, qsizetype row, QByteArrayView line, bool is_running,
+                const QDateTime& now) {
+    const std::optional<qint64> msecs = is_running ? elapsed_msecs(parse_line(line), now)
+                                                   : parse_total(line_field(line, TOTAL_FIELD));
+    if (!msecs) {
+        ++report.unreadable_entries;
+        return;
+    }
+    const LineSpan span{report.bytes.size(), line.size()};
+    report.bytes.append(line);
+    report.entries.append({date, row, span, floor_seconds(*msecs), is_running});
+}
+
+} // namespace
+
+ReportReading read_report(const QString& path, const ReportRange& range, const QDateTime& now) {
+    const LoadedLog loaded = load_log_file(path);
+    ReportReading reading{{loaded.exists, loaded.error, loaded.parsed.invalid_line}, {}};
+    Report& report = reading.report;
+    const QByteArrayView bytes = loaded.bytes.view();
+    for (qsizetype row = 0; row < loaded.parsed.rows.size(); ++row) {
+        const LineSpan& span = loaded.parsed.rows.at(row);
+        const QByteArrayView line = bytes.sliced(span.offset, span.length);
+        const std::optional<QDate> date = parse_date(line_field(line, DATE_FIELD));
+        if (!date)
+            ++report.unreadable_entries;
+        else if (range.contains(*date))
+            keep_entry(report, *date, row, line, row == loaded.parsed.running_row, now);
+    }
+    report.skipped_lines = loaded.parsed.skipped_lines;
+    if (loaded.parsed.invalid_line)
+        report.read_error = loaded.error;
+    // Rows of a day in the order of the log; a log is nearly always in order.
+    const auto by_date_and_row = [](const ReportEntry& a, const ReportEntry& b) {
+        return a.date != b.date ? a.date < b.date : a.row < b.row;
+    };
+    if (!std::is_sorted(report.entries.begin(), report.entries.end(), by_date_and_row))
+        std::sort(report.entries.begin(), report.entries.end(), by_date_and_row);
+    return reading;
+}
+
+QList<DaySum> day_sums(const Report& report) {
+    QList<DaySum> days;
+    for (qsizetype index = 0; index < report.entries.size(); ++index) {
+        const ReportEntry& entry = report.entries[index];
+        if (days.isEmpty() || days.last().date != entry.date)
+            days.append({entry.date, index, 0, 0});
+        ++days.last().count;
+        days.last().seconds = add_saturating(days.last().seconds, entry.seconds);
+    }
+    return days;
+}
+
+QList<TextSum> text_sums(const Report& report) {
+    // Summed by the field's bytes first: a million entries need no decoding,
+    // only the few distinct texts do.
+    QHash<QByteArrayView, TextSum> by_field;
+    for (const ReportEntry& entry : report.entries) {
+        TextSum& sum = by_field[line_field(report.line(entry), TEXT_FIELD)];
+        sum.seconds = add_saturating(sum.seconds, entry.seconds);
+        ++sum.entries;
+        sum.running = sum.running || entry.running;
+        sum.negative = sum.negative || entry.seconds < 0;
+    }
+    QHash<QString, TextSum> by_text;
+    for (auto field = by_field.cbegin(); field != by_field.cend(); ++field) {
+        const QString text = QString::fromUtf8(field.key()).trimmed();
+        TextSum& sum = by_text[text];
+        sum.text = text;
+        sum.seconds = add_saturating(sum.seconds, field->seconds);
+        sum.entries += field->entries;
+        sum.running = sum.running || field->running;
+        sum.negative = sum.negative || field->negative;
+    }
+    QList<TextSum> sums(by_text.cbegin(), by_text.cend());
+    std::sort(sums.begin(), sums.end(), [](const TextSum& a, const TextSum& b) {
+        return a.seconds != b.seconds ? a.seconds > b.seconds : a.text < b.text;
+    });
+    return sums;
+}
+
+qint64 total_seconds(const Report& report) {
+    qint64 total = 0;
+    for (const ReportEntry& entry : report.entries)
+        total = add_saturating(total, entry.seconds);
+    return total;
+}

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "logfile/log_file.h"
+#include "report/report_range.h"
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+// One entry of the log that a report counts.
+struct ReportEntry {
+    QDate date;
+    // Its row in the log, counted from 0.
+    qsizetype row = 0;
+    // Where its line stands in the report's bytes.
+    LineSpan line;
+    // Its stored total, or the time up to now while it runs; may be negative.
+    qint64 seconds = 0;
+    bool running = false;
+};
+
+// The entries of one range, read from a log with the core's reader.
+struct Report {
+    // The lines of the entries, one after the other.
+    QByteArray bytes;
+    // By date; entries of one day in the order of the log.
+    QList<ReportEntry> entries;
+    // Lines that are not seven fields: the window skips them too.
+    qsizetype skipped_lines = 0;
+    // Entries whose date cannot be read, and entries of the range whose total
+    // (or, while running, start) cannot be read.
+    qsizetype unreadable_entries = 0;
+    // Why reading stopped before the end (a line that is not UTF-8).
+    std::optional<QString> read_error;
+
+    QByteArrayView line(const ReportEntry& entry) const;
+    QString field(const ReportEntry& entry, int field) const;
+    // The task text without white space at either end.
+    QString text(const ReportEntry& entry) const;
+};
+
+struct ReportReading {
+    // Whether the file exists, and why it could not be read (to its end).
+    struct Log {
+        bool exists = false;
+        std::optional<QString> error;
+        std::optional<qsizetype> invalid_line;
+    } log;
+    Report report;
+};
+
+// Reads the log at `path` with the core's reader and keeps the
+// entries of the range. An entry counts on its start date with its stored
+// total. Only the row the window would stop, the last one with status
+// "Running", runs: it counts up to `now`. An older row left at "Running" has no
+// total and is unreadable.
+ReportReading read_report(const QString& path, const ReportRange& range, const QDateTime& now);
+
+struct DaySum {
+    QDate date;
+    // The day's entries are `count` entries from index `first` on.
+    qsizetype first = 0;
+    qsizetype count = 0;
+    qint64 seconds = 0;
+};
+
+QList<DaySum> day_sums(const Report& report);
+
+struct TextSum {
+    QString text;
+    qint64 seconds = 0;
+    qsizetype entries = 0;
+    bool running = false;
+    bool negative = false;
+};
+
+// One sum per distinct trimmed text (exact match), the largest first; equal
+// sums in the order of their texts.
+QList<TextSum> text_sums(const Report& report);
+
+qint64 total_seconds(const Report& report);

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks Pensumo as a new user meets it, in a fresh Debian 12 root made with
+# debootstrap. Needs root, Debian's mirror and about 1 GiB in $2; not part of
+# the test suite.
+#   fresh_root.sh package PENSUMO.deb ROOT
+#     installs the package with apt-get, starts the desktop entry's command
+#     under xvfb-run with HOME an empty folder, types a task and prints what
+#     appeared in the home folder, then runs pensumo-bericht there.
+#   fresh_root.sh first-run SOURCE_TREE ROOT
+#     times scripts/run.sh from a copy of the source tree up to the program's
+#     start: the packages it installs, then the build.
+set -euo pipefail
+mode=$1
+input=$(realpath "$2")
+root=$3
+mirror=http://deb.debian.org/debian
+
+[ ! -e "$root" ] || { echo "$root gibt es schon" >&2; exit 1; }
+command -v debootstrap >/dev/null || apt-get install -y -q --no-install-recommends debootstrap
+debootstrap --variant=minbase bookworm "$root" "$mirror" >/dev/null
+for filesystem in proc dev sys; do
+  mount --bind "/$filesystem" "$root/$filesystem"
+done
+# Xvfb may still be ending when the script does.
+unmount_all() {
+  for filesystem in sys dev proc; do
+    umount "$root/$filesystem" 2>/dev/null || { sleep 2 && umount -l "$root/$filesystem"; }
+  done
+}
+trap unmount_all EXIT
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+run() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
+
+case $mode in
+package)
+  cp "$input" "$root/root/"
+  run apt-get update -q >/dev/null
+  run sh -c "cd /root && apt-get install -y -q ./$(basename "$input")" >/dev/null
+  # Only to drive the window; Pensumo does not need them.
+  run apt-get install -y -q --no-install-recommends xvfb xauth xdotool >/dev/null
+  run mkdir /home/leer
+  exec_value=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/io.github.pensumo.Pensumo.desktop")
+  echo "Exec des Menüeintrags: $exec_value"
+  eval "set -- $exec_value"
+  run sh -c 'cd /home/leer && HOME=/home/leer LANG=C.UTF-8 xvfb-run -a \
+    -s "-screen 0 1200x700x24" sh -c '\''
+      "$0" & program=$!
+      window=$(xdotool search --sync --name "^Pensumo$" | head -1)
+      xdotool windowfocus --sync "$window"
+      sleep 1
+      xdotool type --delay 50 "Angebot Müller"
+      xdotool key Return
+      sleep 2
+      kill $program'\'' "$0"' "$1"
+  echo "Im Home-Ordner:"
+  run find /home/leer | sort
+  echo "pensumo-bericht --heute im leeren Home-Ordner:"
+  run sh -c 'cd /home/leer && HOME=/home/leer pensumo-bericht --heute'
+  ;;
+first-run)
+  mkdir -p "$root/root/pensumo"
+  git -C "$input" archive HEAD | tar -x -C "$root/root/pensumo"
+  start=$(date +%s)
+  run bash /root/pensumo/scripts/install-deps.sh run >/dev/null
+  packages=$(date +%s)
+  # Without a display the program ends right after its start.
+  run sh -c 'cd /root && bash /root/pensumo/scripts/run.sh' >/dev/null 2>&1 || true
+  built=$(date +%s)
+  [ -x "$root/root/pensumo/build/src/pensumo" ] || { echo "pensumo wurde nicht gebaut" >&2; exit 1; }
+  echo "Pakete: $((packages - start)) s, Bauen bis zum Start: $((built - packages)) s"
+  echo "Gebaut: $(cd "$root/root/pensumo/build" && find . -type f -perm -u+x -name 'pensumo*' | sort | tr '\n' ' ')"
+  ;;
+*)
+  echo "Aufruf: fresh_root.sh package|first-run EINGABE WURZEL" >&2
+  exit 2
+  ;;
+esac

@@ -1,0 +1,633 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "logfile/log_file.h"
+#include "logfile/log_folder.h"
+#include "report/report_command.h"
+#include "report/report_output.h"
+#include "report/report_range.h"
+#include "test_files.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// pensumo-bericht as a function: ranges, views, CSV, the lines it skips and
+// every error, each over a small log in a fresh folder.
+class TestReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void shortcut_ranges_data();
+    void shortcut_ranges();
+    void range_descriptions_data();
+    void range_descriptions();
+    void decimal_hours_data();
+    void decimal_hours();
+    void reports_data();
+    void reports();
+    void errors_data();
+    void errors();
+    void menu_folder_fallback_data();
+    void menu_folder_fallback();
+    void menu_folder_from_environment_data();
+    void menu_folder_from_environment();
+    void help_and_version();
+    void reads_beside_an_open_window_and_writes_nothing();
+    void sums_stop_at_the_ends_of_the_range_data();
+    void sums_stop_at_the_ends_of_the_range();
+
+private:
+    ReportResult run(const QStringList& arguments, const QDateTime& now,
+                     const QString& menu_folder = {});
+
+    std::unique_ptr<QTemporaryDir> folder;
+    QString previous_folder;
+};
+
+Q_DECLARE_METATYPE(RangeShortcut)
+
+namespace {
+
+const QString FIXTURES = QStringLiteral(REPORT_FIXTURES);
+
+QDateTime at(int year, int month, int day, int hour = 12, int minute = 0, int second = 0,
+             int msecs = 0) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msecs));
+}
+
+const QByteArray BOM("\xef\xbb\xbf");
+
+void copy_fixture(const QString& name) {
+    QVERIFY2(QFile::copy(FIXTURES + u'/' + name, QString::fromLatin1(LOG_FILE_NAME)),
+             qPrintable(name));
+}
+
+} // namespace
+
+void TestReport::init() {
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    previous_folder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder->path()));
+}
+
+void TestReport::cleanup() {
+    QDir::setCurrent(previous_folder);
+    folder.reset();
+}
+
+ReportResult TestReport::run(const QStringList& arguments, const QDateTime& now,
+                             const QString& menu_folder) {
+    return run_report(QStringList{QStringLiteral("pensumo-bericht")} + arguments,
+                      {now, menu_folder});
+}
+
+void TestReport::shortcut_ranges_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<RangeShortcut>("shortcut");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+
+    QTest::newRow("today") << QDate(2026, 12, 14) << RangeShortcut::Today << QDate(2026, 12, 14)
+                           << QDate(2026, 12, 14);
+    QTest::newRow("yesterday on New Year's Day") << QDate(2027, 1, 1) << RangeShortcut::Yesterday
+                                                 << QDate(2026, 12, 31) << QDate(2026, 12, 31);
+    QTest::newRow("week from its Monday")
+        << QDate(2026, 12, 14) << RangeShortcut::Week << QDate(2026, 12, 14) << QDate(2026, 12, 20);
+    QTest::newRow("week from its Sunday")
+        << QDate(2026, 12, 20) << RangeShortcut::Week << QDate(2026, 12, 14) << QDate(2026, 12, 20);
+    QTest::newRow("week 53 of 2026 reaches into 2027")
+        << QDate(2027, 1, 1) << RangeShortcut::Week << QDate(2026, 12, 28) << QDate(2027, 1, 3);
+    QTest::newRow("week 1 of 2026 starts in 2025")
+        << QDate(2026, 1, 1) << RangeShortcut::Week << QDate(2025, 12, 29) << QDate(2026, 1, 4);
+    QTest::newRow("last week across the year")
+        << QDate(2027, 1, 4) << RangeShortcut::LastWeek << QDate(2026, 12, 28) << QDate(2027, 1, 3);
+    QTest::newRow("month of a leap February")
+        << QDate(2028, 2, 10) << RangeShortcut::Month << QDate(2028, 2, 1) << QDate(2028, 2, 29);
+    QTest::newRow("December") << QDate(2026, 12, 31) << RangeShortcut::Month << QDate(2026, 12, 1)
+                              << QDate(2026, 12, 31);
+}
+
+void TestReport::shortcut_ranges() {
+    QFETCH(QDate, today);
+    QFETCH(RangeShortcut, shortcut);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QCOMPARE(shortcut_range(shortcut, today), (ReportRange{first, last}));
+}
+
+void TestReport::range_descriptions_data() {
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("one day") << QDate(2027, 1, 1) << QDate(2027, 1, 1) << "Freitag, 01.01.2027";
+    QTest::newRow("week 53") << QDate(2026, 12, 28) << QDate(2027, 1, 3)
+                             << "28.12.2026 bis 03.01.2027 (KW 53/2026)";
+    QTest::newRow("week 1 counts to the year of its Thursday")
+        << QDate(2025, 12, 29) << QDate(2026, 1, 4) << "29.12.2025 bis 04.01.2026 (KW 1/2026)";
+    QTest::newRow("month") << QDate(2026, 3, 1) << QDate(2026, 3, 31)
+                           << "01.03.2026 bis 31.03.2026 (März 2026)";
+    QTest::newRow("seven days that are no week")
+        << QDate(2026, 12, 15) << QDate(2026, 12, 21) << "15.12.2026 bis 21.12.2026";
+    QTest::newRow("open end") << QDate(2000, 1, 1) << QDate() << "ab 01.01.2000";
+    QTest::newRow("open start") << QDate() << QDate(2026, 12, 31) << "bis 31.12.2026";
+}
+
+void TestReport::range_descriptions() {
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QString, text);
+    QCOMPARE(describe_range({first, last}), text);
+}
+
+void TestReport::decimal_hours_data() {
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("hours");
+    QTest::newRow("zero") << qint64(0) << "0,00";
+    QTest::newRow("1:30:00") << qint64(5400) << "1,50";
+    QTest::newRow("17 s rounds down") << qint64(17) << "0,00";
+    QTest::newRow("18 s is half a hundredth, rounds up") << qint64(18) << "0,01";
+    QTest::newRow("0:20:00") << qint64(1200) << "0,33";
+    QTest::newRow("27:03:00") << qint64(97380) << "27,05";
+    QTest::newRow("-10 s rounds to zero without sign") << qint64(-10) << "0,00";
+    QTest::newRow("-0:30:00") << qint64(-1800) << "-0,50";
+}
+
+void TestReport::decimal_hours() {
+    QFETCH(qint64, seconds);
+    QFETCH(QString, hours);
+    QCOMPARE(::decimal_hours(seconds), hours);
+}
+
+void TestReport::reports_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QByteArray>("out");
+    // After the line that names the file read.
+    QTest::addColumn<QByteArray>("err");
+
+    QTest::newRow("this week is week 53, Monday 2026 to Sunday 2027")
+        << "jahreswechsel.log" << QStringList() << at(2027, 1, 1)
+        << QByteArray("Zeitraum: 28.12.2026 bis 03.01.2027 (KW 53/2026)\n"
+                      "\n"
+                      "Montag, 28.12.2026\n"
+                      "  08:00:00  09:30:00   1:30:00  Angebot Müller\n"
+                      "  23:30:00  00:45:00   1:15:00  Serverumzug über Mitternacht\n"
+                      "  12:00:00  12:20:00   0:20:00  Nachgetragen\n"
+                      "  Summe                3:05:00\n"
+                      "\n"
+                      "Donnerstag, 31.12.2026\n"
+                      "  08:00:00  11:03:00  27:03:00  Inventur\n"
+                      "  Summe               27:03:00\n"
+                      "\n"
+                      "Freitag, 01.01.2027\n"
+                      "  10:00:10  10:00:00  -0:00:10  Uhr zurückgestellt  [negativ]\n"
+                      "  Summe               -0:00:10\n"
+                      "\n"
+                      "Sonntag, 03.01.2027\n"
+                      "  14:00:00  15:00:00   1:00:00  Angebot Müller\n"
+                      "  Summe                1:00:00\n"
+                      "\n"
+                      "Gesamt: 31:07:50 (31,13 Stunden) in 6 Einträgen\n")
+        << QByteArray();
+    QTest::newRow("last week from New Year's Day")
+        << "jahreswechsel.log" << QStringList{QStringLiteral("--letzte-woche")} << at(2027, 1, 1)
+        << QByteArray("Zeitraum: 21.12.2026 bis 27.12.2026 (KW 52/2026)\n"
+                      "\n"
+                      "Sonntag, 27.12.2026\n"
+                      "  09:00:00  10:00:00  1:00:00  Vorige Woche\n"
+                      "  Summe               1:00:00\n"
+                      "\n"
+                      "Gesamt: 1:00:00 (1,00 Stunden) in 1 Eintrag\n")
+        << QByteArray();
+    QTest::newRow("per text, largest first, the negative total last")
+        << "jahreswechsel.log"
+        << QStringList{QStringLiteral("--nach-text"), QStringLiteral("--bis"),
+                       QStringLiteral("2027-12-31")}
+        << at(2027, 1, 1)
+        << QByteArray("Zeitraum: bis 31.12.2027\n"
+                      "\n"
+                      "      Zeit  Einträge  Text\n"
+                      "  27:03:00         1  Inventur\n"
+                      "   2:30:00         2  Angebot Müller\n"
+                      "   1:15:00         1  Serverumzug über Mitternacht\n"
+                      "   1:00:00         1  Vorige Woche\n"
+                      "   0:45:00         1  Neue Woche\n"
+                      "   0:20:00         1  Nachgetragen\n"
+                      "  -0:00:10         1  Uhr zurückgestellt  [negativ]\n"
+                      "\n"
+                      "Gesamt: 32:52:50 (32,88 Stunden) in 8 Einträgen\n")
+        << QByteArray();
+    QTest::newRow("nothing in the range")
+        << "jahreswechsel.log" << QStringList{QStringLiteral("--von=2030-01-01")} << at(2027, 1, 1)
+        << QByteArray("Zeitraum: ab 01.01.2030\n"
+                      "\n"
+                      "Keine Einträge in diesem Zeitraum.\n"
+                      "\n"
+                      "Gesamt: 0:00:00 (0,00 Stunden) in 0 Einträgen\n")
+        << QByteArray();
+    QTest::newRow("running entry counts up to the fixed clock")
+        << "laufend.log" << QStringList{QStringLiteral("--heute")}
+        << at(2027, 1, 1, 11, 15, 30, 500)
+        << QByteArray("Zeitraum: Freitag, 01.01.2027\n"
+                      "\n"
+                      "Freitag, 01.01.2027\n"
+                      "  08:00:00  09:30:00  1:30:00  Angebot Müller\n"
+                      "  10:00:00  läuft     1:15:30  Angebot Müller\n"
+                      "  Summe               2:45:30\n"
+                      "\n"
+                      "Gesamt: 2:45:30 (2,76 Stunden) in 2 Einträgen\n")
+        << QByteArray();
+    QTest::newRow("an older row left running has no total")
+        << "laufend.log" << QStringList{QStringLiteral("--nach-text")} << at(2027, 1, 1, 11, 15, 30)
+        << QByteArray("Zeitraum: 28.12.2026 bis 03.01.2027 (KW 53/2026)\n"
+                      "\n"
+                      "     Zeit  Einträge  Text\n"
+                      "  2:45:30         2  Angebot Müller  [läuft]\n"
+                      "\n"
+                      "Gesamt: 2:45:30 (2,76 Stunden) in 2 Einträgen\n")
+        << QByteArray("pensumo-bericht: 1 Zeile übersprungen: 1 ohne lesbares Datum oder lesbare "
+                      "Gesamtzeit.\n");
+    QTest::newRow("running entry started after now is negative")
+        << "laufend.log" << QStringList{QStringLiteral("--von=2027-01-01")}
+        << at(2027, 1, 1, 9, 59, 0)
+        << QByteArray("Zeitraum: ab 01.01.2027\n"
+                      "\n"
+                      "Freitag, 01.01.2027\n"
+                      "  08:00:00  09:30:00   1:30:00  Angebot Müller\n"
+                      "  10:00:00  läuft     -0:01:00  Angebot Müller  [negativ]\n"
+                      "  Summe                1:29:00\n"
+                      "\n"
+                      "Gesamt: 1:29:00 (1,48 Stunden) in 2 Einträgen\n")
+        << QByteArray();
+    QTest::newRow("skipped and unreadable lines, a byte-order mark, CR LF")
+        << "kaputt.log" << QStringList{QStringLiteral("--monat")} << at(2026, 12, 16)
+        << QByteArray("Zeitraum: 01.12.2026 bis 31.12.2026 (Dezember 2026)\n"
+                      "\n"
+                      "Montag, 14.12.2026\n"
+                      "  08:00:00  09:00:00  1:00:00  Erste Zeile mit Byte-Order-Mark\n"
+                      "  Summe               1:00:00\n"
+                      "\n"
+                      "Dienstag, 15.12.2026\n"
+                      "  08:00:00  08:30:00  0:30:00  Lesbar\n"
+                      "  Summe               0:30:00\n"
+                      "\n"
+                      "Gesamt: 1:30:00 (1,50 Stunden) in 2 Einträgen\n")
+        << QByteArray("pensumo-bericht: 5 Zeilen übersprungen: 2 nicht im Format des "
+                      "Protokolls, 3 ohne lesbares Datum oder lesbare Gesamtzeit.\n");
+    QTest::newRow("invalid UTF-8 ends the reading, earlier rows count")
+        << "ungueltig.log" << QStringList{QStringLiteral("--heute"), QStringLiteral("--nach-text")}
+        << at(2026, 12, 14)
+        << QByteArray("Zeitraum: Montag, 14.12.2026\n"
+                      "\n"
+                      "     Zeit  Einträge  Text\n"
+                      "  1:00:00         1  Vor dem Fehler\n"
+                      "  0:30:00         1  Auch davor\n"
+                      "\n"
+                      "Gesamt: 1:30:00 (1,50 Stunden) in 2 Einträgen\n")
+        << QByteArray("pensumo-bericht: Zeile 3 ist kein gültiges UTF-8; sie und alle folgenden "
+                      "Zeilen wurden nicht gelesen.\n");
+    QTest::newRow("texts trimmed but case kept, per day")
+        << "texte.log"
+        << QStringList{QStringLiteral("--von"), QStringLiteral("2026-12-14"),
+                       QStringLiteral("--bis"), QStringLiteral("2026-12-15")}
+        << at(2026, 12, 16)
+        << QByteArray("Zeitraum: 14.12.2026 bis 15.12.2026\n"
+                      "\n"
+                      "Montag, 14.12.2026\n"
+                      "  08:00:00  09:00:00  1:00:00  Angebot \"Müller; Söhne\"\n"
+                      "  09:00:00  09:30:00  0:30:00  Angebot \"Müller; Söhne\"\n"
+                      "  10:00:00  10:15:00  0:15:00  angebot \"müller; söhne\"\n"
+                      "  Summe               1:45:00\n"
+                      "\n"
+                      "Dienstag, 15.12.2026\n"
+                      "  08:00:00  08:20:00  0:20:00  Größe ändern, Übergabe an Frau Weiß\n"
+                      "  Summe               0:20:00\n"
+                      "\n"
+                      "Gesamt: 2:05:00 (2,08 Stunden) in 4 Einträgen\n")
+        << QByteArray();
+    QTest::newRow("CSV per day: quotes doubled, \";\" inside quotes, umlauts in UTF-8")
+        << "texte.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--bis=2026-12-15"),
+                       QStringLiteral("--csv")}
+        << at(2026, 12, 16)
+        << BOM + QByteArray("Art;Datum;Start;Ende;Zeit;Stunden;Text;Hinweis\r\n"
+                            "Eintrag;2026-12-14;08:00:00;09:00:00;1:00:00;1,00;"
+                            "\"Angebot \"\"Müller; Söhne\"\"\";\r\n"
+                            "Eintrag;2026-12-14;09:00:00;09:30:00;0:30:00;0,50;"
+                            "\"Angebot \"\"Müller; Söhne\"\"\";\r\n"
+                            "Eintrag;2026-12-14;10:00:00;10:15:00;0:15:00;0,25;"
+                            "\"angebot \"\"müller; söhne\"\"\";\r\n"
+                            "Tagessumme;2026-12-14;;;1:45:00;1,75;;\r\n"
+                            "Eintrag;2026-12-15;08:00:00;08:20:00;0:20:00;0,33;"
+                            "\"Größe ändern, Übergabe an Frau Weiß\";\r\n"
+                            "Tagessumme;2026-12-15;;;0:20:00;0,33;;\r\n"
+                            "Gesamt;;;;2:05:00;2,08;;\r\n")
+        << QByteArray();
+    QTest::newRow("CSV per text")
+        << "texte.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text"),
+                       QStringLiteral("--csv")}
+        << at(2026, 12, 16)
+        << BOM + QByteArray("Art;Text;Einträge;Zeit;Stunden;Hinweis\r\n"
+                            "Text;\"Angebot \"\"Müller; Söhne\"\"\";2;1:30:00;1,50;\r\n"
+                            "Text;\"Größe ändern, Übergabe an Frau Weiß\";1;0:20:00;0,33;\r\n"
+                            "Text;\"angebot \"\"müller; söhne\"\"\";1;0:15:00;0,25;\r\n"
+                            "Gesamt;;4;2:05:00;2,08;\r\n")
+        << QByteArray();
+    QTest::newRow("CSV marks running and negative entries")
+        << "laufend.log" << QStringList{QStringLiteral("--heute"), QStringLiteral("--csv")}
+        << at(2027, 1, 1, 9, 59, 0)
+        << BOM + QByteArray("Art;Datum;Start;Ende;Zeit;Stunden;Text;Hinweis\r\n"
+                            "Eintrag;2027-01-01;08:00:00;09:30:00;1:30:00;1,50;"
+                            "\"Angebot Müller\";\r\n"
+                            "Eintrag;2027-01-01;10:00:00;;-0:01:00;-0,02;"
+                            "\"Angebot Müller\";läuft, negativ\r\n"
+                            "Tagessumme;2027-01-01;;;1:29:00;1,48;;\r\n"
+                            "Gesamt;;;;1:29:00;1,48;;\r\n")
+        << QByteArray();
+}
+
+void TestReport::reports() {
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, arguments);
+    QFETCH(QDateTime, now);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+
+    copy_fixture(fixture);
+    const ReportResult result = run(arguments, now);
+    QCOMPARE(result.out, out);
+    const QByteArray read_line =
+        "pensumo-bericht: Protokoll: " + QDir(folder->path()).filePath(LOG_FILE_NAME).toUtf8() +
+        '\n';
+    QCOMPARE(result.err, read_line + err);
+    QCOMPARE(result.exit_code, EXIT_REPORTED);
+}
+
+namespace {
+enum class Setup { None, Log, Folder, Fifo, Huge, NoPermission };
+}
+Q_DECLARE_METATYPE(Setup)
+
+void TestReport::errors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QByteArray>("err");
+
+    const QByteArray help_hint("pensumo-bericht: Hilfe mit „pensumo-bericht --help“.\n");
+    QTest::newRow("unknown long option")
+        << QStringList{QStringLiteral("--wochen")} << Setup::Log
+        << "pensumo-bericht: Unbekannte Option „--wochen“.\n" + help_hint;
+    QTest::newRow("unknown short option")
+        << QStringList{QStringLiteral("-x")} << Setup::Log
+        << "pensumo-bericht: Unbekannte Option „-x“.\n" + help_hint;
+    QTest::newRow("date missing") << QStringList{QStringLiteral("--von")} << Setup::Log
+                                  << "pensumo-bericht: Nach „--von“ fehlt der Wert.\n" + help_hint;
+    QTest::newRow("value to a switch")
+        << QStringList{QStringLiteral("--heute=ja")} << Setup::Log
+        << "pensumo-bericht: „--heute“ nimmt keinen Wert.\n" + help_hint;
+    QTest::newRow("German date")
+        << QStringList{QStringLiteral("--von=14.12.2026")} << Setup::Log
+        << "pensumo-bericht: „14.12.2026“ bei --von ist kein Datum der Form JJJJ-MM-TT, wie "
+           "2026-12-14.\n" +
+               help_hint;
+    QTest::newRow("no such day")
+        << QStringList{QStringLiteral("--bis"), QStringLiteral("2026-02-30")} << Setup::Log
+        << "pensumo-bericht: „2026-02-30“ bei --bis ist kein Datum der Form JJJJ-MM-TT, wie "
+           "2026-12-14.\n" +
+               help_hint;
+    QTest::newRow("start after end")
+        << QStringList{QStringLiteral("--von=2026-12-20"), QStringLiteral("--bis=2026-12-14")}
+        << Setup::Log
+        << "pensumo-bericht: Der Zeitraum ist leer: --von=2026-12-20 liegt nach "
+           "--bis=2026-12-14.\n" +
+               help_hint;
+    QTest::newRow("two shortcuts")
+        << QStringList{QStringLiteral("--woche"), QStringLiteral("--monat")} << Setup::Log
+        << "pensumo-bericht: Nur ein Zeitraum auf einmal: „--woche“ und „--monat“ schließen "
+           "einander aus.\n" +
+               help_hint;
+    QTest::newRow("shortcut and dates")
+        << QStringList{QStringLiteral("--bis=2026-12-01"), QStringLiteral("--heute")} << Setup::Log
+        << "pensumo-bericht: Nur ein Zeitraum auf einmal: „--heute“ und „--bis“ schließen "
+           "einander aus.\n" +
+               help_hint;
+    QTest::newRow("start twice") << QStringList{QStringLiteral("--von=2026-01-01"),
+                                                QStringLiteral("--von=2026-02-01")}
+                                 << Setup::Log
+                                 << "pensumo-bericht: „--von“ ist mehrfach angegeben.\n" +
+                                        help_hint;
+    QTest::newRow("an argument") << QStringList{QStringLiteral("bericht.txt")} << Setup::Log
+                                 << "pensumo-bericht: Unerwartetes Argument „bericht.txt“.\n" +
+                                        help_hint;
+    QTest::newRow("named file missing")
+        << QStringList{QStringLiteral("--datei=fehlt.log")} << Setup::Log
+        << QByteArray("pensumo-bericht: Die Datei „fehlt.log“ gibt es nicht.\n");
+    QTest::newRow("no log here and no menu folder known")
+        << QStringList() << Setup::None
+        << QByteArray("pensumo-bericht: Kein Protokoll gefunden: „tasks_log.tmp“ gibt es im "
+                      "aktuellen Ordner nicht.\n");
+    QTest::newRow("a folder by the log's name")
+        << QStringList() << Setup::Folder
+        << QByteArray("pensumo-bericht: „tasks_log.tmp“ kann nicht gelesen werden: "
+                      "„tasks_log.tmp“ ist keine gewöhnliche Datei, sondern ein Ordner.\n");
+    QTest::newRow("a pipe by the log's name")
+        << QStringList() << Setup::Fifo
+        << QByteArray("pensumo-bericht: „tasks_log.tmp“ kann nicht gelesen werden: "
+                      "„tasks_log.tmp“ ist keine gewöhnliche Datei, sondern eine benannte Pipe "
+                      "(FIFO).\n");
+    QTest::newRow("a log over 1 GiB")
+        << QStringList() << Setup::Huge
+        << QByteArray("pensumo-bericht: „tasks_log.tmp“ kann nicht gelesen werden: Die Datei ist "
+                      "mit 1025 MB größer, als Pensumo lesen kann (höchstens 1024 MB).\n");
+    QTest::newRow("a log without read permission")
+        << QStringList() << Setup::NoPermission
+        << QByteArray("pensumo-bericht: „tasks_log.tmp“ kann nicht gelesen werden: "
+                      "Permission denied.\n");
+}
+
+void TestReport::errors() {
+    QFETCH(QStringList, arguments);
+    QFETCH(Setup, setup);
+    QFETCH(QByteArray, err);
+
+    const QString log = QString::fromLatin1(LOG_FILE_NAME);
+    switch (setup) {
+    case Setup::None:
+        break;
+    case Setup::Log:
+        copy_fixture(QStringLiteral("texte.log"));
+        break;
+    case Setup::Folder:
+        QVERIFY(QDir().mkdir(log));
+        break;
+    case Setup::Fifo:
+        QCOMPARE(::mkfifo(LOG_FILE_NAME, 0600), 0);
+        break;
+    case Setup::Huge: {
+        // Sparse: takes no room on the disk.
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize((qint64(1) << 30) + (qint64(1) << 20)));
+        break;
+    }
+    case Setup::NoPermission:
+        if (::geteuid() == 0)
+            QSKIP("root reads every file");
+        write_file(log, "2026-12-14|08:00:00|09:00:00|1:00:00|x|No Image|Stopped\n");
+        QVERIFY(QFile::setPermissions(log, QFileDevice::WriteOwner));
+        break;
+    }
+    const ReportResult result = run(arguments, at(2026, 12, 16));
+    QCOMPARE(result.err, err);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(result.exit_code, EXIT_USAGE_OR_FILE);
+}
+
+void TestReport::menu_folder_fallback_data() {
+    QTest::addColumn<bool>("log_here");
+    QTest::addColumn<bool>("log_in_menu_folder");
+    QTest::addColumn<QStringList>("arguments");
+    // "here", "menu" or "" for none read.
+    QTest::addColumn<QString>("read");
+
+    QTest::newRow("the log here comes first") << true << true << QStringList() << "here";
+    QTest::newRow("none here: the menu's log") << false << true << QStringList() << "menu";
+    QTest::newRow("none anywhere") << false << false << QStringList() << "";
+    QTest::newRow("a named file is never looked for elsewhere")
+        << false << true << QStringList{QStringLiteral("--datei=tasks_log.tmp")} << "";
+}
+
+void TestReport::menu_folder_fallback() {
+    QFETCH(bool, log_here);
+    QFETCH(bool, log_in_menu_folder);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, read);
+
+    const QString here = QDir(folder->path()).filePath(LOG_FILE_NAME);
+    const QString menu_folder = folder->filePath(QStringLiteral("home/.local/share/pensumo"));
+    const QString menu_log = QDir(menu_folder).filePath(LOG_FILE_NAME);
+    QVERIFY(QDir().mkpath(menu_folder));
+    if (log_here)
+        write_file(here, "2026-12-14|08:00:00|09:00:00|1:00:00|Hier|No Image|Stopped\n");
+    if (log_in_menu_folder)
+        write_file(menu_log, "2026-12-14|08:00:00|10:00:00|2:00:00|Menü|No Image|Stopped\n");
+
+    const ReportResult result =
+        run(arguments + QStringList{QStringLiteral("--nach-text")}, at(2026, 12, 16), menu_folder);
+    if (read.isEmpty()) {
+        QCOMPARE(result.exit_code, EXIT_USAGE_OR_FILE);
+        QVERIFY2(result.err.contains("gibt es") || result.err.contains("Kein Protokoll"),
+                 result.err.constData());
+        return;
+    }
+    QCOMPARE(result.exit_code, EXIT_REPORTED);
+    const QString path = read == QLatin1String("here") ? here : menu_log;
+    QCOMPARE(result.err, "pensumo-bericht: Protokoll: " + path.toUtf8() + '\n');
+    QVERIFY(result.out.contains(read == QLatin1String("here") ? "Hier" : "Menü"));
+}
+
+void TestReport::menu_folder_from_environment_data() {
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QString>("menu_folder");
+    QTest::newRow("XDG_DATA_HOME")
+        << QStringList{"XDG_DATA_HOME=/daten", "HOME=/home/anna"} << "/daten/pensumo";
+    QTest::newRow("with a slash at its end")
+        << QStringList{"XDG_DATA_HOME=/daten/", "HOME=/home/anna"} << "/daten/pensumo";
+    QTest::newRow("only HOME") << QStringList{"HOME=/home/anna"}
+                               << "/home/anna/.local/share/pensumo";
+    QTest::newRow("empty XDG_DATA_HOME")
+        << QStringList{"XDG_DATA_HOME=", "HOME=/home/anna"} << "/home/anna/.local/share/pensumo";
+    QTest::newRow("relative XDG_DATA_HOME is ignored, as the specification says")
+        << QStringList{"XDG_DATA_HOME=daten", "HOME=/home/anna"}
+        << "/home/anna/.local/share/pensumo";
+    QTest::newRow("neither") << QStringList() << "";
+}
+
+void TestReport::menu_folder_from_environment() {
+    QFETCH(QStringList, variables);
+    QFETCH(QString, menu_folder);
+    QProcessEnvironment environment;
+    for (const QString& variable : variables)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    QCOMPARE(menu_log_folder(environment), menu_folder);
+}
+
+void TestReport::help_and_version() {
+    const ReportResult help = run({QStringLiteral("--help")}, at(2026, 12, 16));
+    QCOMPARE(help.exit_code, EXIT_REPORTED);
+    QVERIFY(help.out.startsWith("Aufruf: pensumo-bericht [OPTION]...\n"));
+    for (const QByteArray& line : help.out.split('\n'))
+        QVERIFY2(QString::fromUtf8(line).size() <= 79, line.constData());
+    for (const char* option :
+         {"--von=DATUM", "--bis=DATUM", "--heute", "--gestern", "--woche", "--letzte-woche",
+          "--monat", "--nach-text", "--csv", "--datei=PFAD", "-h, --help", "-v, --version"})
+        QVERIFY2(help.out.contains(option), option);
+    QCOMPARE(run({QStringLiteral("-h")}, at(2026, 12, 16)).out, help.out);
+
+    const ReportResult version = run({QStringLiteral("--version")}, at(2026, 12, 16));
+    QCOMPARE(version.exit_code, EXIT_REPORTED);
+    QVERIFY(version.out.startsWith("pensumo-bericht (Pensumo) " PENSUMO_VERSION "\n"));
+    QCOMPARE(version.err, QByteArray());
+}
+
+// The window holds its lock the whole time it is open; the report neither
+// waits for it nor leaves anything behind.
+void TestReport::reads_beside_an_open_window_and_writes_nothing() {
+    copy_fixture(QStringLiteral("jahreswechsel.log"));
+    LogFolder window_folder;
+    QCOMPARE(window_folder.lock(), LogFolder::LockOutcome::Locked);
+    const QStringList before = folder_entries();
+    const QByteArray log_before = file_bytes(QString::fromLatin1(LOG_FILE_NAME));
+
+    for (const QStringList& arguments :
+         {QStringList(), QStringList{QStringLiteral("--nach-text"), QStringLiteral("--csv")}})
+        QCOMPARE(run(arguments, at(2027, 1, 1)).exit_code, EXIT_REPORTED);
+    QCOMPARE(folder_entries(), before);
+    QCOMPARE(file_bytes(QString::fromLatin1(LOG_FILE_NAME)), log_before);
+}
+
+void TestReport::sums_stop_at_the_ends_of_the_range_data() {
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<qint64>("sum");
+    QTest::addColumn<QByteArray>("total_line");
+    const qint64 max = std::numeric_limits<qint64>::max();
+    QTest::newRow("positive") << max / 2 + 1 << max
+                              << QByteArray("Gesamt: 2562047788015215:30:07 (2562047788015215,50 "
+                                            "Stunden) in 3 Einträgen\n");
+    QTest::newRow("negative") << -(max / 2 + 1) << -max
+                              << QByteArray("Gesamt: -2562047788015215:30:07 (-2562047788015215,50 "
+                                            "Stunden) in 3 Einträgen\n");
+}
+
+// Tens of millions of the largest totals the window can write fit in a log
+// of 1 GiB and would overflow a sum; the sums stop at the ends of the range
+// instead of wrapping round (undefined, and fatal under the sanitizers).
+void TestReport::sums_stop_at_the_ends_of_the_range() {
+    QFETCH(qint64, seconds);
+    QFETCH(qint64, sum);
+    QFETCH(QByteArray, total_line);
+    Report report;
+    const QByteArray line("2026-12-14|08:00:00|09:00:00|999999999:59:59|Riesig|No Image|Stopped");
+    for (int row = 0; row < 3; ++row) {
+        report.entries.append(
+            {QDate(2026, 12, 14), row, {report.bytes.size(), line.size()}, seconds, false});
+        report.bytes += line;
+    }
+    QCOMPARE(total_seconds(report), sum);
+    QCOMPARE(day_sums(report).first().seconds, sum);
+    QCOMPARE(text_sums(report).first().seconds, sum);
+    QVERIFY(days_text(report, {}).endsWith(total_line));
+    QVERIFY(texts_text(report, {}).endsWith(total_line));
+    QVERIFY(!days_csv(report).isEmpty());
+    QVERIFY(!texts_csv(report).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestReport)
+#include "test_report.moc"

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "logfile/log_file.h"
+#include "test_files.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The installed form: pensumo-bericht started as a process, with its exit
+// code, its output streams and the environment that leads to the menu's log.
+class TestReportProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void exit_codes_data();
+    void exit_codes();
+    void finds_the_menu_log_from_an_empty_home();
+    void output_that_cannot_be_written();
+
+private:
+    struct Run {
+        int exit_code = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    Run run(const QStringList& arguments, const QProcessEnvironment& environment,
+            const QString& output_file = {});
+
+    std::unique_ptr<QTemporaryDir> folder;
+    QProcessEnvironment environment;
+};
+
+void TestReportProgram::init() {
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    environment.insert(QStringLiteral("HOME"), folder->filePath(QStringLiteral("home")));
+    QVERIFY(QDir().mkpath(folder->filePath(QStringLiteral("home"))));
+    QVERIFY(QDir().mkpath(folder->filePath(QStringLiteral("work"))));
+}
+
+TestReportProgram::Run TestReportProgram::run(const QStringList& arguments,
+                                              const QProcessEnvironment& process_environment,
+                                              const QString& output_file) {
+    QProcess process;
+    process.setProgram(QStringLiteral(REPORT_PROGRAM_PATH));
+    process.setArguments(arguments);
+    process.setWorkingDirectory(folder->filePath(QStringLiteral("work")));
+    process.setProcessEnvironment(process_environment);
+    if (!output_file.isEmpty())
+        process.setStandardOutputFile(output_file);
+    process.start();
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+void TestReportProgram::exit_codes_data() {
+    QTest::addColumn<bool>("with_log");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exit_code");
+    QTest::addColumn<QByteArray>("out_start");
+    QTest::addColumn<QByteArray>("err_start");
+
+    QTest::newRow("help") << false << QStringList{QStringLiteral("--help")} << 0
+                          << QByteArray("Aufruf: pensumo-bericht") << QByteArray();
+    QTest::newRow("version") << false << QStringList{QStringLiteral("-v")} << 0
+                             << QByteArray("pensumo-bericht (Pensumo) " PENSUMO_VERSION "\n")
+                             << QByteArray();
+    QTest::newRow("report") << true
+                            << QStringList{QStringLiteral("--von=2026-12-14"),
+                                           QStringLiteral("--nach-text")}
+                            << 0 << QByteArray("Zeitraum: ab 14.12.2026\n")
+                            << QByteArray("pensumo-bericht: Protokoll: ");
+    QTest::newRow("unknown option")
+        << true << QStringList{QStringLiteral("--gestern-abend")} << 2 << QByteArray()
+        << QByteArray("pensumo-bericht: Unbekannte Option");
+    QTest::newRow("bad date") << true << QStringList{QStringLiteral("--von=gestern")} << 2
+                              << QByteArray() << QByteArray("pensumo-bericht: „gestern“");
+    QTest::newRow("no log anywhere")
+        << false << QStringList() << 2 << QByteArray()
+        << QByteArray("pensumo-bericht: Kein Protokoll gefunden: weder „tasks_log.tmp“");
+    QTest::newRow("folder as file")
+        << false << QStringList{QStringLiteral("--datei=.")} << 2 << QByteArray()
+        << QByteArray("pensumo-bericht: „.“ kann nicht gelesen");
+}
+
+void TestReportProgram::exit_codes() {
+    QFETCH(bool, with_log);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exit_code);
+    QFETCH(QByteArray, out_start);
+    QFETCH(QByteArray, err_start);
+
+    if (with_log)
+        QVERIFY(QFile::copy(QStringLiteral(REPORT_FIXTURES "/texte.log"),
+                            folder->filePath(QStringLiteral("work/tasks_log.tmp"))));
+    const Run result = run(arguments, environment);
+    QCOMPARE(result.exit_code, exit_code);
+    QVERIFY2(result.out.startsWith(out_start), result.out.constData());
+    QVERIFY2(result.err.startsWith(err_start), result.err.constData());
+}
+
+// Started in an empty folder, as from a terminal in the home folder, the
+// report reads the log the menu entry's Pensumo keeps.
+void TestReportProgram::finds_the_menu_log_from_an_empty_home() {
+    const QString menu_log = folder->filePath(QStringLiteral("home/.local/share/pensumo/") +
+                                              QString::fromLatin1(LOG_FILE_NAME));
+    QVERIFY(QDir().mkpath(QFileInfo(menu_log).path()));
+    QVERIFY(QFile::copy(QStringLiteral(REPORT_FIXTURES "/texte.log"), menu_log));
+
+    const Run result =
+        run({QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text")}, environment);
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, "pensumo-bericht: Protokoll: " + menu_log.toUtf8() + '\n');
+    QVERIFY(result.out.contains("Gesamt: 2:05:00 (2,08 Stunden) in 4 Einträgen\n"));
+    QCOMPARE(folder_entries(folder->filePath(QStringLiteral("work"))), QStringList());
+
+    QProcessEnvironment elsewhere = environment;
+    elsewhere.insert(QStringLiteral("XDG_DATA_HOME"), folder->filePath(QStringLiteral("daten")));
+    QCOMPARE(run({}, elsewhere).exit_code, 2);
+}
+
+void TestReportProgram::output_that_cannot_be_written() {
+    QVERIFY(QFile::copy(QStringLiteral(REPORT_FIXTURES "/texte.log"),
+                        folder->filePath(QStringLiteral("work/tasks_log.tmp"))));
+    const Run result =
+        run({QStringLiteral("--von=2026-12-14")}, environment, QStringLiteral("/dev/full"));
+    QCOMPARE(result.exit_code, 1);
+    QVERIFY2(result.err.contains("pensumo-bericht: Die Ausgabe konnte nicht geschrieben werden"),
+             result.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestReportProgram)
+#include "test_report_program.moc"
