@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
-  qt6-base-dev qt6-translations-l10n libgl-dev libqt6svg6
+  qt6-base-dev qt6-translations-l10n libgl-dev librsvg2-bin
   desktop-file-utils appstream dpkg-dev
   xvfb xauth x11-utils imagemagick
   libbenchmark-dev libx11-dev libfiu-dev
