@@ -8,7 +8,9 @@ set -euo pipefail
 
 run_packages=(
   cmake ninja-build g++ qt6-base-dev libgl-dev
-  qt6-qpa-plugins qt6-translations-l10n libqt6svg6
+  qt6-qpa-plugins qt6-translations-l10n
+  # Renders the window's PNG icons from the SVG at build time.
+  librsvg2-bin
   # Looked for when configuring: the fault tests' library, the manual page tool.
   libfiu-dev help2man
 )

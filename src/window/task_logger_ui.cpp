@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDir>
 #include <QFrame>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +46,20 @@ void keep_application_window_colour(QWidget* widget) {
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setBrush(group, QPalette::Window, application.brush(group, QPalette::Window));
     widget->setPalette(palette);
+}
+
+// Every rendering in the resource, one per size. Each is read as PNG outright:
+// a reader left to guess the format asks every image plugin first and so
+// loads them all, the SVG one with the SVG module included.
+QIcon window_icon() {
+    const QDir renderings(QStringLiteral(":/icons"));
+    QIcon icon;
+    for (const QString& name : renderings.entryList(QDir::Files)) {
+        QImageReader reader(renderings.filePath(name), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
 }
 
 QFrame* make_frame(const char* name, QWidget* parent) {
@@ -106,7 +122,7 @@ void TaskLogger::setup_window() {
     root->setWindowTitle(texts::TITLE);
     root->resize(WINDOW_WIDTH, WINDOW_HEIGHT);
     root->setObjectName(QStringLiteral("root"));
-    root->setWindowIcon(QIcon(QStringLiteral(":/icons/" PENSUMO_APP_ID ".svg")));
+    root->setWindowIcon(window_icon());
     // A window paints its background with its palette's window colour.
     QPalette palette;
     palette.setColor(QPalette::Window, QColor(BG_COLOR));

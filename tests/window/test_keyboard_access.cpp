@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -168,8 +169,20 @@ void TestKeyboardAccess::question_answers_return_and_escape() {
     QCOMPARE(message_box::confirm(root.get(), u"Alle Tasks löschen?"_s), answer);
 }
 
+// A rendering for every usual size, drawn from the application's icon, and
+// no SVG module loaded for it.
 void TestKeyboardAccess::window_has_the_application_icon() {
-    QVERIFY(!root->windowIcon().pixmap(64).isNull());
+    const QIcon icon = root->windowIcon();
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QVERIFY2(icon.availableSizes().contains(QSize(side, side)),
+                 qPrintable(QString::number(side)));
+        QCOMPARE(icon.pixmap(side).toImage().size(), QSize(side, side));
+    }
+    // The stopwatch's button, at the top of the 128 × 128 drawing.
+    QCOMPARE(icon.pixmap(128).toImage().pixelColor(64, 10), QColor(PRIMARY_COLOR));
+    QFile maps(u"/proc/self/maps"_s);
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains("libQt6Svg"));
 }
 
 QTEST_MAIN(TestKeyboardAccess)
