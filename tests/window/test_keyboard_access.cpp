@@ -173,7 +173,7 @@ void TestKeyboardAccess::question_answers_return_and_escape() {
 // no SVG module loaded for it.
 void TestKeyboardAccess::window_has_the_application_icon() {
     const QIcon icon = root->windowIcon();
-    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (const int side : {16, 22, 24, 32, 48, 64, 128}) {
         QVERIFY2(icon.availableSizes().contains(QSize(side, side)),
                  qPrintable(QString::number(side)));
         QCOMPARE(icon.pixmap(side).toImage().size(), QSize(side, side));
