@@ -544,7 +544,7 @@ void TestReport::menu_folder_from_environment_data() {
                                << "/home/anna/.local/share/pensumo";
     QTest::newRow("empty XDG_DATA_HOME")
         << QStringList{"XDG_DATA_HOME=", "HOME=/home/anna"} << "/home/anna/.local/share/pensumo";
-    QTest::newRow("relative XDG_DATA_HOME is ignored, as the specification says")
+    QTest::newRow("relative XDG_DATA_HOME is ignored, as the XDG base directory rules say")
         << QStringList{"XDG_DATA_HOME=daten", "HOME=/home/anna"}
         << "/home/anna/.local/share/pensumo";
     QTest::newRow("neither") << QStringList() << "";
