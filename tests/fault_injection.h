@@ -39,3 +39,10 @@ inline void add_save_faults() {
     // survive a power failure.
     QTest::newRow("folder sync") << QByteArray("posix/io/sync/fsync") << EIO << true;
 }
+
+// For initTestCase: the preload library must be there, or no fault fires.
+inline void start_fault_injection() {
+    QVERIFY2(qEnvironmentVariable("LD_PRELOAD").contains(QStringLiteral("fiu_posix_preload")),
+             "preload fiu_posix_preload.so to run this test");
+    QCOMPARE(fiu_init(0), 0);
+}

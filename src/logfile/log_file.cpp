@@ -86,6 +86,8 @@ QString too_large_reason(qint64 size) {
 
 struct LogFileContent {
     bool exists = false;
+    // The name leads to a regular file, which a save may replace.
+    bool regular = false;
     PageBuffer bytes;
     std::optional<QString> error;
 };
@@ -139,6 +141,7 @@ LogFileContent read_log_file(const QString& path) {
     content.exists = target.exists;
     if (!target.exists)
         return content;
+    content.regular = !target.refusal;
     content.error = target.refusal ? target.refusal : read_regular_file(target.path, content.bytes);
     return content;
 }
@@ -181,7 +184,7 @@ LoadedLog load_log_file(const QString& path) {
     if (content.error) {
         loaded.error = content.error;
         // A directory or other special file is never replaced by a save.
-        loaded.keeps_unloaded_data = QFileInfo(path).isFile();
+        loaded.keeps_unloaded_data = content.regular;
         return loaded;
     }
     loaded.parsed = parse_log(content.bytes.view());

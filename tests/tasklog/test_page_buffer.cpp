@@ -44,9 +44,7 @@ private slots:
 };
 
 void TestPageBuffer::initTestCase() {
-    QVERIFY2(qEnvironmentVariable("LD_PRELOAD").contains(u"fiu_posix_preload"_s),
-             "preload fiu_posix_preload.so to run this test");
-    QCOMPARE(fiu_init(0), 0);
+    start_fault_injection();
 }
 
 void TestPageBuffer::growth_takes_large_steps() {

@@ -32,9 +32,7 @@ private slots:
 };
 
 void TestWindowFaults::initTestCase() {
-    QVERIFY2(qEnvironmentVariable("LD_PRELOAD").contains(u"fiu_posix_preload"_s),
-             "preload fiu_posix_preload.so to run this test");
-    QCOMPARE(fiu_init(0), 0);
+    start_fault_injection();
 }
 
 void TestWindowFaults::failed_save_keeps_file_and_table_data() {
