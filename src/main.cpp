@@ -1,19 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "logfile/log_folder.h"
+#include "tasklog/clock.h"
 #include "window/message_box.h"
 #include "window/task_logger.h"
 #include "window/translations.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QWidget>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // Qt takes the first thread that makes one of its objects for the main
+    // thread. The folder's thread makes some, so this one speaks up first.
+    QThread::currentThread();
+    std::future<OpenedFolder> opening = open_log_folder(Clock::now());
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(PENSUMO_APP_ID));
     install_german_translations(app);
     QWidget root;
     try {
-        TaskLogger logger(&root);
+        TaskLogger logger(&root, std::move(opening));
         root.show();
         return app.exec();
     } catch (const StartupError& failure) {

@@ -34,6 +34,17 @@ LogFolder::Loaded LogFolder::load(const QDateTime& now) {
     return loaded;
 }
 
+LogFolder::Opened LogFolder::open(const QDateTime& now) {
+    Opened opened;
+    opened.lock = lock();
+    if (opened.lock != LockOutcome::Locked)
+        return opened;
+    opened.image_dir_error = create_image_dir();
+    if (!opened.image_dir_error)
+        opened.loaded = load(now);
+    return opened;
+}
+
 std::optional<LogFolder::SaveFailure> LogFolder::save(QByteArrayView bytes, const QDateTime& now) {
     const BackupCopy backup = keep_owed_backup(now);
     if (backup.error)
@@ -60,4 +71,12 @@ BackupCopy LogFolder::keep_owed_backup(const QDateTime& now) {
     BackupCopy backup = keep_backup_copy(temp_file, now);
     backup_owed = backup.error.has_value();
     return backup;
+}
+
+std::future<OpenedFolder> open_log_folder(const QDateTime& now) {
+    return std::async(std::launch::async, [now] {
+        OpenedFolder opened{std::make_unique<LogFolder>(), {}};
+        opened.outcome = opened.folder->open(now);
+        return opened;
+    });
 }

@@ -6,6 +6,8 @@
 
 #include <QLockFile>
 #include <QString>
+#include <future>
+#include <memory>
 #include <optional>
 
 // The working folder as Pensumo keeps it: the log, its lock, its backup
@@ -30,6 +32,16 @@ public:
         BackupCopy backup;
     };
     Loaded load(const QDateTime& now);
+
+    // What start-up needs, in its order: the lock, the picture folder, the
+    // log. The first step that fails ends it.
+    struct Opened {
+        LockOutcome lock = LockOutcome::Unavailable;
+        std::optional<QString> image_dir_error;
+        // Read only when the lock is held and the picture folder is there.
+        std::optional<Loaded> loaded;
+    };
+    Opened open(const QDateTime& now);
 
     struct SaveFailure {
         QString reason;
@@ -56,3 +68,13 @@ private:
     QLockFile log_lock;
     bool backup_owed = false;
 };
+
+struct OpenedFolder {
+    std::unique_ptr<LogFolder> folder;
+    LogFolder::Opened outcome;
+};
+
+// Opens a LogFolder on a thread of its own: locking it and reading a long log
+// take about as long as Qt's start and the building of the window, so all of
+// it can happen at once.
+std::future<OpenedFolder> open_log_folder(const QDateTime& now);

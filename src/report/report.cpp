@@ -53,7 +53,7 @@ void keep_entry(Report& report, QDate date, qsizetype row, QByteArrayView line, 
         ++report.unreadable_entries;
         return;
     }
-    const LineSpan span{report.bytes.size(), line.size()};
+    const LineSpan span{quint32(report.bytes.size()), quint32(line.size())};
     report.bytes.append(line);
     report.entries.append({date, row, span, floor_seconds(*msecs), is_running});
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <new>
 
 namespace {
 
@@ -125,30 +127,32 @@ void index_line(QByteArrayView bytes, qsizetype start, qsizetype next, ParsedLog
     }
     if (has_running_status(line))
         log.running_row = log.rows.size();
-    log.rows.append({line.data() - bytes.data(), line.size()});
+    log.rows.append({quint32(line.data() - bytes.data()), quint32(line.size())});
 }
 
-} // namespace
-
-ParsedLog parse_log(QByteArrayView bytes) {
+// Indexes the lines from `begin` up to `end`, which each start a line; the
+// offsets stay those in `bytes`.
+ParsedLog parse_part(QByteArrayView bytes, qsizetype begin, qsizetype end) {
     ParsedLog log;
-    // Room for the shortest plausible lines up front: growing the index would
-    // copy it and touch fresh memory again. Pages never written cost nothing.
+    // Room for the shortest plausible lines of all the bytes up front, so
+    // neither this part's growth nor a second part appended to it copies the
+    // index and touches fresh memory again. Pages never written cost nothing.
     log.rows.reserve(bytes.size() / SHORTEST_PLAUSIBLE_LINE);
     qsizetype line_number = 0;
-    qsizetype block_start = 0;
+    qsizetype block_start = begin;
     // Block ends run ahead of the lines, so each keeps its own LF.
     LineStarts block_ends(bytes);
     LineStarts line_starts(bytes);
-    while (block_start < bytes.size()) {
+    while (block_start < end) {
         const qsizetype block_end =
-            block_ends.next(std::min(block_start + CHECK_BLOCK_BYTES, bytes.size() - 1));
+            block_ends.next(std::min(block_start + CHECK_BLOCK_BYTES, end - 1));
         const bool block_valid = bytes.sliced(block_start, block_end - block_start).isValidUtf8();
         for (qsizetype start = block_start; start < block_end;) {
             const qsizetype next = line_starts.next(start);
             ++line_number;
             if (!block_valid && !bytes.sliced(start, next - start).isValidUtf8()) {
                 log.invalid_line = line_number;
+                log.lines = line_number;
                 return log;
             }
             index_line(bytes, start, next, log);
@@ -156,6 +160,44 @@ ParsedLog parse_log(QByteArrayView bytes) {
         }
         block_start = block_end;
     }
+    log.lines = line_number;
+    return log;
+}
+
+// The second part's rows, line numbers and running row come after the first's.
+void append_part(ParsedLog& first, ParsedLog second) {
+    if (first.invalid_line)
+        return;
+    if (second.running_row >= 0)
+        first.running_row = first.rows.size() + second.running_row;
+    first.rows.append(second.rows);
+    first.skipped_lines += second.skipped_lines;
+    if (second.invalid_line)
+        first.invalid_line = first.lines + *second.invalid_line;
+    first.lines += second.lines;
+}
+
+// From this size on, a log is read as two parts at once.
+constexpr qsizetype SPLIT_BYTES = qsizetype(4) << 20;
+
+} // namespace
+
+ParsedLog parse_log(QByteArrayView bytes) {
+    return parse_log_split(bytes, bytes.size() >= SPLIT_BYTES ? bytes.size() / 2 : bytes.size());
+}
+
+ParsedLog parse_log_split(QByteArrayView bytes, qsizetype split) {
+    if (bytes.size() > MAX_LINES_BYTES)
+        throw std::bad_alloc();
+    // A line feed ends a line whatever stands before it, so the second part
+    // starts a line just after one.
+    const qsizetype line_feed = split < bytes.size() ? bytes.indexOf('\n', split) : -1;
+    if (line_feed < 0 || line_feed + 1 == bytes.size())
+        return parse_part(bytes, 0, bytes.size());
+    std::future<ParsedLog> second =
+        std::async(std::launch::async, parse_part, bytes, line_feed + 1, bytes.size());
+    ParsedLog log = parse_part(bytes, 0, line_feed + 1);
+    append_part(log, second.get());
     return log;
 }
 

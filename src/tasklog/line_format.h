@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <limits>
 #include <optional>
 
 // The reader takes CR LF and lone CR as well.
@@ -14,11 +15,15 @@ inline constexpr char LINE_BREAK[] = "\n";
 inline constexpr char FIELD_SEPARATOR = '|';
 
 // Where one row's line (trimmed, without its line break) stands in a buffer.
+// Four-byte numbers halve the index of a long log, and with it the memory
+// that opening it must fill; no buffer of lines may pass MAX_LINES_BYTES.
 struct LineSpan {
-    qsizetype offset = 0;
-    qsizetype length = 0;
+    quint32 offset = 0;
+    quint32 length = 0;
     friend bool operator==(const LineSpan&, const LineSpan&) = default;
 };
+
+inline constexpr qsizetype MAX_LINES_BYTES = std::numeric_limits<quint32>::max();
 
 struct ParsedLog {
     PageArray<LineSpan> rows;
@@ -35,8 +40,12 @@ struct ParsedLog {
 
 // Indexes the rows of a log file's bytes: lines end at LF, CR LF or a lone CR,
 // are trimmed of white space at both ends and become a row when they split
-// into exactly seven fields at "|".
+// into exactly seven fields at "|". Throws std::bad_alloc for more than
+// MAX_LINES_BYTES. A log of some megabytes is read in two halves at once.
 ParsedLog parse_log(QByteArrayView bytes);
+// The same, with the second half starting at the first line after `split`;
+// for tests, which compare it with one reading from start to end.
+ParsedLog parse_log_split(QByteArrayView bytes, qsizetype split);
 
 QByteArray format_line(const TaskEntry& entry);
 

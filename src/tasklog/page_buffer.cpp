@@ -114,14 +114,6 @@ void PageBuffer::resize(qsizetype bytes) {
     used = bytes;
 }
 
-void PageBuffer::append(QByteArrayView bytes) {
-    if (bytes.isEmpty())
-        return;
-    reserve(used + bytes.size());
-    std::memcpy(start + used, bytes.data(), std::size_t(bytes.size()));
-    used += bytes.size();
-}
-
 void PageBuffer::truncate(qsizetype bytes) {
     used = std::min(used, bytes);
 }

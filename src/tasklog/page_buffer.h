@@ -36,7 +36,14 @@ public:
     // For reading straight into the buffer: new bytes are not written, so
     // their pages are not touched until the reader fills them.
     void resize(qsizetype bytes);
-    void append(QByteArrayView bytes);
+    // Inline, as the row index grows by one small record per line read.
+    void append(QByteArrayView bytes) {
+        if (bytes.size() > mapped - used)
+            reserve(used + bytes.size());
+        if (!bytes.isEmpty())
+            std::memcpy(start + used, bytes.data(), std::size_t(bytes.size()));
+        used += bytes.size();
+    }
     void truncate(qsizetype bytes);
     // Gives the memory back.
     void clear();
@@ -59,6 +66,7 @@ public:
     bool isEmpty() const { return buffer.isEmpty(); }
     void reserve(qsizetype count) { buffer.reserve(count * qsizetype(sizeof(T))); }
     void append(const T& value) { buffer.append(QByteArrayView(as_bytes(&value), sizeof(T))); }
+    void append(const PageArray& values) { buffer.append(values.buffer.view()); }
     void remove(qsizetype index) {
         T* const at = begin() + index;
         std::memmove(at, at + 1, std::size_t(end() - at - 1) * sizeof(T));

@@ -11,14 +11,14 @@ constexpr qsizetype BREAK_SIZE = sizeof(LINE_BREAK) - 1;
 
 // Whether the rows, each followed by a line break, are all of the bytes in order.
 bool rows_are_whole_log(QByteArrayView bytes, const PageArray<LineSpan>& rows) {
+    static_assert(BREAK_SIZE == 1);
     qsizetype expected = 0;
     for (const LineSpan& span : rows) {
         if (span.offset != expected)
             return false;
-        const qsizetype line_end = span.offset + span.length;
+        const qsizetype line_end = qsizetype(span.offset) + span.length;
         expected = line_end + BREAK_SIZE;
-        if (expected > bytes.size() ||
-            bytes.sliced(line_end, BREAK_SIZE) != QByteArrayView(LINE_BREAK))
+        if (expected > bytes.size() || bytes[line_end] != LINE_BREAK[0])
             return false;
     }
     return expected == bytes.size();
@@ -81,8 +81,11 @@ Qt::ItemFlags TaskTableModel::flags(const QModelIndex& index) const {
 
 QModelIndex TaskTableModel::append_entry(const TaskEntry& entry) {
     const int row = rowCount();
+    // Growing may fail; it must fail before the views hear of a new row.
+    rows.reserve(rows.size() + 1);
+    const LineSpan span = store_line(format_line(entry));
     beginInsertRows({}, row, row);
-    rows.append(store_line(format_line(entry)));
+    rows.append(span);
     endInsertRows();
     return index(row, 0);
 }
@@ -92,8 +95,12 @@ TaskEntry TaskTableModel::entry(int row) const {
 }
 
 void TaskTableModel::replace_entry(int row, const TaskEntry& entry) {
+    const QByteArray line = format_line(entry);
+    // Room first: a failure after the old line is dropped would leave the row
+    // pointing at bytes the next line overwrites.
+    make_room(line.size() + BREAK_SIZE);
     drop_line(row);
-    rows[row] = store_line(format_line(entry));
+    rows[row] = store_line(line);
     compact_if_wasteful();
     emit dataChanged(index(row, 0), index(row, TaskEntry::FIELD_COUNT - 1));
 }
@@ -118,6 +125,13 @@ void TaskTableModel::remove_all() {
 void TaskTableModel::append_lines(PageBuffer bytes, PageArray<LineSpan> new_rows) {
     if (new_rows.isEmpty())
         return;
+    if (!rows.isEmpty()) {
+        qsizetype new_bytes = 0;
+        for (const LineSpan& span : new_rows)
+            new_bytes += span.length + BREAK_SIZE;
+        make_room(new_bytes);
+        rows.reserve(rows.size() + new_rows.size());
+    }
     beginInsertRows({}, rowCount(), rowCount() + int(new_rows.size()) - 1);
     if (rows.isEmpty()) {
         buffer = std::move(bytes);
@@ -142,8 +156,16 @@ QByteArrayView TaskTableModel::line(int row) const {
     return buffer.view().sliced(span.offset, span.length);
 }
 
+void TaskTableModel::make_room(qsizetype bytes) {
+    const qsizetype needed = buffer.size() + bytes;
+    if (needed > MAX_LINES_BYTES)
+        throw std::bad_alloc();
+    buffer.reserve(needed);
+}
+
 LineSpan TaskTableModel::store_line(QByteArrayView line) {
-    const LineSpan span{buffer.size(), line.size()};
+    make_room(line.size() + BREAK_SIZE);
+    const LineSpan span{quint32(buffer.size()), quint32(line.size())};
     buffer.append(line);
     buffer.append(QByteArrayView(LINE_BREAK, BREAK_SIZE));
     return span;
@@ -151,7 +173,7 @@ LineSpan TaskTableModel::store_line(QByteArrayView line) {
 
 bool TaskTableModel::ends_buffer(int row) const {
     const LineSpan& span = rows.at(row);
-    return span.offset + span.length + BREAK_SIZE == buffer.size();
+    return qsizetype(span.offset) + span.length + BREAK_SIZE == buffer.size();
 }
 
 // The running entry is nearly always the newest, so Stop replaces the end of
@@ -177,7 +199,7 @@ void TaskTableModel::rewrite_as_log() {
     PageBuffer log;
     log.reserve(size);
     for (LineSpan& span : rows) {
-        const qsizetype offset = log.size();
+        const auto offset = quint32(log.size());
         log.append(buffer.view().sliced(span.offset, span.length));
         log.append(QByteArrayView(LINE_BREAK, BREAK_SIZE));
         span.offset = offset;

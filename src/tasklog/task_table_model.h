@@ -43,6 +43,9 @@ public:
 
 private:
     QByteArrayView line(int row) const;
+    // Both throw std::bad_alloc and change nothing when the buffer cannot
+    // grow, so a failure comes before the views hear of a change.
+    void make_room(qsizetype bytes);
     LineSpan store_line(QByteArrayView line);
     bool ends_buffer(int row) const;
     void drop_line(int row);

@@ -58,17 +58,20 @@ QString StartupError::message() const {
     return QString::fromStdString(what());
 }
 
-TaskLogger::TaskLogger(QWidget* root)
+TaskLogger::TaskLogger(QWidget* root, std::future<OpenedFolder> opening)
     : root(root) {
-    if (const LogFolder::LockOutcome outcome = log_folder.lock();
-        outcome != LogFolder::LockOutcome::Locked)
-        throw StartupError(texts::lock_refused(outcome, log_folder.lock_file_name()));
-    if (const std::optional<QString> error = log_folder.create_image_dir())
-        throw StartupError(texts::image_dir_not_created(log_folder.image_dir, *error));
     setup_ui();
+    OpenedFolder opened = opening.get();
+    log_folder = std::move(opened.folder);
+    const LogFolder::Opened& outcome = opened.outcome;
+    if (outcome.lock != LogFolder::LockOutcome::Locked)
+        throw StartupError(texts::lock_refused(outcome.lock, log_folder->lock_file_name()));
+    if (outcome.image_dir_error)
+        throw StartupError(
+            texts::image_dir_not_created(log_folder->image_dir, *outcome.image_dir_error));
     connect_actions();
     root->installEventFilter(new CloseRequestFilter(root, this));
-    load_entries();
+    load_entries(std::move(*opened.outcome.loaded));
 }
 
 void TaskLogger::start_task() {
@@ -117,10 +120,10 @@ void TaskLogger::delete_task() {
 void TaskLogger::clear_entries() {
     if (!message_box::confirm(root, texts::CONFIRM_CLEAR))
         return;
-    const LogFolder::Cleared cleared = log_folder.clear();
+    const LogFolder::Cleared cleared = log_folder->clear();
     if (cleared.log_error) {
         qWarning("Pensumo: Logdatei nicht gelöscht: %s", qUtf8Printable(*cleared.log_error));
-        message_box::error(root, texts::log_not_deleted(log_folder.temp_file, *cleared.log_error));
+        message_box::error(root, texts::log_not_deleted(log_folder->temp_file, *cleared.log_error));
         return;
     }
     task_log.clear();
@@ -138,20 +141,19 @@ void TaskLogger::report_picture_deletion(const PictureDeletion& pictures) {
         set_status(texts::ALL_CLEARED);
         return;
     }
-    message_box::error(root, texts::pictures_not_deleted(log_folder.image_dir, pictures));
+    message_box::error(root, texts::pictures_not_deleted(log_folder->image_dir, pictures));
     set_status(texts::PICTURES_LEFT);
 }
 
 void TaskLogger::save_temp_entries() {
-    if (const auto failure = log_folder.save(task_log.model()->log_bytes(), Clock::now()))
+    if (const auto failure = log_folder->save(task_log.model()->log_bytes(), Clock::now()))
         message_box::error(root, texts::save_failed(*failure));
 }
 
-void TaskLogger::load_entries() {
-    LogFolder::Loaded loaded = log_folder.load(Clock::now());
+void TaskLogger::load_entries(LogFolder::Loaded loaded) {
     if (!loaded.log.exists)
         return;
-    task_log.load(std::move(loaded.log.bytes), loaded.log.parsed);
+    task_log.load(std::move(loaded.log.bytes), std::move(loaded.log.parsed));
     tree->scrollToBottom();
     if (loaded.log.error) {
         message_box::error(root, texts::load_failed(loaded));
@@ -163,7 +165,7 @@ void TaskLogger::load_entries() {
 }
 
 bool TaskLogger::on_closing() {
-    const auto failure = log_folder.save(task_log.model()->log_bytes(), Clock::now());
+    const auto failure = log_folder->save(task_log.model()->log_bytes(), Clock::now());
     // The person may still free space or fix the folder; closing now would
     // lose the last change.
     return !failure || message_box::confirm(root, texts::close_anyway(*failure));

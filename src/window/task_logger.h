@@ -2,11 +2,14 @@
 #pragma once
 
 #include "logfile/log_folder.h"
+#include "tasklog/clock.h"
 #include "tasklog/task_log.h"
 
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QString>
+#include <future>
+#include <memory>
 #include <stdexcept>
 
 class QBoxLayout;
@@ -31,16 +34,18 @@ class TaskLogger : public QObject {
     Q_OBJECT
 
 public:
-    // Throws StartupError when Pensumo already runs on this log or the
-    // picture folder cannot be created. Handles the window's close request.
-    explicit TaskLogger(QWidget* root);
+    // Takes over the folder `opening` opens; main starts that before Qt, so
+    // both run at once. Throws StartupError when Pensumo already runs on this
+    // log or the picture folder cannot be created. Handles the window's close
+    // request.
+    explicit TaskLogger(QWidget* root,
+                        std::future<OpenedFolder> opening = open_log_folder(Clock::now()));
 
     void start_task();
     void stop_task();
     void delete_task();
     void clear_entries();
     void save_temp_entries();
-    void load_entries();
     // Handler of the window manager's close request: saves, and tells whether
     // the window may close.
     bool on_closing();
@@ -59,6 +64,7 @@ private:
     QFrame* build_status_line(QWidget* parent);
     void set_tab_order();
     void connect_actions();
+    void load_entries(LogFolder::Loaded loaded);
 
     // Runs one operation to its end; a failure nothing else handles ends only
     // that operation, never the program.
@@ -68,7 +74,7 @@ private:
     void report_picture_deletion(const PictureDeletion& pictures);
 
     QWidget* root;
-    LogFolder log_folder;
+    std::unique_ptr<LogFolder> log_folder;
     TaskLog task_log;
 
     QTableView* tree = nullptr;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the log reader and checks what it promises: every
-// row is a trimmed, valid UTF-8 line of seven fields inside the input, and the
-// rows survive a save and a second read unchanged.
+// row is a trimmed, valid UTF-8 line of seven fields inside the input; the
+// rows survive a save and a second read unchanged; and the input read in two
+// parts gives what it gives read whole.
 //
 // With --repeat_to=BYTES each input is read repeated to about that size. Work
 // that grows faster than the log shows only at megabytes, and the run's
@@ -38,7 +39,7 @@ std::optional<QString> decoded(QByteArrayView bytes) {
 }
 
 void check_row(QByteArrayView input, const LineSpan& span) {
-    require(span.offset >= 0 && span.length > 0 && span.offset + span.length <= input.size(),
+    require(span.length > 0 && qsizetype(span.offset) + span.length <= input.size(),
             "row lies inside the input");
     const QByteArrayView line = input.sliced(span.offset, span.length);
     require(!line.contains('\n') && !line.contains('\r'), "row holds no line break");
@@ -81,6 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "running row says Running");
     }
     require(log.invalid_line.has_value() == !decoded(input), "invalid input is reported");
+    // The first byte picks where a second part starts, so mutation moves it.
+    const qsizetype split = input.isEmpty() ? 0 : uchar(input[0]) * input.size() / 256;
+    const ParsedLog in_parts = parse_log_split(input, split);
+    require(in_parts.rows == log.rows && in_parts.running_row == log.running_row &&
+                in_parts.skipped_lines == log.skipped_lines &&
+                in_parts.invalid_line == log.invalid_line && in_parts.lines == log.lines,
+            "a log read in two parts reads the same");
 
     TaskTableModel table;
     table.append_lines(PageBuffer(input), log.rows);

@@ -616,8 +616,11 @@ void TestReport::sums_stop_at_the_ends_of_the_range() {
     Report report;
     const QByteArray line("2026-12-14|08:00:00|09:00:00|999999999:59:59|Riesig|No Image|Stopped");
     for (int row = 0; row < 3; ++row) {
-        report.entries.append(
-            {QDate(2026, 12, 14), row, {report.bytes.size(), line.size()}, seconds, false});
+        report.entries.append({QDate(2026, 12, 14),
+                               row,
+                               {quint32(report.bytes.size()), quint32(line.size())},
+                               seconds,
+                               false});
         report.bytes += line;
     }
     QCOMPARE(total_seconds(report), sum);

@@ -23,6 +23,16 @@ QStringList loaded_lines(const QByteArray& bytes, const ParsedLog& log) {
             bytes.sliced(span.offset, span.length));
     return lines;
 }
+
+// Everything a reading found, to compare readings split in different places.
+QStringList reading(const QByteArray& bytes, const ParsedLog& log) {
+    return loaded_lines(bytes, log)
+           << QStringLiteral("laufend %1, übersprungen %2, ungültig %3, Zeilen %4")
+                  .arg(log.running_row)
+                  .arg(log.skipped_lines)
+                  .arg(log.invalid_line.value_or(0))
+                  .arg(log.lines);
+}
 } // namespace
 
 void TestLineFormat::reader_data() {
@@ -98,6 +108,17 @@ void TestLineFormat::reader() {
     QCOMPARE(log.running_row, running_row);
     QCOMPARE(log.skipped_lines, skipped_lines);
     QCOMPARE(log.invalid_line.value_or(0), invalid_line);
+
+    // A long log is read in two parts; wherever the second one starts, the
+    // reading is the same.
+    const QStringList whole = reading(file, log);
+    const qsizetype step = std::max<qsizetype>(1, file.size() / 300);
+    for (qsizetype split = 0; split <= file.size(); split += step) {
+        const QStringList in_parts = reading(file, parse_log_split(file, split));
+        QVERIFY2(
+            in_parts == whole,
+            qPrintable(QStringLiteral("geteilt bei %1: %2").arg(split).arg(in_parts.join(u" / "))));
+    }
 }
 
 void TestLineFormat::round_trip_data() {

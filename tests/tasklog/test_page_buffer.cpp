@@ -6,6 +6,8 @@
 #include "tasklog/task_table_model.h"
 
 #include <QSet>
+#include <QSignalSpy>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +21,12 @@ TaskEntry stopped_entry_number(int number) {
                      u"Angebot Nr. %1 für Müller"_s.arg(number),
                      u"No Image"_s,
                      u"Stopped"_s};
+}
+
+TaskEntry entry_with_text_length(int length) {
+    TaskEntry entry = stopped_entry_number(0);
+    entry.Text = QString(length, u'x');
+    return entry;
 }
 
 // About 5 MiB of log lines, more than two huge pages.
@@ -41,6 +49,8 @@ private slots:
     void growth_takes_large_steps();
     void loaded_log_keeps_its_bytes_data();
     void loaded_log_keeps_its_bytes();
+    void refused_growth_changes_nothing_data();
+    void refused_growth_changes_nothing();
 };
 
 void TestPageBuffer::initTestCase() {
@@ -96,6 +106,57 @@ void TestPageBuffer::loaded_log_keeps_its_bytes() {
     QCOMPARE(model.rowCount(), LARGE_ENTRIES + LARGE_ENTRIES / 10 - 1);
     QCOMPARE(model.log_bytes().toByteArray(), expected);
     QCOMPARE(model.entry(0), stopped_entry_number(1));
+}
+
+void TestPageBuffer::refused_growth_changes_nothing_data() {
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("Start appends a row") << false;
+    QTest::newRow("Stop replaces a row") << true;
+}
+
+// Growth fails only when a new mapping is needed; until then each change
+// goes through, so the loop runs until the buffer is full.
+void TestPageBuffer::refused_growth_changes_nothing() {
+    QFETCH(bool, replacing);
+    TaskTableModel model;
+    for (int number = 0; number < 3; ++number)
+        model.append_entry(stopped_entry_number(number));
+    QSignalSpy inserting(&model, &QAbstractItemModel::rowsAboutToBeInserted);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    // Entries, not bytes: bringing the bytes into log form may itself need
+    // a new mapping.
+    QList<TaskEntry> before;
+    bool refused = false;
+    {
+        InjectedFault fault("posix/mm/mmap", ENOMEM);
+        for (int number = 3; number < 10000 && !refused; ++number) {
+            before.clear();
+            for (int row = 0; row < model.rowCount(); ++row)
+                before.append(model.entry(row));
+            inserting.clear();
+            changed.clear();
+            try {
+                // The last line's bytes are given up before its longer
+                // successor is stored.
+                if (replacing)
+                    model.replace_entry(model.rowCount() - 1, entry_with_text_length(number));
+                else
+                    model.append_entry(stopped_entry_number(number));
+            } catch (const std::bad_alloc&) {
+                refused = true;
+            }
+        }
+    }
+    QVERIFY(refused);
+    QCOMPARE(inserting.count(), 0);
+    QCOMPARE(changed.count(), 0);
+    // Once memory is there again, the next change goes through whole.
+    model.append_entry(stopped_entry_number(5000));
+    before.append(stopped_entry_number(5000));
+    QByteArray expected;
+    for (const TaskEntry& entry : before)
+        expected += format_line(entry) + LINE_BREAK;
+    QCOMPARE(model.log_bytes().toByteArray(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestPageBuffer)
