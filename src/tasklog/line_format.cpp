@@ -130,6 +130,18 @@ void index_line(QByteArrayView bytes, qsizetype start, qsizetype next, ParsedLog
     log.rows.append({quint32(line.data() - bytes.data()), quint32(line.size())});
 }
 
+bool rows_fill(QByteArrayView bytes, const PageArray<LineSpan>& rows, qsizetype begin,
+               qsizetype end) {
+    qsizetype expected = begin;
+    for (const LineSpan& span : rows) {
+        const qsizetype line_end = qsizetype(span.offset) + span.length;
+        if (span.offset != expected || line_end >= end || bytes[line_end] != LINE_BREAK[0])
+            return false;
+        expected = line_end + 1;
+    }
+    return expected == end;
+}
+
 // Indexes the lines from `begin` up to `end`, which each start a line; the
 // offsets stay those in `bytes`.
 ParsedLog parse_part(QByteArrayView bytes, qsizetype begin, qsizetype end) {
@@ -161,6 +173,7 @@ ParsedLog parse_part(QByteArrayView bytes, qsizetype begin, qsizetype end) {
         block_start = block_end;
     }
     log.lines = line_number;
+    log.rows_fill_bytes = rows_fill(bytes, log.rows, begin, end);
     return log;
 }
 
@@ -172,13 +185,16 @@ void append_part(ParsedLog& first, ParsedLog second) {
         first.running_row = first.rows.size() + second.running_row;
     first.rows.append(second.rows);
     first.skipped_lines += second.skipped_lines;
+    first.rows_fill_bytes = first.rows_fill_bytes && second.rows_fill_bytes;
     if (second.invalid_line)
         first.invalid_line = first.lines + *second.invalid_line;
     first.lines += second.lines;
 }
 
-// From this size on, a log is read as two parts at once.
-constexpr qsizetype SPLIT_BYTES = qsizetype(4) << 20;
+// From this size on, a log is read as two parts at once: about 400,000
+// entries, where it halves a report's reading. Below it, the second thread
+// only competes with the window's start for the processor.
+constexpr qsizetype SPLIT_BYTES = qsizetype(32) << 20;
 
 } // namespace
 

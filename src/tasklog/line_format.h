@@ -36,12 +36,15 @@ struct ParsedLog {
     std::optional<qsizetype> invalid_line;
     // Lines read, blank ones included; with an invalid line, up to that one.
     qsizetype lines = 0;
+    // The rows, each followed by a line feed, are all of the bytes in order:
+    // the bytes are the log as it is saved.
+    bool rows_fill_bytes = false;
 };
 
 // Indexes the rows of a log file's bytes: lines end at LF, CR LF or a lone CR,
 // are trimmed of white space at both ends and become a row when they split
 // into exactly seven fields at "|". Throws std::bad_alloc for more than
-// MAX_LINES_BYTES. A log of some megabytes is read in two halves at once.
+// MAX_LINES_BYTES. A log of tens of megabytes is read in two halves at once.
 ParsedLog parse_log(QByteArrayView bytes);
 // The same, with the second half starting at the first line after `split`;
 // for tests, which compare it with one reading from start to end.

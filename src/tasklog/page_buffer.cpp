@@ -9,7 +9,7 @@
 
 namespace {
 
-// Below this, the kernel's ordinary pages serve better.
+// Buffers below SMALLEST_HUGE_BUFFER are mapped in whole ordinary pages.
 constexpr qsizetype SMALL_PAGE = 4096;
 // Each growth adds at least half of what is there.
 constexpr qsizetype GROWTH_DIVISOR = 2;
@@ -46,7 +46,7 @@ Mapping map_aligned(qsizetype size) {
 }
 
 Mapping map_pages(qsizetype wanted) {
-    if (wanted >= PageBuffer::HUGE_PAGE)
+    if (wanted >= PageBuffer::SMALLEST_HUGE_BUFFER)
         return map_aligned(round_up(wanted, PageBuffer::HUGE_PAGE));
     const qsizetype size = round_up(wanted, SMALL_PAGE);
     void* raw = ::mmap(nullptr, std::size_t(size), PROT_READ | PROT_WRITE,

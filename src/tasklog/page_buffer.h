@@ -7,11 +7,14 @@
 
 // Bytes in an anonymous mapping that the kernel may back with 2 MiB pages.
 // A process pays for every page it touches the first time; with huge pages a
-// log of years costs a few faults instead of thousands. Small buffers keep
-// ordinary pages, so a short log does not grow by a whole huge page.
+// log of years costs a few faults instead of thousands. Buffers under a
+// quarter of a huge page keep ordinary pages, so a short log does not grow by
+// a whole one; above it, the faults saved outweigh the 1.5 MiB at most that
+// rounding up adds.
 class PageBuffer {
 public:
     static constexpr qsizetype HUGE_PAGE = qsizetype(2) << 20;
+    static constexpr qsizetype SMALLEST_HUGE_BUFFER = HUGE_PAGE / 4;
 
     PageBuffer() = default;
     explicit PageBuffer(QByteArrayView bytes);

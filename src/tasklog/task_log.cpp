@@ -43,7 +43,8 @@ void TaskLog::clear() {
 
 void TaskLog::load(PageBuffer bytes, ParsedLog parsed) {
     const int first_row = entries.rowCount();
-    entries.append_lines(std::move(bytes), std::move(parsed.rows));
-    if (parsed.running_row >= 0)
-        current_task = entries.index(first_row + int(parsed.running_row), 0);
+    const qsizetype running_row = parsed.running_row;
+    entries.append_lines(std::move(bytes), std::move(parsed));
+    if (running_row >= 0)
+        current_task = entries.index(first_row + int(running_row), 0);
 }

@@ -9,21 +9,6 @@ namespace {
 constexpr qsizetype MIN_COMPACTION_BYTES = 64 * 1024;
 constexpr qsizetype BREAK_SIZE = sizeof(LINE_BREAK) - 1;
 
-// Whether the rows, each followed by a line break, are all of the bytes in order.
-bool rows_are_whole_log(QByteArrayView bytes, const PageArray<LineSpan>& rows) {
-    static_assert(BREAK_SIZE == 1);
-    qsizetype expected = 0;
-    for (const LineSpan& span : rows) {
-        if (span.offset != expected)
-            return false;
-        const qsizetype line_end = qsizetype(span.offset) + span.length;
-        expected = line_end + BREAK_SIZE;
-        if (expected > bytes.size() || bytes[line_end] != LINE_BREAK[0])
-            return false;
-    }
-    return expected == bytes.size();
-}
-
 bool is_continuation(char byte) {
     return (uchar(byte) & 0xC0) == 0x80;
 }
@@ -122,7 +107,8 @@ void TaskTableModel::remove_all() {
     endResetModel();
 }
 
-void TaskTableModel::append_lines(PageBuffer bytes, PageArray<LineSpan> new_rows) {
+void TaskTableModel::append_lines(PageBuffer bytes, ParsedLog parsed) {
+    const PageArray<LineSpan>& new_rows = parsed.rows;
     if (new_rows.isEmpty())
         return;
     if (!rows.isEmpty()) {
@@ -136,8 +122,8 @@ void TaskTableModel::append_lines(PageBuffer bytes, PageArray<LineSpan> new_rows
     if (rows.isEmpty()) {
         buffer = std::move(bytes);
         unused_bytes = 0;
-        rows = std::move(new_rows);
-        buffer_is_log = rows_are_whole_log(buffer.view(), rows);
+        rows = std::move(parsed.rows);
+        buffer_is_log = parsed.rows_fill_bytes;
     } else {
         for (const LineSpan& span : new_rows)
             rows.append(store_line(bytes.view().sliced(span.offset, span.length)));

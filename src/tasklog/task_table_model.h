@@ -36,7 +36,7 @@ public:
 
     // Appends the rows of a read log file, taking over its buffer when the
     // table is empty.
-    void append_lines(PageBuffer bytes, PageArray<LineSpan> rows);
+    void append_lines(PageBuffer bytes, ParsedLog parsed);
     // Every row as a line of the log file, top to bottom. Brings the buffer
     // into exactly that form first, so saves share it instead of copying it.
     QByteArrayView log_bytes();

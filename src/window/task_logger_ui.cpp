@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDir>
+#include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QIcon>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -61,6 +63,31 @@ QIcon window_icon() {
     }
     return icon;
 }
+
+// Decoding the icon's renderings and handing them to the window system take
+// longer than drawing the whole window, and nothing on screen waits for the
+// icon; so it follows the window's first paint.
+class IconAfterFirstPaint : public QObject {
+public:
+    explicit IconAfterFirstPaint(QWidget* window)
+        : QObject(window)
+        , window(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window && event->type() == QEvent::Paint) {
+            window->removeEventFilter(this);
+            QTimer::singleShot(0, window,
+                               [window = window] { window->setWindowIcon(window_icon()); });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window;
+};
 
 QFrame* make_frame(const char* name, QWidget* parent) {
     auto* frame = new QFrame(parent);
@@ -122,7 +149,7 @@ void TaskLogger::setup_window() {
     root->setWindowTitle(texts::TITLE);
     root->resize(WINDOW_WIDTH, WINDOW_HEIGHT);
     root->setObjectName(QStringLiteral("root"));
-    root->setWindowIcon(window_icon());
+    new IconAfterFirstPaint(root);
     // A window paints its background with its palette's window colour.
     QPalette palette;
     palette.setColor(QPalette::Window, QColor(BG_COLOR));

@@ -87,18 +87,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ParsedLog in_parts = parse_log_split(input, split);
     require(in_parts.rows == log.rows && in_parts.running_row == log.running_row &&
                 in_parts.skipped_lines == log.skipped_lines &&
-                in_parts.invalid_line == log.invalid_line && in_parts.lines == log.lines,
+                in_parts.invalid_line == log.invalid_line && in_parts.lines == log.lines &&
+                in_parts.rows_fill_bytes == log.rows_fill_bytes,
             "a log read in two parts reads the same");
 
     TaskTableModel table;
-    table.append_lines(PageBuffer(input), log.rows);
+    table.append_lines(PageBuffer(input), log);
     const QByteArray saved = table.log_bytes().toByteArray();
     const ParsedLog reread = parse_log(saved);
     require(reread.rows.size() == log.rows.size() && reread.skipped_lines == 0 &&
                 !reread.invalid_line && reread.running_row == log.running_row,
             "saved rows read back whole");
     TaskTableModel reloaded;
-    reloaded.append_lines(PageBuffer(saved), reread.rows);
+    reloaded.append_lines(PageBuffer(saved), reread);
     for (int row = 0; row < reloaded.rowCount(); ++row) {
         const LineSpan& span = log.rows.at(row);
         require(reloaded.entry(row) == parse_line(input.sliced(span.offset, span.length)),

@@ -27,11 +27,12 @@ QStringList loaded_lines(const QByteArray& bytes, const ParsedLog& log) {
 // Everything a reading found, to compare readings split in different places.
 QStringList reading(const QByteArray& bytes, const ParsedLog& log) {
     return loaded_lines(bytes, log)
-           << QStringLiteral("laufend %1, übersprungen %2, ungültig %3, Zeilen %4")
+           << QStringLiteral("laufend %1, übersprungen %2, ungültig %3, Zeilen %4, ganz %5")
                   .arg(log.running_row)
                   .arg(log.skipped_lines)
                   .arg(log.invalid_line.value_or(0))
-                  .arg(log.lines);
+                  .arg(log.lines)
+                  .arg(log.rows_fill_bytes);
 }
 } // namespace
 
@@ -143,7 +144,7 @@ void TestLineFormat::round_trip() {
 
     const ParsedLog log = parse_log(bytes);
     TaskTableModel loaded;
-    loaded.append_lines(PageBuffer(bytes), log.rows);
+    loaded.append_lines(PageBuffer(bytes), log);
     QCOMPARE(loaded.rowCount(), entries.size());
     for (int row = 0; row < entries.size(); ++row)
         QCOMPARE(loaded.entry(row), entries.at(row));

@@ -170,8 +170,9 @@ void TestKeyboardAccess::question_answers_return_and_escape() {
 }
 
 // A rendering for every usual size, drawn from the application's icon, and
-// no SVG module loaded for it.
+// no SVG module loaded for it. It comes once the window has been drawn.
 void TestKeyboardAccess::window_has_the_application_icon() {
+    QTRY_VERIFY(!root->windowIcon().availableSizes().isEmpty());
     const QIcon icon = root->windowIcon();
     for (const int side : {16, 22, 24, 32, 48, 64, 128}) {
         QVERIFY2(icon.availableSizes().contains(QSize(side, side)),
