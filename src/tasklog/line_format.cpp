@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "line_format.h"
 
+#include <QtEndian>
 #include <algorithm>
-#include <cstring>
+#include <bit>
 #include <future>
 #include <new>
 
@@ -15,44 +16,51 @@ constexpr qsizetype CHECK_BLOCK_BYTES = 64 * 1024;
 // A date, a time, "No Image", "Stopped" and six separators, with short texts.
 constexpr qsizetype SHORTEST_PLAUSIBLE_LINE = 48;
 
-bool is_line_end(char c) {
-    return c == '\n' || c == '\r';
+constexpr quint64 EVERY_BYTE = 0x0101010101010101;
+constexpr quint64 LOW_BITS = 0x7F7F7F7F7F7F7F7F;
+
+// The top bit of each byte of `word` that is `byte`, and no other bit.
+quint64 bytes_equal_to(quint64 word, char byte) {
+    const quint64 differences = word ^ (EVERY_BYTE * uchar(byte));
+    return ~(((differences & LOW_BITS) + LOW_BITS) | differences | LOW_BITS);
 }
 
-// Finds where lines start. Lines nearly always end in LF, so that is searched
-// for first and a lone CR only before it. The LF found is kept for the lines
-// up to it: searching to the end of the bytes again for each line of a file
-// with lone CRs would make reading it quadratic.
-class LineStarts {
-public:
-    explicit LineStarts(QByteArrayView bytes)
-        : bytes(bytes) {}
-
-    // Position just after the line break of the line that contains `pos`.
-    qsizetype next(qsizetype pos) {
-        if (pos < searched_from || pos > line_feed)
-            find_line_feed(pos);
-        const char* const begin = bytes.data();
-        const auto* carriage_return =
-            static_cast<const char*>(std::memchr(begin + pos, '\r', std::size_t(line_feed - pos)));
-        if (carriage_return && carriage_return + 1 - begin != line_feed)
-            return carriage_return + 1 - begin;
-        return line_feed < bytes.size() ? line_feed + 1 : bytes.size();
-    }
-
-private:
-    void find_line_feed(qsizetype pos) {
-        const auto* found = static_cast<const char*>(
-            std::memchr(bytes.data() + pos, '\n', std::size_t(bytes.size() - pos)));
-        searched_from = pos;
-        line_feed = found ? found - bytes.data() : bytes.size();
-    }
-
-    QByteArrayView bytes;
-    // The first LF at or after `searched_from`, or the size when there is none.
-    qsizetype searched_from = 0;
-    qsizetype line_feed = -1;
+struct LineScan {
+    // The line's first CR or LF, or the end of the bytes.
+    qsizetype end;
+    qsizetype separators;
 };
+
+// Reads one line from `pos` eight bytes at a time, finding its end and
+// counting its "|" in the same pass: a memchr for each of these took most of
+// the time of reading a log. Each byte is read once, whatever the line breaks.
+LineScan scan_line(QByteArrayView bytes, qsizetype pos) {
+    const char* const data = bytes.data();
+    qsizetype separators = 0;
+    for (; bytes.size() - pos >= qsizetype(sizeof(quint64)); pos += sizeof(quint64)) {
+        const auto word = qFromLittleEndian<quint64>(data + pos);
+        const quint64 bars = bytes_equal_to(word, FIELD_SEPARATOR);
+        const quint64 ends = bytes_equal_to(word, '\n') | bytes_equal_to(word, '\r');
+        if (ends) {
+            const quint64 before_end = (ends & (~ends + 1)) - 1;
+            return {pos + std::countr_zero(ends) / 8,
+                    separators + std::popcount(bars & before_end)};
+        }
+        separators += std::popcount(bars);
+    }
+    for (; pos < bytes.size() && data[pos] != '\n' && data[pos] != '\r'; ++pos)
+        separators += data[pos] == FIELD_SEPARATOR;
+    return {pos, separators};
+}
+
+// Where the next line starts, after the break at `end`: CR LF, LF or a lone CR.
+qsizetype after_break(QByteArrayView bytes, qsizetype end) {
+    if (end == bytes.size())
+        return end;
+    if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
+        return end + 2;
+    return end + 1;
+}
 
 bool is_continuation(uchar byte) {
     return (byte & 0xC0) == 0x80;
@@ -94,19 +102,6 @@ QByteArrayView trimmed(QByteArrayView line) {
     return line;
 }
 
-// How many "|" the line holds, counting no further than `limit`. memchr is
-// several times faster than a byte loop over the few fields of a line.
-qsizetype count_separators(QByteArrayView line, qsizetype limit) {
-    qsizetype count = 0;
-    const char* const end = line.data() + line.size();
-    for (const char* at = line.data(); count < limit; ++at, ++count) {
-        at = static_cast<const char*>(std::memchr(at, FIELD_SEPARATOR, std::size_t(end - at)));
-        if (!at)
-            break;
-    }
-    return count;
-}
-
 // With exactly seven fields, the status is what follows the last "|".
 bool has_running_status(QByteArrayView line) {
     const QByteArrayView status(STATUS_RUNNING);
@@ -114,14 +109,12 @@ bool has_running_status(QByteArrayView line) {
            line[line.size() - status.size() - 1] == FIELD_SEPARATOR;
 }
 
-void index_line(QByteArrayView bytes, qsizetype start, qsizetype next, ParsedLog& log) {
-    qsizetype end = next;
-    while (end > start && is_line_end(bytes[end - 1]))
-        --end;
-    const QByteArrayView line = trimmed(bytes.sliced(start, end - start));
+// Trimming takes only white space, so the line keeps the separators counted.
+void index_line(QByteArrayView bytes, qsizetype start, const LineScan& scan, ParsedLog& log) {
+    const QByteArrayView line = trimmed(bytes.sliced(start, scan.end - start));
     if (line.isEmpty())
         return;
-    if (count_separators(line, TaskEntry::FIELD_COUNT) != TaskEntry::FIELD_COUNT - 1) {
+    if (scan.separators != TaskEntry::FIELD_COUNT - 1) {
         ++log.skipped_lines;
         return;
     }
@@ -152,22 +145,20 @@ ParsedLog parse_part(QByteArrayView bytes, qsizetype begin, qsizetype end) {
     log.rows.reserve(bytes.size() / SHORTEST_PLAUSIBLE_LINE);
     qsizetype line_number = 0;
     qsizetype block_start = begin;
-    // Block ends run ahead of the lines, so each keeps its own LF.
-    LineStarts block_ends(bytes);
-    LineStarts line_starts(bytes);
     while (block_start < end) {
-        const qsizetype block_end =
-            block_ends.next(std::min(block_start + CHECK_BLOCK_BYTES, end - 1));
+        const qsizetype block_end = after_break(
+            bytes, scan_line(bytes, std::min(block_start + CHECK_BLOCK_BYTES, end - 1)).end);
         const bool block_valid = bytes.sliced(block_start, block_end - block_start).isValidUtf8();
         for (qsizetype start = block_start; start < block_end;) {
-            const qsizetype next = line_starts.next(start);
+            const LineScan scan = scan_line(bytes, start);
+            const qsizetype next = after_break(bytes, scan.end);
             ++line_number;
             if (!block_valid && !bytes.sliced(start, next - start).isValidUtf8()) {
                 log.invalid_line = line_number;
                 log.lines = line_number;
                 return log;
             }
-            index_line(bytes, start, next, log);
+            index_line(bytes, start, scan, log);
             start = next;
         }
         block_start = block_end;
