@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Launch to mapped window and peak memory of pensumo (A) against a bare Qt
-# window (B), under Xvfb, in turn A B A B, for an empty log and logs of 10k,
-# 100k and 1M entries. Prints medians and ratios. C, the bare window with one
-# label, shows what text alone costs at start-up.
-# Usage: bench/launch.sh BUILD_FOLDER [PAIRS]
+# window (B) and a bare one with one label (C), under Xvfb, in turn A B C, for
+# an empty log and logs of 10k, 100k and 1M entries. Prints medians and
+# ratios; the time targets hold for A/C, as any window with text pays for
+# fonts. With a third argument, the pensumo of that build folder (V, an earlier
+# version) runs in the same rounds, so before and now come from one run.
+# Usage: bench/launch.sh BUILD_FOLDER [ROUNDS] [EARLIER_BUILD_FOLDER]
 set -euo pipefail
 build=$(realpath "$1")
-pairs=${2:-7}
+pairs=${2:-9}
+earlier=${3:+$(realpath "$3")/src/pensumo}
 if [ -z "${PENSUMO_UNDER_XVFB:-}" ]; then
   PENSUMO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
 fi
@@ -52,37 +55,51 @@ label() {
 launch 0 "$pensumo" >/dev/null
 launch 0 "$bare" >/dev/null
 launch 0 "$bare" --label >/dev/null
+[ -z "$earlier" ] || launch 0 "$earlier" >/dev/null
 
-declare -A time_target=([0]=1.2 [100000]=1.5 [1000000]=4)
+# Targets for A/C: the window beside a bare one that also shows text.
+declare -A time_target=([0]=1.10 [100000]=1.25 [1000000]=2.5)
 declare -A memory_target=([100000]=16 [1000000]=130)
 empty_rss=
 
 echo "Start bis sichtbares Fenster unter Xvfb, Median aus $pairs Durchgängen"
-echo "A = pensumo, B = leeres Qt-Fenster, C = leeres Qt-Fenster mit einer Textzeile"
-printf '%-6s %8s %8s %8s %8s %8s %8s %8s %8s %12s %8s\n' \
-  Log "A ms" "B ms" "C ms" "A/B" Ziel "A/C" "A MiB" "B MiB" "A über leer" Ziel
+echo "A = pensumo, B = leeres Qt-Fenster, C = leeres Qt-Fenster mit einer Textzeile${earlier:+, V = $earlier}"
+printf '%-6s %8s %8s %8s %8s %8s %8s %8s %8s %8s %12s %8s %12s\n' \
+  Log "A ms" "B ms" "C ms" "A/B" "A/C" Ziel "V/C" "A MiB" "B MiB" "A über leer" Ziel "V über leer"
+empty_earlier_rss=
 for entries in "${sizes[@]}"; do
-  : >"$work/a" && : >"$work/b" && : >"$work/c"
+  : >"$work/a" && : >"$work/b" && : >"$work/c" && : >"$work/v"
   for _ in $(seq "$pairs"); do
     launch "$entries" "$pensumo" >>"$work/a"
     launch "$entries" "$bare" >>"$work/b"
     launch "$entries" "$bare" --label >>"$work/c"
+    [ -z "$earlier" ] || launch "$entries" "$earlier" >>"$work/v"
   done
   a_ms=$(cut -d' ' -f1 "$work/a" | median)
   b_ms=$(cut -d' ' -f1 "$work/b" | median)
   c_ms=$(cut -d' ' -f1 "$work/c" | median)
   a_kib=$(cut -d' ' -f2 "$work/a" | median)
   b_kib=$(cut -d' ' -f2 "$work/b" | median)
+  v_ms= && v_kib=
+  if [ -n "$earlier" ]; then
+    v_ms=$(cut -d' ' -f1 "$work/v" | median)
+    v_kib=$(cut -d' ' -f2 "$work/v" | median)
+  fi
   [ -n "$empty_rss" ] || empty_rss=$a_kib
+  [ -n "$empty_earlier_rss" ] || empty_earlier_rss=$v_kib
   awk -v label="$(label "$entries")" -v a_ms="$a_ms" -v b_ms="$b_ms" -v c_ms="$c_ms" -v a_kib="$a_kib" \
     -v b_kib="$b_kib" -v empty="$empty_rss" -v time_target="${time_target[$entries]:-}" \
-    -v memory_target="${memory_target[$entries]:-}" 'BEGIN {
-      ratio = a_ms / b_ms
+    -v memory_target="${memory_target[$entries]:-}" -v v_ms="$v_ms" -v v_kib="$v_kib" \
+    -v empty_earlier="$empty_earlier_rss" 'BEGIN {
+      ratio = a_ms / c_ms
       over = (a_kib - empty) / 1024
       time_goal = time_target == "" ? "-" : sprintf("%s%s", time_target, ratio <= time_target ? "" : "!")
       memory_goal = memory_target == "" ? "-" : sprintf("%s%s", memory_target, over <= memory_target ? "" : "!")
-      printf "%-6s %8.1f %8.1f %8.1f %8.2f %8s %8.2f %8.1f %8.1f %12.1f %8s\n", label, a_ms, b_ms, c_ms,
-        ratio, time_goal, a_ms / c_ms, a_kib / 1024, b_kib / 1024, over, memory_goal
+      earlier_ratio = v_ms == "" ? "-" : sprintf("%.2f", v_ms / c_ms)
+      earlier_over = v_kib == "" ? "-" : sprintf("%.1f", (v_kib - empty_earlier) / 1024)
+      printf "%-6s %8.1f %8.1f %8.1f %8.2f %8.2f %8s %8s %8.1f %8.1f %12.1f %8s %12s\n", label, a_ms, b_ms,
+        c_ms, a_ms / b_ms, ratio, time_goal, earlier_ratio, a_kib / 1024, b_kib / 1024, over,
+        memory_goal, earlier_over
     }'
 done
 echo "Ziel: höchstens dieses Verhältnis bzw. so viele MiB; ! = verfehlt."

@@ -3,13 +3,14 @@
 # Reproduces every performance figure of the README: load, save, Start and Stop
 # against a raw write + fsync, then launch time and peak memory against a bare
 # Qt window under Xvfb, and the report's time on the largest log. $1 is the
-# number of launch pairs per log size.
+# number of launch rounds per log size; $2, a build folder of an earlier
+# version, runs in the same rounds for comparison.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
 "$root/build/bench/pensumo_bench"
 echo
-bash "$root/bench/launch.sh" "$root/build" "${1:-9}"
+bash "$root/bench/launch.sh" "$root/build" "${1:-21}" ${2:+"$2"}
 echo
 bash "$root/bench/report.sh" "$root/build"
