@@ -3,6 +3,8 @@
 
 #include "tasklog/columns.h"
 
+#include <new>
+
 namespace {
 
 // Below this, stale bytes are not worth a rewrite of the buffer.
@@ -174,8 +176,14 @@ void TaskTableModel::drop_line(int row) {
 }
 
 void TaskTableModel::compact_if_wasteful() {
-    if (unused_bytes >= MIN_COMPACTION_BYTES && unused_bytes >= buffer.size() / 2)
+    if (unused_bytes < MIN_COMPACTION_BYTES || unused_bytes < buffer.size() / 2)
+        return;
+    // Compacting only saves memory; the change it follows has been made, and
+    // the views must still hear of it. A later change tries again.
+    try {
         rewrite_as_log();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void TaskTableModel::rewrite_as_log() {

@@ -189,6 +189,7 @@ void TaskLogger::run_guarded(void (TaskLogger::*operation)()) {
         (this->*operation)();
     } catch (const std::exception& failure) {
         qWarning("Pensumo: Vorgang abgebrochen: %s", failure.what());
+        message_box::error(root, texts::operation_aborted(failure));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tasklog/task_entry.h"
 
 #include <QFileInfo>
+#include <new>
 
 namespace texts {
 
@@ -128,6 +129,13 @@ QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file) {
 QString image_dir_not_created(const QString& folder, const QString& reason) {
     return QStringLiteral("Der Bilderordner „%1“ konnte nicht angelegt werden: %2")
         .arg(folder, reason);
+}
+
+QString operation_aborted(const std::exception& failure) {
+    if (dynamic_cast<const std::bad_alloc*>(&failure))
+        return QStringLiteral("Nicht genug Arbeitsspeicher; der Vorgang wurde abgebrochen.");
+    return QStringLiteral("Der Vorgang wurde abgebrochen: %1")
+        .arg(QString::fromLocal8Bit(failure.what()));
 }
 
 } // namespace texts

@@ -4,6 +4,7 @@
 #include "logfile/log_folder.h"
 
 #include <QString>
+#include <exception>
 
 struct TaskEntry;
 
@@ -59,5 +60,8 @@ QString loaded_status(const LogFolder::Loaded& loaded);
 
 QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file);
 QString image_dir_not_created(const QString& folder, const QString& reason);
+
+// An operation ended by a failure nothing else handled.
+QString operation_aborted(const std::exception& failure);
 
 } // namespace texts

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +30,7 @@ private slots:
     void failed_save_keeps_file_and_table_data();
     void failed_save_keeps_file_and_table();
     void missing_backup_is_shown_and_blocks_the_save();
+    void refused_memory_is_shown_and_changes_nothing();
 };
 
 void TestWindowFaults::initTestCase() {
@@ -96,6 +98,52 @@ void TestWindowFaults::missing_backup_is_shown_and_blocks_the_save() {
     QCOMPARE(boxes->shown.size(), 2);
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), partly_readable);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), OLD_LOG);
+}
+
+// The table's buffer grows in steps; with mmap refused, the Start or Stop
+// that needs the next step fails, and only that one.
+void TestWindowFaults::refused_memory_is_shown_and_changes_nothing() {
+    open_window();
+    auto* input = widget<QLineEdit>("input_text");
+    auto* stop_button = widget<QPushButton>("stop_button");
+    const auto* table = widget<QTableView>("tree")->model();
+    QByteArray file_before;
+    int rows_before = 0;
+    int running_before = -1;
+    const auto remember = [&] {
+        file_before = file_bytes(u"tasks_log.tmp"_s);
+        rows_before = table->rowCount();
+        running_before = logger->running_task().row();
+    };
+    {
+        InjectedFault fault("posix/mm/mmap", ENOMEM);
+        for (int number = 0; number < 1000 && boxes->shown.isEmpty(); ++number) {
+            remember();
+            if (logger->running_task().isValid()) {
+                QTest::mouseClick(stop_button, Qt::LeftButton);
+                if (!boxes->shown.isEmpty())
+                    break;
+                remember();
+            }
+            input->setText(u"Angebot Nr. %1"_s.arg(number));
+            QTest::keyClick(input, Qt::Key_Return);
+        }
+    }
+    QCOMPARE(boxes->shown.size(), 1);
+    QCOMPARE(boxes->shown.at(0).title, u"Fehler"_s);
+    QCOMPARE(boxes->shown.at(0).text,
+             u"Nicht genug Arbeitsspeicher; der Vorgang wurde abgebrochen."_s);
+    QCOMPARE(table->rowCount(), rows_before);
+    QCOMPARE(logger->running_task().row(), running_before);
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), file_before);
+
+    // With memory there again, the window goes on and the file holds every row.
+    if (logger->running_task().isValid())
+        QTest::mouseClick(stop_button, Qt::LeftButton);
+    input->setText(u"Angebot danach"_s);
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(boxes->shown.size(), 1);
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s).count('\n'), table->rowCount());
 }
 
 QTEST_MAIN(TestWindowFaults)
