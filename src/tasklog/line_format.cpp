@@ -110,29 +110,19 @@ bool has_running_status(QByteArrayView line) {
 }
 
 // Trimming takes only white space, so the line keeps the separators counted.
-void index_line(QByteArrayView bytes, qsizetype start, const LineScan& scan, ParsedLog& log) {
+// True when the line became a row as it stands, with nothing trimmed.
+bool index_line(QByteArrayView bytes, qsizetype start, const LineScan& scan, ParsedLog& log) {
     const QByteArrayView line = trimmed(bytes.sliced(start, scan.end - start));
     if (line.isEmpty())
-        return;
+        return false;
     if (scan.separators != TaskEntry::FIELD_COUNT - 1) {
         ++log.skipped_lines;
-        return;
+        return false;
     }
     if (has_running_status(line))
         log.running_row = log.rows.size();
     log.rows.append({quint32(line.data() - bytes.data()), quint32(line.size())});
-}
-
-bool rows_fill(QByteArrayView bytes, const PageArray<LineSpan>& rows, qsizetype begin,
-               qsizetype end) {
-    qsizetype expected = begin;
-    for (const LineSpan& span : rows) {
-        const qsizetype line_end = qsizetype(span.offset) + span.length;
-        if (span.offset != expected || line_end >= end || bytes[line_end] != LINE_BREAK[0])
-            return false;
-        expected = line_end + 1;
-    }
-    return expected == end;
+    return line.size() == scan.end - start;
 }
 
 // Indexes the lines from `begin` up to `end`, which each start a line; the
@@ -144,6 +134,7 @@ ParsedLog parse_part(QByteArrayView bytes, qsizetype begin, qsizetype end) {
     // index and touches fresh memory again. Pages never written cost nothing.
     log.rows.reserve(bytes.size() / SHORTEST_PLAUSIBLE_LINE);
     qsizetype line_number = 0;
+    bool rows_fill_bytes = true;
     qsizetype block_start = begin;
     while (block_start < end) {
         const qsizetype block_end = after_break(
@@ -158,13 +149,15 @@ ParsedLog parse_part(QByteArrayView bytes, qsizetype begin, qsizetype end) {
                 log.lines = line_number;
                 return log;
             }
-            index_line(bytes, start, scan, log);
+            const bool row_as_read = index_line(bytes, start, scan, log);
+            rows_fill_bytes = rows_fill_bytes && row_as_read && next == scan.end + 1 &&
+                              bytes[scan.end] == LINE_BREAK[0];
             start = next;
         }
         block_start = block_end;
     }
     log.lines = line_number;
-    log.rows_fill_bytes = rows_fill(bytes, log.rows, begin, end);
+    log.rows_fill_bytes = rows_fill_bytes;
     return log;
 }
 
