@@ -84,14 +84,6 @@ QString too_large_reason(qint64 size) {
         .arg(MAX_LOG_BYTES >> 20);
 }
 
-struct LogFileContent {
-    bool exists = false;
-    // The name leads to a regular file, which a save may replace.
-    bool regular = false;
-    PageBuffer bytes;
-    std::optional<QString> error;
-};
-
 // Reads the whole of an open regular file of the given size.
 std::optional<QString> read_all(int fd, qint64 size, PageBuffer& bytes) {
     try {
@@ -135,17 +127,6 @@ std::optional<QString> read_regular_file(const QString& path, PageBuffer& bytes)
     return error;
 }
 
-LogFileContent read_log_file(const QString& path) {
-    const LogTarget target = find_log_target(path);
-    LogFileContent content;
-    content.exists = target.exists;
-    if (!target.exists)
-        return content;
-    content.regular = !target.refusal;
-    content.error = target.refusal ? target.refusal : read_regular_file(target.path, content.bytes);
-    return content;
-}
-
 // Makes a finished rename survive a power failure. File systems that cannot
 // sync a directory answer EINVAL; on them there is nothing more to do.
 std::optional<QString> sync_directory(const QString& directory) {
@@ -177,8 +158,18 @@ QString backup_file_name(const QString& log_path, const QDateTime& taken, int nu
 
 } // namespace
 
-LoadedLog load_log_file(const QString& path) {
-    LogFileContent content = read_log_file(path);
+LogFileContent read_log_file(const QString& path) {
+    const LogTarget target = find_log_target(path);
+    LogFileContent content;
+    content.exists = target.exists;
+    if (!target.exists)
+        return content;
+    content.regular = !target.refusal;
+    content.error = target.refusal ? target.refusal : read_regular_file(target.path, content.bytes);
+    return content;
+}
+
+LoadedLog index_log_file(LogFileContent content) {
     LoadedLog loaded;
     loaded.exists = content.exists;
     if (content.error) {
@@ -187,7 +178,15 @@ LoadedLog load_log_file(const QString& path) {
         loaded.keeps_unloaded_data = content.regular;
         return loaded;
     }
-    loaded.parsed = parse_log(content.bytes.view());
+    try {
+        loaded.parsed = parse_log(content.bytes.view());
+    } catch (const std::bad_alloc&) {
+        // The window may already show the newest lines; a save of those alone
+        // would lose the rest, so the file counts as not read at all.
+        loaded.error = QStringLiteral("Nicht genug Arbeitsspeicher, um die Zeilen der Datei zu lesen.");
+        loaded.keeps_unloaded_data = true;
+        return loaded;
+    }
     if (loaded.parsed.invalid_line)
         loaded.error = QStringLiteral("Zeile %1 ist kein gültiges UTF-8; sie und alle folgenden "
                                       "Zeilen wurden nicht gelesen.")
@@ -195,6 +194,10 @@ LoadedLog load_log_file(const QString& path) {
     loaded.keeps_unloaded_data = loaded.error || loaded.parsed.skipped_lines > 0;
     loaded.bytes = std::move(content.bytes);
     return loaded;
+}
+
+LoadedLog load_log_file(const QString& path) {
+    return index_log_file(read_log_file(path));
 }
 
 std::optional<QString> write_log_file(const QString& path, QByteArrayView bytes) {

@@ -22,8 +22,20 @@ struct LoadedLog {
     bool keeps_unloaded_data = false;
 };
 
+// A log file's bytes as read, before they are indexed.
+struct LogFileContent {
+    bool exists = false;
+    // The name leads to a regular file, which a save may replace.
+    bool regular = false;
+    PageBuffer bytes;
+    std::optional<QString> error;
+};
+
 // Only a regular file, or a chain of links that ends in one, is read; a name
 // that leads nowhere yet is a log not yet written.
+LogFileContent read_log_file(const QString& path);
+LoadedLog index_log_file(LogFileContent content);
+// Both of these in turn.
 LoadedLog load_log_file(const QString& path);
 
 // Replaces the file's content as a whole and durably, or leaves the old content

@@ -27,21 +27,25 @@ std::optional<QString> LogFolder::create_image_dir() const {
     return std::nullopt;
 }
 
-LogFolder::Loaded LogFolder::load(const QDateTime& now) {
-    Loaded loaded{load_log_file(temp_file), {}};
+LogFolder::Loaded LogFolder::index(LogFileContent content, const QDateTime& now) {
+    Loaded loaded{index_log_file(std::move(content)), {}};
     backup_owed = loaded.log.keeps_unloaded_data;
     loaded.backup = keep_owed_backup(now);
     return loaded;
 }
 
-LogFolder::Opened LogFolder::open(const QDateTime& now) {
+LogFolder::Loaded LogFolder::load(const QDateTime& now) {
+    return index(read_log_file(temp_file), now);
+}
+
+LogFolder::Opened LogFolder::open() {
     Opened opened;
     opened.lock = lock();
     if (opened.lock != LockOutcome::Locked)
         return opened;
     opened.image_dir_error = create_image_dir();
     if (!opened.image_dir_error)
-        opened.loaded = load(now);
+        opened.content = read_log_file(temp_file);
     return opened;
 }
 
@@ -73,10 +77,41 @@ BackupCopy LogFolder::keep_owed_backup(const QDateTime& now) {
     return backup;
 }
 
+namespace {
+
+// A screenful of rows many times over, and quick enough to index that the
+// window need not wait for it.
+constexpr qsizetype NEWEST_BYTES = 64 * 1024;
+
+// A short log is indexed here and now. A long one is indexed when the window
+// asks for it after its first paint: on two processors, indexing it alongside
+// Qt's start and the X server delayed the window more than it saved.
+void prepare_loading(OpenedFolder& opened, LogFileContent content, const QDateTime& now) {
+    opened.newest = newest_lines(content.bytes.view(), NEWEST_BYTES);
+    LogFolder* folder = opened.folder.get();
+    if (opened.newest.whole_log) {
+        std::promise<LogFolder::Loaded> loaded;
+        loaded.set_value(folder->index(std::move(content), now));
+        opened.loading = loaded.get_future();
+        return;
+    }
+    opened.loading = std::async(std::launch::deferred,
+                                [folder, content = std::move(content), now]() mutable {
+                                    return folder->index(std::move(content), now);
+                                });
+}
+
+} // namespace
+
 std::future<OpenedFolder> open_log_folder(const QDateTime& now) {
     return std::async(std::launch::async, [now] {
-        OpenedFolder opened{std::make_unique<LogFolder>(), {}};
-        opened.outcome = opened.folder->open(now);
+        OpenedFolder opened;
+        opened.folder = std::make_unique<LogFolder>();
+        LogFolder::Opened outcome = opened.folder->open();
+        opened.lock = outcome.lock;
+        opened.image_dir_error = outcome.image_dir_error;
+        if (outcome.content)
+            prepare_loading(opened, std::move(*outcome.content), now);
         return opened;
     });
 }

@@ -31,17 +31,20 @@ public:
         // The copy a partly read file got, or why it could not be made.
         BackupCopy backup;
     };
+    // Indexes what was read; a copy of a file that will not be read in full
+    // is made here, before any save can replace it.
+    Loaded index(LogFileContent content, const QDateTime& now);
     Loaded load(const QDateTime& now);
 
     // What start-up needs, in its order: the lock, the picture folder, the
-    // log. The first step that fails ends it.
+    // log's bytes. The first step that fails ends it.
     struct Opened {
         LockOutcome lock = LockOutcome::Unavailable;
         std::optional<QString> image_dir_error;
         // Read only when the lock is held and the picture folder is there.
-        std::optional<Loaded> loaded;
+        std::optional<LogFileContent> content;
     };
-    Opened open(const QDateTime& now);
+    Opened open();
 
     struct SaveFailure {
         QString reason;
@@ -71,10 +74,17 @@ private:
 
 struct OpenedFolder {
     std::unique_ptr<LogFolder> folder;
-    LogFolder::Opened outcome;
+    LogFolder::LockOutcome lock = LogFolder::LockOutcome::Unavailable;
+    std::optional<QString> image_dir_error;
+    // What the window shows first. The whole log comes through `loading`:
+    // a long one is indexed only when that is first asked for, so that its
+    // indexing does not compete with the window's start. It uses `folder`.
+    NewestLines newest;
+    std::future<LogFolder::Loaded> loading;
 };
 
 // Opens a LogFolder on a thread of its own: locking it and reading a long log
 // take about as long as Qt's start and the building of the window, so all of
-// it can happen at once.
+// it can happen at once. Its future is ready once the log's bytes are read and
+// their newest lines indexed.
 std::future<OpenedFolder> open_log_folder(const QDateTime& now);

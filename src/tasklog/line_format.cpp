@@ -201,6 +201,19 @@ ParsedLog parse_log_split(QByteArrayView bytes, qsizetype split) {
     return log;
 }
 
+NewestLines newest_lines(QByteArrayView bytes, qsizetype wanted) {
+    NewestLines newest;
+    if (bytes.size() <= wanted)
+        return newest;
+    newest.whole_log = false;
+    const qsizetype line_feed = bytes.indexOf('\n', bytes.size() - wanted - 1);
+    if (line_feed < 0)
+        return newest;
+    newest.bytes = PageBuffer(bytes.sliced(line_feed + 1));
+    newest.parsed = parse_log(newest.bytes.view());
+    return newest;
+}
+
 QByteArray format_line(const TaskEntry& entry) {
     QByteArray line;
     for (int field = 0; field < TaskEntry::FIELD_COUNT; ++field) {

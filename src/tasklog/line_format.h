@@ -50,6 +50,22 @@ ParsedLog parse_log(QByteArrayView bytes);
 // for tests, which compare it with one reading from start to end.
 ParsedLog parse_log_split(QByteArrayView bytes, qsizetype split);
 
+// The newest lines of a log, copied out and indexed on their own, for a window
+// to show while the whole log is still being indexed. They start just after a
+// line feed, where the whole reading starts a line too, so each of their rows
+// reads there as it does here.
+struct NewestLines {
+    PageBuffer bytes;
+    ParsedLog parsed;
+    // The log is no longer than what was asked for; nothing was copied, and
+    // the whole reading is as quick as this one would be.
+    bool whole_log = true;
+};
+
+// The lines within the last `wanted` bytes; none when a line longer than that
+// ends the log.
+NewestLines newest_lines(QByteArrayView bytes, qsizetype wanted);
+
 QByteArray format_line(const TaskEntry& entry);
 
 // The given field of a line that has seven fields.

@@ -63,18 +63,25 @@ TaskLogger::TaskLogger(QWidget* root, std::future<OpenedFolder> opening)
     setup_ui();
     OpenedFolder opened = opening.get();
     log_folder = std::move(opened.folder);
-    const LogFolder::Opened& outcome = opened.outcome;
-    if (outcome.lock != LogFolder::LockOutcome::Locked)
-        throw StartupError(texts::lock_refused(outcome.lock, log_folder->lock_file_name()));
-    if (outcome.image_dir_error)
+    if (opened.lock != LogFolder::LockOutcome::Locked)
+        throw StartupError(texts::lock_refused(opened.lock, log_folder->lock_file_name()));
+    if (opened.image_dir_error)
         throw StartupError(
-            texts::image_dir_not_created(log_folder->image_dir, *outcome.image_dir_error));
+            texts::image_dir_not_created(log_folder->image_dir, *opened.image_dir_error));
     connect_actions();
     root->installEventFilter(new CloseRequestFilter(root, this));
-    load_entries(std::move(*opened.outcome.loaded));
+    loading = std::move(opened.loading);
+    if (opened.newest.whole_log) {
+        finish_loading();
+        return;
+    }
+    task_log.load(std::move(opened.newest.bytes), std::move(opened.newest.parsed));
+    tree->scrollToBottom();
+    after_first_paint([this] { run_guarded(&TaskLogger::finish_loading); });
 }
 
 void TaskLogger::start_task() {
+    finish_loading();
     const TaskLog::StartResult result = task_log.start(input_text->text(), Clock::now());
     if (const std::optional<QString> warning = refusal(result.outcome)) {
         message_box::warning(root, *warning);
@@ -87,6 +94,7 @@ void TaskLogger::start_task() {
 }
 
 void TaskLogger::stop_task() {
+    finish_loading();
     const TaskLog::StopResult result = task_log.stop(Clock::now());
     if (result.outcome == TaskLog::StopOutcome::NothingRunning) {
         message_box::warning(root, texts::NOTHING_RUNNING);
@@ -103,6 +111,7 @@ void TaskLogger::stop_task() {
 }
 
 void TaskLogger::delete_task() {
+    finish_loading();
     const QModelIndexList selected = tree->selectionModel()->selectedRows();
     if (selected.isEmpty()) {
         message_box::warning(root, texts::NOTHING_SELECTED);
@@ -118,6 +127,7 @@ void TaskLogger::delete_task() {
 }
 
 void TaskLogger::clear_entries() {
+    finish_loading();
     if (!message_box::confirm(root, texts::CONFIRM_CLEAR))
         return;
     const LogFolder::Cleared cleared = log_folder->clear();
@@ -146,8 +156,17 @@ void TaskLogger::report_picture_deletion(const PictureDeletion& pictures) {
 }
 
 void TaskLogger::save_temp_entries() {
+    finish_loading();
     if (const auto failure = log_folder->save(task_log.model()->log_bytes(), Clock::now()))
         message_box::error(root, texts::save_failed(*failure));
+}
+
+void TaskLogger::finish_loading() {
+    if (!loading.valid())
+        return;
+    LogFolder::Loaded loaded = loading.get();
+    task_log.clear();
+    load_entries(std::move(loaded));
 }
 
 void TaskLogger::load_entries(LogFolder::Loaded loaded) {
@@ -165,6 +184,7 @@ void TaskLogger::load_entries(LogFolder::Loaded loaded) {
 }
 
 bool TaskLogger::on_closing() {
+    finish_loading();
     const auto failure = log_folder->save(task_log.model()->log_bytes(), Clock::now());
     // The person may still free space or fix the folder; closing now would
     // lose the last change.

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QString>
+#include <functional>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -37,7 +38,8 @@ public:
     // Takes over the folder `opening` opens; main starts that before Qt, so
     // both run at once. Throws StartupError when Pensumo already runs on this
     // log or the picture folder cannot be created. Handles the window's close
-    // request.
+    // request. A long log shows its newest rows first and all of them once
+    // the window has been painted.
     explicit TaskLogger(QWidget* root,
                         std::future<OpenedFolder> opening = open_log_folder(Clock::now()));
 
@@ -46,6 +48,10 @@ public:
     void delete_task();
     void clear_entries();
     void save_temp_entries();
+    // Puts the whole log in place of the newest rows shown first, waiting for
+    // its indexing if need be. Every operation does this first, so none acts
+    // on part of the log.
+    void finish_loading();
     // Handler of the window manager's close request: saves, and tells whether
     // the window may close.
     bool on_closing();
@@ -65,6 +71,7 @@ private:
     void set_tab_order();
     void connect_actions();
     void load_entries(LogFolder::Loaded loaded);
+    void after_first_paint(std::function<void()> action);
 
     // Runs one operation to its end; a failure nothing else handles ends only
     // that operation, never the program.
@@ -75,6 +82,8 @@ private:
 
     QWidget* root;
     std::unique_ptr<LogFolder> log_folder;
+    // Declared after the folder, so it goes first: it refers to the folder.
+    std::future<LogFolder::Loaded> loading;
     TaskLog task_log;
 
     QTableView* tree = nullptr;

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -64,14 +65,14 @@ QIcon window_icon() {
     return icon;
 }
 
-// Decoding the icon's renderings and handing them to the window system take
-// longer than drawing the whole window, and nothing on screen waits for the
-// icon; so it follows the window's first paint.
-class IconAfterFirstPaint : public QObject {
+// Runs an action once the window has been painted for the first time, so
+// that what nothing on screen waits for does not hold up the first picture.
+class AfterFirstPaint : public QObject {
 public:
-    explicit IconAfterFirstPaint(QWidget* window)
+    AfterFirstPaint(QWidget* window, std::function<void()> action)
         : QObject(window)
-        , window(window) {
+        , window(window)
+        , action(std::move(action)) {
         window->installEventFilter(this);
     }
 
@@ -79,14 +80,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window && event->type() == QEvent::Paint) {
             window->removeEventFilter(this);
-            QTimer::singleShot(0, window,
-                               [window = window] { window->setWindowIcon(window_icon()); });
+            QTimer::singleShot(0, this, [this] {
+                action();
+                deleteLater();
+            });
         }
         return false;
     }
 
 private:
     QWidget* window;
+    std::function<void()> action;
 };
 
 QFrame* make_frame(const char* name, QWidget* parent) {
@@ -145,11 +149,17 @@ void TaskLogger::setup_ui() {
     set_tab_order();
 }
 
+void TaskLogger::after_first_paint(std::function<void()> action) {
+    new AfterFirstPaint(root, std::move(action));
+}
+
 void TaskLogger::setup_window() {
     root->setWindowTitle(texts::TITLE);
     root->resize(WINDOW_WIDTH, WINDOW_HEIGHT);
     root->setObjectName(QStringLiteral("root"));
-    new IconAfterFirstPaint(root);
+    // Decoding the icon's renderings and handing them to the window system
+    // take longer than drawing the whole window.
+    after_first_paint([root = root] { root->setWindowIcon(window_icon()); });
     // A window paints its background with its palette's window colour.
     QPalette palette;
     palette.setColor(QPalette::Window, QColor(BG_COLOR));

@@ -29,6 +29,7 @@ private slots:
     void failed_save_keeps_old_file_data();
     void failed_save_keeps_old_file();
     void read_error_keeps_file_for_a_copy();
+    void refused_memory_while_indexing_keeps_file_for_a_copy();
     void failed_backup_leaves_no_partial_copy();
     void missing_backup_blocks_the_save();
 
@@ -88,6 +89,28 @@ void TestLogFileFaults::read_error_keeps_file_for_a_copy() {
     QVERIFY2(loaded.error->contains(qt_error_string(EIO)), qPrintable(*loaded.error));
     QVERIFY(loaded.parsed.rows.isEmpty());
     QVERIFY(loaded.keeps_unloaded_data);
+}
+
+// The window may show the newest lines before the whole log is indexed; if
+// indexing fails, no save may put those few lines in place of the file.
+void TestLogFileFaults::refused_memory_while_indexing_keeps_file_for_a_copy() {
+    write_file(u"tasks_log.tmp"_s, NEW_LOG);
+    LogFolder log_folder;
+    LogFileContent content = read_log_file(u"tasks_log.tmp"_s);
+    QCOMPARE(content.bytes.view(), NEW_LOG);
+    LogFolder::Loaded loaded;
+    {
+        InjectedFault fault("posix/mm/mmap", ENOMEM);
+        loaded = log_folder.index(std::move(content), Clock::now());
+    }
+    QVERIFY(loaded.log.error);
+    QVERIFY2(loaded.log.error->contains(u"Arbeitsspeicher"_s), qPrintable(*loaded.log.error));
+    QVERIFY(loaded.log.parsed.rows.isEmpty());
+    QVERIFY(loaded.log.bytes.isEmpty());
+
+    QCOMPARE(log_folder.save(OLD_LOG, Clock::now()).has_value(), false);
+    QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), NEW_LOG);
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), OLD_LOG);
 }
 
 void TestLogFileFaults::failed_backup_leaves_no_partial_copy() {

@@ -11,6 +11,8 @@ class TestLineFormat : public QObject {
 private slots:
     void reader_data();
     void reader();
+    void newest_lines_start_a_line_data();
+    void newest_lines_start_a_line();
     void round_trip_data();
     void round_trip();
 };
@@ -120,6 +122,58 @@ void TestLineFormat::reader() {
             in_parts == whole,
             qPrintable(QStringLiteral("geteilt bei %1: %2").arg(split).arg(in_parts.join(u" / "))));
     }
+
+    // The window shows the newest lines before the whole log is read; each of
+    // their rows must be one the whole reading ends with. Past an invalid
+    // line the whole reading has no rows to compare with.
+    for (qsizetype wanted = 0; wanted <= file.size(); wanted += step) {
+        const NewestLines newest = newest_lines(file, wanted);
+        QCOMPARE(newest.whole_log, wanted >= file.size());
+        QVERIFY(newest.bytes.size() <= wanted);
+        const QStringList newest_rows =
+            loaded_lines(newest.bytes.view().toByteArray(), newest.parsed);
+        if (invalid_line == 0)
+            QVERIFY2(rows.mid(rows.size() - newest_rows.size()) == newest_rows,
+                     qPrintable(QStringLiteral("neueste %1 Bytes: %2")
+                                    .arg(wanted)
+                                    .arg(newest_rows.join(u" / "))));
+    }
+}
+
+void TestLineFormat::newest_lines_start_a_line_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<QStringList>("rows");
+
+    const QByteArray a = "2026-12-14|09:15:02|10:02:44|0:47:42|Angebot|No Image|Stopped";
+    const QByteArray b = "2026-12-14|10:05:10|10:06:00|0:00:50|Rückruf|No Image|Stopped";
+    const QByteArray c = "2026-12-14|11:00:00|||Größe ändern|No Image|Running";
+    const auto row = [](const QByteArray& line) { return QString::fromUtf8(line); };
+
+    QTest::newRow("cut inside a line: from the next one")
+        << a + "\n" + b + "\n" + c + "\n" << int(b.size() + c.size()) << QStringList{row(c)};
+    QTest::newRow("cut just after a line feed: from there")
+        << a + "\n" + b + "\n" + c + "\n" << int(b.size() + c.size() + 2)
+        << QStringList{row(b), row(c)};
+    QTest::newRow("cut between CR and LF: after the LF")
+        << a + "\r\n" + b + "\r\n" + c + "\r\n" << int(b.size() + c.size() + 5)
+        << QStringList{row(b), row(c)};
+    QTest::newRow("last line without a break")
+        << a + "\n" + b + "\n" + c << int(b.size() + c.size() + 1) << QStringList{row(b), row(c)};
+    QTest::newRow("lone CRs only: no line feed to start at")
+        << a + "\r" + b + "\r" + c + "\r" << int(b.size() + c.size() + 2) << QStringList();
+}
+
+void TestLineFormat::newest_lines_start_a_line() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, wanted);
+    QFETCH(QStringList, rows);
+
+    const NewestLines newest = newest_lines(file, wanted);
+    QVERIFY(!newest.whole_log);
+    QCOMPARE(loaded_lines(newest.bytes.view().toByteArray(), newest.parsed), rows);
+    // The newest running line is the last row here.
+    QCOMPARE(newest.parsed.running_row, rows.size() - 1);
 }
 
 void TestLineFormat::round_trip_data() {

@@ -119,6 +119,12 @@ const QByteArray STOPPED_LINE =
     "2026-12-13|08:00:00|08:30:00|0:30:00|Größe ändern|No Image|Stopped";
 const QByteArray RUNNING_LINE = "2026-12-13|09:00:00|||Rückruf|No Image|Running";
 
+// Longer than what the window reads first, so only its newest lines are shown
+// before the first paint; `first_line` stands where that reading cannot see it.
+QByteArray long_log(const QByteArray& first_line) {
+    return first_line + "\n" + (STOPPED_LINE + "\n").repeated(3000);
+}
+
 } // namespace
 
 // Each test runs in a fresh working folder with its own window.
@@ -156,6 +162,10 @@ private slots:
     void load_shows_what_was_read();
     void first_save_after_partial_load_keeps_the_copy();
     void only_the_later_running_line_can_be_stopped();
+    void long_log_shows_newest_rows_until_painted_data();
+    void long_log_shows_newest_rows_until_painted();
+    void operations_act_on_the_whole_long_log_data();
+    void operations_act_on_the_whole_long_log();
     void failed_save_keeps_file_and_table_data();
     void failed_save_keeps_file_and_table();
     void second_copy_in_folder_is_refused();
@@ -812,6 +822,72 @@ void TestTaskLogger::only_the_later_running_line_can_be_stopped() {
     QCOMPARE(boxes->shown.size(), 1);
     QCOMPARE(boxes->shown.at(0).text, u"Kein aktiver Task zum Stoppen"_s);
     QCOMPARE(row_values(tree, 0).at(6), u"Running"_s);
+}
+
+void TestTaskLogger::long_log_shows_newest_rows_until_painted_data() {
+    QTest::addColumn<QByteArray>("first_line");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("running_row");
+    QTest::addColumn<int>("error_boxes");
+    QTest::newRow("running task at the top") << RUNNING_LINE << 3001 << 0 << 0;
+    // The whole reading stops there, so the newest rows shown first go.
+    QTest::newRow("invalid UTF-8 at the top") << QByteArray("\xff|||||") << 0 << -1 << 1;
+}
+
+void TestTaskLogger::long_log_shows_newest_rows_until_painted() {
+    QFETCH(QByteArray, first_line);
+    QFETCH(int, rows);
+    QFETCH(int, running_row);
+    QFETCH(int, error_boxes);
+    write_file(u"tasks_log.tmp"_s, long_log(first_line));
+    open_window();
+
+    auto* tree = widget<QTableView>("tree");
+    const int shown_first = tree->model()->rowCount();
+    QVERIFY2(shown_first > 0 && shown_first < 3000, qPrintable(QString::number(shown_first)));
+    QCOMPARE(row_values(tree, shown_first - 1).join(u'|'), QString::fromUtf8(STOPPED_LINE));
+    QVERIFY(boxes->shown.isEmpty());
+
+    root->show();
+    QTRY_COMPARE(tree->model()->rowCount(), rows);
+    QCOMPARE(logger->running_task().row(), running_row);
+    QCOMPARE(boxes->shown.size(), error_boxes);
+    QCOMPARE(widget<QLabel>("status_label")->text() == u"Gespeicherte Tasks geladen"_s,
+             error_boxes == 0);
+}
+
+void TestTaskLogger::operations_act_on_the_whole_long_log_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("Stop") << u"Stop"_s;
+    QTest::newRow("Start") << u"Start"_s;
+    QTest::newRow("closing") << u"closing"_s;
+}
+
+// Before the first paint the table holds only the newest rows; an operation
+// then must neither miss the running task above them nor save them alone.
+void TestTaskLogger::operations_act_on_the_whole_long_log() {
+    QFETCH(QString, operation);
+    const QByteArray log = long_log(RUNNING_LINE);
+    write_file(u"tasks_log.tmp"_s, log);
+    open_window();
+    auto* tree = widget<QTableView>("tree");
+    QVERIFY(tree->model()->rowCount() < 3000);
+
+    QByteArray expected = log;
+    if (operation == u"Stop") {
+        QTest::mouseClick(widget<QPushButton>("stop_button"), Qt::LeftButton);
+        QCOMPARE(row_values(tree, 0).at(6), u"Stopped"_s);
+        expected = row_values(tree, 0).join(u'|').toUtf8() + log.sliced(log.indexOf('\n'));
+    } else if (operation == u"Start") {
+        type_text(widget<QLineEdit>("input_text"), u"Neu"_s);
+        QTest::keyClick(widget<QLineEdit>("input_text"), Qt::Key_Return);
+        QCOMPARE(boxes->shown.size(), 1);
+        QCOMPARE(boxes->shown.at(0).text, u"Es läuft bereits ein Task."_s);
+    } else {
+        QVERIFY(logger->on_closing());
+    }
+    QCOMPARE(tree->model()->rowCount(), 3001);
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), expected);
 }
 
 void TestTaskLogger::failed_save_keeps_file_and_table_data() {
