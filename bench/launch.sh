@@ -64,8 +64,9 @@ empty_rss=
 
 echo "Start bis sichtbares Fenster unter Xvfb, Median aus $pairs Durchgängen"
 echo "A = pensumo, B = leeres Qt-Fenster, C = leeres Qt-Fenster mit einer Textzeile${earlier:+, V = $earlier}"
-printf '%-6s %8s %8s %8s %8s %8s %8s %8s %8s %8s %12s %8s %12s\n' \
-  Log "A ms" "B ms" "C ms" "A/B" "A/C" Ziel "V/C" "A MiB" "B MiB" "A über leer" Ziel "V über leer"
+printf '%-6s %8s %8s %8s %8s %8s %8s %8s %9s %8s %8s %12s %8s %12s\n' \
+  Log "A ms" "B ms" "C ms" "A/B" "A/C" Ziel "V/C" "A fertig" "A MiB" "B MiB" "A über leer" Ziel \
+  "V über leer"
 empty_earlier_rss=
 for entries in "${sizes[@]}"; do
   : >"$work/a" && : >"$work/b" && : >"$work/c" && : >"$work/v"
@@ -79,6 +80,7 @@ for entries in "${sizes[@]}"; do
   b_ms=$(cut -d' ' -f1 "$work/b" | median)
   c_ms=$(cut -d' ' -f1 "$work/c" | median)
   a_kib=$(cut -d' ' -f2 "$work/a" | median)
+  a_done=$(cut -d' ' -f3 "$work/a" | median)
   b_kib=$(cut -d' ' -f2 "$work/b" | median)
   v_ms= && v_kib=
   if [ -n "$earlier" ]; then
@@ -90,17 +92,19 @@ for entries in "${sizes[@]}"; do
   awk -v label="$(label "$entries")" -v a_ms="$a_ms" -v b_ms="$b_ms" -v c_ms="$c_ms" -v a_kib="$a_kib" \
     -v b_kib="$b_kib" -v empty="$empty_rss" -v time_target="${time_target[$entries]:-}" \
     -v memory_target="${memory_target[$entries]:-}" -v v_ms="$v_ms" -v v_kib="$v_kib" \
-    -v empty_earlier="$empty_earlier_rss" 'BEGIN {
+    -v empty_earlier="$empty_earlier_rss" -v a_done="$a_done" 'BEGIN {
       ratio = a_ms / c_ms
       over = (a_kib - empty) / 1024
       time_goal = time_target == "" ? "-" : sprintf("%s%s", time_target, ratio <= time_target ? "" : "!")
       memory_goal = memory_target == "" ? "-" : sprintf("%s%s", memory_target, over <= memory_target ? "" : "!")
       earlier_ratio = v_ms == "" ? "-" : sprintf("%.2f", v_ms / c_ms)
       earlier_over = v_kib == "" ? "-" : sprintf("%.1f", (v_kib - empty_earlier) / 1024)
-      printf "%-6s %8.1f %8.1f %8.1f %8.2f %8.2f %8s %8s %8.1f %8.1f %12.1f %8s %12s\n", label, a_ms, b_ms,
-        c_ms, a_ms / b_ms, ratio, time_goal, earlier_ratio, a_kib / 1024, b_kib / 1024, over,
-        memory_goal, earlier_over
+      printf "%-6s %8.1f %8.1f %8.1f %8.2f %8.2f %8s %8s %9.0f %8.1f %8.1f %12.1f %8s %12s\n", label,
+        a_ms, b_ms, c_ms, a_ms / b_ms, ratio, time_goal, earlier_ratio, a_done, a_kib / 1024,
+        b_kib / 1024, over, memory_goal, earlier_over
     }'
 done
 echo "Ziel: höchstens dieses Verhältnis bzw. so viele MiB; ! = verfehlt."
-echo "Speicher: höchster belegter Arbeitsspeicher (max RSS) bis nach dem ersten Zeichnen."
+echo "A fertig: ms bis zur letzten Arbeit von pensumo nach dem Zeigen, alle Einträge in der Tabelle"
+echo "(auf etwa 10 ms genau, am Prozessorzähler des Kernels gemessen)."
+echo "Speicher: höchster belegter Arbeitsspeicher (max RSS), bis pensumo danach zur Ruhe kommt."

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and watches the X server from outside until the program
 // maps its top-level window, so the same observer times every program alike.
-// Prints the milliseconds from launch to mapped window and the program's peak
-// resident memory in KiB once it has gone idle after mapping.
+// Prints the milliseconds from launch to mapped window, the program's peak
+// resident memory in KiB once it has gone idle after mapping, and the
+// milliseconds from launch to its last use of the processor before that.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <chrono>
@@ -25,8 +26,8 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr auto MAP_TIMEOUT = 120s;
 // After mapping, the first paint and whatever follows it must have settled
 // before the peak memory is read.
-constexpr auto IDLE_SAMPLE = 20ms;
-constexpr int IDLE_SAMPLES = 5;
+constexpr auto IDLE_SAMPLE = 5ms;
+constexpr int IDLE_SAMPLES = 20;
 constexpr auto IDLE_TIMEOUT = 10s;
 
 long window_pid(Display* display, Window window) {
@@ -84,16 +85,22 @@ long cpu_ticks(pid_t pid) {
     return utime + stime;
 }
 
-void wait_until_idle(pid_t pid) {
+// Returns when the program last used the processor: with a long log, the
+// moment its whole table is in.
+SteadyClock::time_point wait_until_idle(pid_t pid) {
     const auto deadline = SteadyClock::now() + IDLE_TIMEOUT;
     long last = cpu_ticks(pid);
+    auto last_busy = SteadyClock::now();
     int quiet = 0;
     while (quiet < IDLE_SAMPLES && SteadyClock::now() < deadline) {
         std::this_thread::sleep_for(IDLE_SAMPLE);
         const long now = cpu_ticks(pid);
         quiet = now == last ? quiet + 1 : 0;
+        if (now != last)
+            last_busy = SteadyClock::now();
         last = now;
     }
+    return last_busy;
 }
 
 } // namespace
@@ -120,8 +127,7 @@ int main(int argc, char* argv[]) {
     }
     const bool mapped = wait_for_map(display, child);
     const auto map_time = SteadyClock::now() - launched;
-    if (mapped)
-        wait_until_idle(child);
+    const auto settle_time = (mapped ? wait_until_idle(child) : SteadyClock::now()) - launched;
     kill(child, SIGKILL);
     int status = 0;
     rusage usage{};
@@ -131,7 +137,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "launch_watch: %s hat kein Fenster gezeigt\n", argv[1]);
         return 1;
     }
-    std::printf("%.1f %ld\n", std::chrono::duration<double, std::milli>(map_time).count(),
-                usage.ru_maxrss);
+    const auto milliseconds = [](auto span) {
+        return std::chrono::duration<double, std::milli>(span).count();
+    };
+    std::printf("%.1f %ld %.0f\n", milliseconds(map_time), usage.ru_maxrss,
+                milliseconds(settle_time));
     return 0;
 }
