@@ -84,8 +84,9 @@ QString too_large_reason(qint64 size) {
         .arg(MAX_LOG_BYTES >> 20);
 }
 
-// Reads the whole of an open regular file of the given size.
-std::optional<QString> read_all(int fd, qint64 size, PageBuffer& bytes) {
+// Reads `size` bytes from `offset` of an open regular file, or as many as are
+// there.
+std::optional<QString> read_at(int fd, qint64 offset, qint64 size, PageBuffer& bytes) {
     try {
         bytes.resize(size);
     } catch (const std::bad_alloc&) {
@@ -93,7 +94,8 @@ std::optional<QString> read_all(int fd, qint64 size, PageBuffer& bytes) {
     }
     qint64 done = 0;
     while (done < size) {
-        const ssize_t count = ::read(fd, bytes.data() + done, std::size_t(size - done));
+        const ssize_t count =
+            ::pread(fd, bytes.data() + done, std::size_t(size - done), offset + done);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
@@ -108,8 +110,10 @@ std::optional<QString> read_all(int fd, qint64 size, PageBuffer& bytes) {
 }
 
 // Opened without blocking, so a pipe that slipped in after the check cannot
-// hang the program; the open file is checked once more.
-std::optional<QString> read_regular_file(const QString& path, PageBuffer& bytes) {
+// hang the program; the open file is checked once more. Of a file longer than
+// `at_most` bytes only its last `at_most` are read.
+std::optional<QString> read_regular_file(const QString& path, qint64 at_most,
+                                         LogFileContent& content) {
     const int fd = ::open(to_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return qt_error_string(errno);
@@ -121,8 +125,11 @@ std::optional<QString> read_regular_file(const QString& path, PageBuffer& bytes)
         error = not_a_file_reason(QFileInfo(path).fileName(), status.st_mode);
     else if (status.st_size > MAX_LOG_BYTES)
         error = too_large_reason(status.st_size);
-    else
-        error = read_all(fd, status.st_size, bytes);
+    else {
+        content.whole = status.st_size <= at_most;
+        const qint64 size = std::min<qint64>(status.st_size, at_most);
+        error = read_at(fd, status.st_size - size, size, content.bytes);
+    }
     ::close(fd);
     return error;
 }
@@ -159,17 +166,22 @@ QString backup_file_name(const QString& log_path, const QDateTime& taken, int nu
 } // namespace
 
 LogFileContent read_log_file(const QString& path) {
+    return read_newest_bytes(path, MAX_LOG_BYTES);
+}
+
+LogFileContent read_newest_bytes(const QString& path, qsizetype wanted) {
     const LogTarget target = find_log_target(path);
     LogFileContent content;
     content.exists = target.exists;
     if (!target.exists)
         return content;
     content.regular = !target.refusal;
-    content.error = target.refusal ? target.refusal : read_regular_file(target.path, content.bytes);
+    content.error = target.refusal ? target.refusal : read_regular_file(target.path, wanted, content);
     return content;
 }
 
 LoadedLog index_log_file(LogFileContent content) {
+    Q_ASSERT(content.whole);
     LoadedLog loaded;
     loaded.exists = content.exists;
     if (content.error) {

@@ -28,12 +28,18 @@ struct LogFileContent {
     // The name leads to a regular file, which a save may replace.
     bool regular = false;
     PageBuffer bytes;
+    // The bytes are all of the file, not only its end.
+    bool whole = true;
     std::optional<QString> error;
 };
 
 // Only a regular file, or a chain of links that ends in one, is read; a name
 // that leads nowhere yet is a log not yet written.
 LogFileContent read_log_file(const QString& path);
+// The same, but of a file longer than `wanted` bytes only its last `wanted`:
+// enough for the newest lines, which a window shows before the whole log.
+LogFileContent read_newest_bytes(const QString& path, qsizetype wanted);
+// Only for all of a file: the rows indexed are what a save will write.
 LoadedLog index_log_file(LogFileContent content);
 // Both of these in turn.
 LoadedLog load_log_file(const QString& path);

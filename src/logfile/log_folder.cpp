@@ -38,14 +38,14 @@ LogFolder::Loaded LogFolder::load(const QDateTime& now) {
     return index(read_log_file(temp_file), now);
 }
 
-LogFolder::Opened LogFolder::open() {
+LogFolder::Opened LogFolder::open(qsizetype wanted) {
     Opened opened;
     opened.lock = lock();
     if (opened.lock != LockOutcome::Locked)
         return opened;
     opened.image_dir_error = create_image_dir();
     if (!opened.image_dir_error)
-        opened.content = read_log_file(temp_file);
+        opened.content = read_newest_bytes(temp_file, wanted);
     return opened;
 }
 
@@ -83,22 +83,21 @@ namespace {
 // window need not wait for it.
 constexpr qsizetype NEWEST_BYTES = 64 * 1024;
 
-// A short log is indexed here and now. A long one is indexed when the window
-// asks for it after its first paint: on two processors, indexing it alongside
-// Qt's start and the X server delayed the window more than it saved.
+// A short log is read and indexed here and now. A long one is read and
+// indexed when the window asks for it after its first paint: on two
+// processors, doing either alongside Qt's start and the X server delayed the
+// window more than it saved; with a million entries, every other window came
+// up 100 ms later while their 80 MiB were read.
 void prepare_loading(OpenedFolder& opened, LogFileContent content, const QDateTime& now) {
-    opened.newest = newest_lines(content.bytes.view(), NEWEST_BYTES);
     LogFolder* folder = opened.folder.get();
-    if (opened.newest.whole_log) {
+    if (content.whole) {
         std::promise<LogFolder::Loaded> loaded;
         loaded.set_value(folder->index(std::move(content), now));
         opened.loading = loaded.get_future();
         return;
     }
-    opened.loading = std::async(std::launch::deferred,
-                                [folder, content = std::move(content), now]() mutable {
-                                    return folder->index(std::move(content), now);
-                                });
+    opened.newest = newest_lines(content.bytes.view(), NEWEST_BYTES);
+    opened.loading = std::async(std::launch::deferred, [folder, now] { return folder->load(now); });
 }
 
 } // namespace
@@ -107,7 +106,8 @@ std::future<OpenedFolder> open_log_folder(const QDateTime& now) {
     return std::async(std::launch::async, [now] {
         OpenedFolder opened;
         opened.folder = std::make_unique<LogFolder>();
-        LogFolder::Opened outcome = opened.folder->open();
+        // One byte more, to see whether the newest lines start right after it.
+        LogFolder::Opened outcome = opened.folder->open(NEWEST_BYTES + 1);
         opened.lock = outcome.lock;
         opened.image_dir_error = outcome.image_dir_error;
         if (outcome.content)

@@ -37,14 +37,15 @@ public:
     Loaded load(const QDateTime& now);
 
     // What start-up needs, in its order: the lock, the picture folder, the
-    // log's bytes. The first step that fails ends it.
+    // log's newest bytes. The first step that fails ends it.
     struct Opened {
         LockOutcome lock = LockOutcome::Unavailable;
         std::optional<QString> image_dir_error;
-        // Read only when the lock is held and the picture folder is there.
+        // Read only when the lock is held and the picture folder is there: all
+        // of a short log, the last `wanted` bytes of a long one.
         std::optional<LogFileContent> content;
     };
-    Opened open();
+    Opened open(qsizetype wanted);
 
     struct SaveFailure {
         QString reason;
@@ -77,14 +78,14 @@ struct OpenedFolder {
     LogFolder::LockOutcome lock = LogFolder::LockOutcome::Unavailable;
     std::optional<QString> image_dir_error;
     // What the window shows first. The whole log comes through `loading`:
-    // a long one is indexed only when that is first asked for, so that its
-    // indexing does not compete with the window's start. It uses `folder`.
+    // a long one is read and indexed only when that is first asked for, so
+    // that neither competes with the window's start. It uses `folder`.
     NewestLines newest;
     std::future<LogFolder::Loaded> loading;
 };
 
 // Opens a LogFolder on a thread of its own: locking it and reading a long log
 // take about as long as Qt's start and the building of the window, so all of
-// it can happen at once. Its future is ready once the log's bytes are read and
-// their newest lines indexed.
+// it can happen at once. Its future is ready once the lock is taken and the
+// log's newest lines are read and indexed.
 std::future<OpenedFolder> open_log_folder(const QDateTime& now);

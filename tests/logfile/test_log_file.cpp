@@ -33,6 +33,8 @@ private slots:
     void write_faults_keep_old_file();
     void load_tells_what_a_save_would_lose_data();
     void load_tells_what_a_save_would_lose();
+    void newest_bytes_are_the_end_of_a_long_log_data();
+    void newest_bytes_are_the_end_of_a_long_log();
     void backup_never_replaces_a_copy();
     void backup_of_unreadable_name_fails();
 
@@ -154,6 +156,30 @@ void TestLogFile::load_tells_what_a_save_would_lose() {
     QCOMPARE(loaded.error.value_or(QString()), error);
     QCOMPARE(loaded.keeps_unloaded_data, keeps_unloaded_data);
     QCOMPARE(loaded.bytes.view().toByteArray(), file);
+}
+
+void TestLogFile::newest_bytes_are_the_end_of_a_long_log_data() {
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("longer than the log") << int(NEW_LOG.size() + 1) << NEW_LOG << true;
+    QTest::newRow("just the log") << int(NEW_LOG.size()) << NEW_LOG << true;
+    QTest::newRow("one byte short") << int(NEW_LOG.size() - 1) << NEW_LOG.sliced(1) << false;
+    QTest::newRow("its last line") << int(NEW_LOG.size() - OLD_LOG.size())
+                                   << NEW_LOG.sliced(OLD_LOG.size()) << false;
+}
+
+void TestLogFile::newest_bytes_are_the_end_of_a_long_log() {
+    QFETCH(int, wanted);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, whole);
+    const QString log = path(u"tasks_log.tmp"_s);
+    write_file(log, NEW_LOG);
+
+    const LogFileContent content = read_newest_bytes(log, wanted);
+    QCOMPARE(content.error, std::nullopt);
+    QCOMPARE(content.bytes.view().toByteArray(), bytes);
+    QCOMPARE(content.whole, whole);
 }
 
 void TestLogFile::backup_never_replaces_a_copy() {

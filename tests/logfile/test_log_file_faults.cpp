@@ -81,7 +81,7 @@ void TestLogFileFaults::read_error_keeps_file_for_a_copy() {
     write_file(u"tasks_log.tmp"_s, NEW_LOG);
     LoadedLog loaded;
     {
-        InjectedFault fault("posix/io/rw/read", EIO);
+        InjectedFault fault("posix/io/rw/pread", EIO);
         loaded = load_log_file(u"tasks_log.tmp"_s);
     }
     QVERIFY(loaded.exists);
