@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the log reader and checks what it promises: every
 // row is a trimmed, valid UTF-8 line of seven fields inside the input; the
-// rows survive a save and a second read unchanged; and the input read in two
-// parts gives what it gives read whole.
+// rows survive a save and a second read unchanged; the input read in two
+// parts gives what it gives read whole; and the newest lines, read on their
+// own for the window, are rows the whole reading ends with.
 //
 // With --repeat_to=BYTES each input is read repeated to about that size. Work
 // that grows faster than the log shows only at megabytes, and the run's
@@ -49,6 +50,24 @@ void check_row(QByteArrayView input, const LineSpan& span) {
     require(!text->front().isSpace() && !text->back().isSpace(), "row is trimmed");
 }
 
+// Past an invalid line the whole reading has no rows to compare with.
+void check_newest_lines(QByteArrayView input, const ParsedLog& log, qsizetype wanted) {
+    const NewestLines newest = newest_lines(input, wanted);
+    require(newest.whole_log == (input.size() <= wanted), "newest lines know a short log");
+    require(newest.bytes.size() <= wanted, "newest lines are within the bytes wanted");
+    if (log.invalid_line)
+        return;
+    const qsizetype first = log.rows.size() - newest.parsed.rows.size();
+    require(first >= 0, "no more newest rows than rows");
+    for (qsizetype row = 0; row < newest.parsed.rows.size(); ++row) {
+        const LineSpan& own = newest.parsed.rows.at(row);
+        const LineSpan& whole = log.rows.at(first + row);
+        require(newest.bytes.view().sliced(own.offset, own.length) ==
+                    input.sliced(whole.offset, whole.length),
+                "newest rows are the last rows");
+    }
+}
+
 QByteArray log_bytes(const uint8_t* data, size_t size) {
     const QByteArray input =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -90,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 in_parts.invalid_line == log.invalid_line && in_parts.lines == log.lines &&
                 in_parts.rows_fill_bytes == log.rows_fill_bytes,
             "a log read in two parts reads the same");
+    check_newest_lines(input, log, split);
 
     TaskTableModel table;
     table.append_lines(PageBuffer(input), log);
