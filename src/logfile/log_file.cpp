@@ -176,7 +176,8 @@ LogFileContent read_newest_bytes(const QString& path, qsizetype wanted) {
     if (!target.exists)
         return content;
     content.regular = !target.refusal;
-    content.error = target.refusal ? target.refusal : read_regular_file(target.path, wanted, content);
+    content.error =
+        target.refusal ? target.refusal : read_regular_file(target.path, wanted, content);
     return content;
 }
 
@@ -195,7 +196,8 @@ LoadedLog index_log_file(LogFileContent content) {
     } catch (const std::bad_alloc&) {
         // The window may already show the newest lines; a save of those alone
         // would lose the rest, so the file counts as not read at all.
-        loaded.error = QStringLiteral("Nicht genug Arbeitsspeicher, um die Zeilen der Datei zu lesen.");
+        loaded.error =
+            QStringLiteral("Nicht genug Arbeitsspeicher, um die Zeilen der Datei zu lesen.");
         loaded.keeps_unloaded_data = true;
         return loaded;
     }

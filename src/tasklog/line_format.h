@@ -51,7 +51,7 @@ ParsedLog parse_log(QByteArrayView bytes);
 ParsedLog parse_log_split(QByteArrayView bytes, qsizetype split);
 
 // The newest lines of a log, copied out and indexed on their own, for a window
-// to show while the whole log is still being indexed. They start just after a
+// to show before the whole log is read and indexed. They start just after a
 // line feed, where the whole reading starts a line too, so each of their rows
 // reads there as it does here.
 struct NewestLines {

@@ -165,8 +165,8 @@ void TestLogFile::newest_bytes_are_the_end_of_a_long_log_data() {
     QTest::newRow("longer than the log") << int(NEW_LOG.size() + 1) << NEW_LOG << true;
     QTest::newRow("just the log") << int(NEW_LOG.size()) << NEW_LOG << true;
     QTest::newRow("one byte short") << int(NEW_LOG.size() - 1) << NEW_LOG.sliced(1) << false;
-    QTest::newRow("its last line") << int(NEW_LOG.size() - OLD_LOG.size())
-                                   << NEW_LOG.sliced(OLD_LOG.size()) << false;
+    QTest::newRow("its last line")
+        << int(NEW_LOG.size() - OLD_LOG.size()) << NEW_LOG.sliced(OLD_LOG.size()) << false;
 }
 
 void TestLogFile::newest_bytes_are_the_end_of_a_long_log() {

@@ -151,13 +151,14 @@ void TestLineFormat::newest_lines_start_a_line_data() {
     const auto row = [](const QByteArray& line) { return QString::fromUtf8(line); };
 
     QTest::newRow("cut inside a line: from the next one")
-        << a + "\n" + b + "\n" + c + "\n" << int(b.size() + c.size()) << QStringList{row(c)};
+        << a + "\n" + b + "\n" + c + "\n"
+        << int(b.size() + c.size()) << QStringList{row(c)};
     QTest::newRow("cut just after a line feed: from there")
-        << a + "\n" + b + "\n" + c + "\n" << int(b.size() + c.size() + 2)
-        << QStringList{row(b), row(c)};
+        << a + "\n" + b + "\n" + c + "\n"
+        << int(b.size() + c.size() + 2) << QStringList{row(b), row(c)};
     QTest::newRow("cut between CR and LF: after the LF")
-        << a + "\r\n" + b + "\r\n" + c + "\r\n" << int(b.size() + c.size() + 5)
-        << QStringList{row(b), row(c)};
+        << a + "\r\n" + b + "\r\n" + c + "\r\n"
+        << int(b.size() + c.size() + 5) << QStringList{row(b), row(c)};
     QTest::newRow("last line without a break")
         << a + "\n" + b + "\n" + c << int(b.size() + c.size() + 1) << QStringList{row(b), row(c)};
     QTest::newRow("lone CRs only: no line feed to start at")
