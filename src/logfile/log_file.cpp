@@ -182,7 +182,7 @@ LogFileContent read_newest_bytes(const QString& path, qsizetype wanted) {
 }
 
 LoadedLog index_log_file(LogFileContent content) {
-    Q_ASSERT(content.whole);
+    Q_ASSERT(content.whole || content.error);
     LoadedLog loaded;
     loaded.exists = content.exists;
     if (content.error) {

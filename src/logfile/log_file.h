@@ -39,7 +39,8 @@ LogFileContent read_log_file(const QString& path);
 // The same, but of a file longer than `wanted` bytes only its last `wanted`:
 // enough for the newest lines, which a window shows before the whole log.
 LogFileContent read_newest_bytes(const QString& path, qsizetype wanted);
-// Only for all of a file: the rows indexed are what a save will write.
+// Only for all of a file, or a failed read: the rows indexed are what a save
+// will write.
 LoadedLog index_log_file(LogFileContent content);
 // Both of these in turn.
 LoadedLog load_log_file(const QString& path);

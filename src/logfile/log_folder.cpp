@@ -90,7 +90,8 @@ constexpr qsizetype NEWEST_BYTES = 64 * 1024;
 // up 100 ms later while their 80 MiB were read.
 void prepare_loading(OpenedFolder& opened, LogFileContent content, const QDateTime& now) {
     LogFolder* folder = opened.folder.get();
-    if (content.whole) {
+    // A read that failed is reported at once, whatever the log's length.
+    if (content.whole || content.error) {
         std::promise<LogFolder::Loaded> loaded;
         loaded.set_value(folder->index(std::move(content), now));
         opened.loading = loaded.get_future();

@@ -31,6 +31,7 @@ private slots:
     void failed_save_keeps_file_and_table();
     void missing_backup_is_shown_and_blocks_the_save();
     void refused_memory_is_shown_and_changes_nothing();
+    void failed_read_of_a_long_log_is_shown_at_once();
 };
 
 void TestWindowFaults::initTestCase() {
@@ -144,6 +145,25 @@ void TestWindowFaults::refused_memory_is_shown_and_changes_nothing() {
     QTest::keyClick(input, Qt::Key_Return);
     QCOMPARE(boxes->shown.size(), 1);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s).count('\n'), table->rowCount());
+}
+
+// A long log is read twice, its end before the window shows and all of it
+// after the first paint; a failure of the first read is not left to the second.
+void TestWindowFaults::failed_read_of_a_long_log_is_shown_at_once() {
+    const QByteArray long_log = OLD_LOG.repeated(2000);
+    write_file(u"tasks_log.tmp"_s, long_log);
+    {
+        InjectedFault fault("posix/io/rw/pread", EIO);
+        open_window();
+    }
+    QCOMPARE(boxes->shown.size(), 1);
+    QVERIFY2(boxes->shown.at(0).text.contains(qt_error_string(EIO)),
+             qPrintable(boxes->shown.at(0).text));
+    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 0);
+
+    logger->save_temp_entries();
+    QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), long_log);
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), QByteArray());
 }
 
 QTEST_MAIN(TestWindowFaults)
