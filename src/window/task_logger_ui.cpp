@@ -67,10 +67,11 @@ QIcon window_icon() {
 
 // Runs an action once the window has been painted for the first time, so
 // that what nothing on screen waits for does not hold up the first picture.
+// Goes with its owner, and the action with it.
 class AfterFirstPaint : public QObject {
 public:
-    AfterFirstPaint(QWidget* window, std::function<void()> action)
-        : QObject(window)
+    AfterFirstPaint(QWidget* window, QObject* owner, std::function<void()> action)
+        : QObject(owner)
         , window(window)
         , action(std::move(action)) {
         window->installEventFilter(this);
@@ -150,7 +151,7 @@ void TaskLogger::setup_ui() {
 }
 
 void TaskLogger::after_first_paint(std::function<void()> action) {
-    new AfterFirstPaint(root, std::move(action));
+    new AfterFirstPaint(root, this, std::move(action));
 }
 
 void TaskLogger::setup_window() {
