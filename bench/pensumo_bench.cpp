@@ -71,7 +71,7 @@ std::unique_ptr<TaskTableModel> filled_model(qsizetype entries) {
     auto model = std::make_unique<TaskTableModel>();
     PageBuffer bytes(logs().bytes(entries));
     ParsedLog parsed = parse_log(bytes.view());
-    model->append_lines(std::move(bytes), std::move(parsed));
+    model->replace_lines(std::move(bytes), std::move(parsed));
     return model;
 }
 
@@ -123,7 +123,7 @@ void load(benchmark::State& state) {
     for (auto _ : state) {
         TaskTableModel model;
         LoadedLog loaded = load_log_file(path);
-        model.append_lines(std::move(loaded.bytes), std::move(loaded.parsed));
+        model.replace_lines(std::move(loaded.bytes), std::move(loaded.parsed));
         benchmark::DoNotOptimize(model.rowCount());
     }
 }

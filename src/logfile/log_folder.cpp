@@ -38,14 +38,11 @@ LogFolder::Loaded LogFolder::load(const QDateTime& now) {
     return index(read_log_file(temp_file), now);
 }
 
-LogFolder::Opened LogFolder::open(qsizetype wanted) {
+LogFolder::Opened LogFolder::open() {
     Opened opened;
     opened.lock = lock();
-    if (opened.lock != LockOutcome::Locked)
-        return opened;
-    opened.image_dir_error = create_image_dir();
-    if (!opened.image_dir_error)
-        opened.content = read_newest_bytes(temp_file, wanted);
+    if (opened.lock == LockOutcome::Locked)
+        opened.image_dir_error = create_image_dir();
     return opened;
 }
 
@@ -107,12 +104,12 @@ std::future<OpenedFolder> open_log_folder(const QDateTime& now) {
     return std::async(std::launch::async, [now] {
         OpenedFolder opened;
         opened.folder = std::make_unique<LogFolder>();
+        opened.outcome = opened.folder->open();
+        if (!opened.outcome.ready())
+            return opened;
         // One byte more, to see whether the newest lines start right after it.
-        LogFolder::Opened outcome = opened.folder->open(NEWEST_BYTES + 1);
-        opened.lock = outcome.lock;
-        opened.image_dir_error = outcome.image_dir_error;
-        if (outcome.content)
-            prepare_loading(opened, std::move(*outcome.content), now);
+        LogFileContent newest_bytes = read_newest_bytes(opened.folder->temp_file, NEWEST_BYTES + 1);
+        prepare_loading(opened, std::move(newest_bytes), now);
         return opened;
     });
 }

@@ -36,16 +36,15 @@ public:
     Loaded index(LogFileContent content, const QDateTime& now);
     Loaded load(const QDateTime& now);
 
-    // What start-up needs, in its order: the lock, the picture folder, the
-    // log's newest bytes. The first step that fails ends it.
+    // What start-up needs before the log, in its order: the lock, then the
+    // picture folder. The first step that fails ends it.
     struct Opened {
         LockOutcome lock = LockOutcome::Unavailable;
         std::optional<QString> image_dir_error;
-        // Read only when the lock is held and the picture folder is there: all
-        // of a short log, the last `wanted` bytes of a long one.
-        std::optional<LogFileContent> content;
+        // The log may be read.
+        bool ready() const { return lock == LockOutcome::Locked && !image_dir_error; }
     };
-    Opened open(qsizetype wanted);
+    Opened open();
 
     struct SaveFailure {
         QString reason;
@@ -75,11 +74,11 @@ private:
 
 struct OpenedFolder {
     std::unique_ptr<LogFolder> folder;
-    LogFolder::LockOutcome lock = LogFolder::LockOutcome::Unavailable;
-    std::optional<QString> image_dir_error;
-    // What the window shows first. The whole log comes through `loading`:
-    // a long one is read and indexed only when that is first asked for, so
-    // that neither competes with the window's start. It uses `folder`.
+    LogFolder::Opened outcome;
+    // Both only when the outcome is ready. What the window shows first, and
+    // the whole log: a long one is read and indexed only when that is first
+    // asked for, so that neither competes with the window's start. It uses
+    // `folder`.
     NewestLines newest;
     std::future<LogFolder::Loaded> loading;
 };

@@ -42,9 +42,9 @@ void TaskLog::clear() {
 }
 
 void TaskLog::load(PageBuffer bytes, ParsedLog parsed) {
-    const int first_row = entries.rowCount();
     const qsizetype running_row = parsed.running_row;
-    entries.append_lines(std::move(bytes), std::move(parsed));
+    // The reset empties current_task as well.
+    entries.replace_lines(std::move(bytes), std::move(parsed));
     if (running_row >= 0)
-        current_task = entries.index(first_row + int(running_row), 0);
+        current_task = entries.index(int(running_row), 0);
 }

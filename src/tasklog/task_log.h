@@ -35,7 +35,8 @@ public:
     TaskEntry remove(int row);
     void clear();
 
-    // Adds the rows of a read log file; its last running row fills the slot.
+    // Shows the rows of a read log file in place of any shown before; its last
+    // running row fills the slot.
     void load(PageBuffer bytes, ParsedLog parsed);
 
     // The running entry, or an invalid index when no task runs.

@@ -109,28 +109,13 @@ void TaskTableModel::remove_all() {
     endResetModel();
 }
 
-void TaskTableModel::append_lines(PageBuffer bytes, ParsedLog parsed) {
-    const PageArray<LineSpan>& new_rows = parsed.rows;
-    if (new_rows.isEmpty())
-        return;
-    if (!rows.isEmpty()) {
-        qsizetype new_bytes = 0;
-        for (const LineSpan& span : new_rows)
-            new_bytes += span.length + BREAK_SIZE;
-        make_room(new_bytes);
-        rows.reserve(rows.size() + new_rows.size());
-    }
-    beginInsertRows({}, rowCount(), rowCount() + int(new_rows.size()) - 1);
-    if (rows.isEmpty()) {
-        buffer = std::move(bytes);
-        unused_bytes = 0;
-        rows = std::move(parsed.rows);
-        buffer_is_log = parsed.rows_fill_bytes;
-    } else {
-        for (const LineSpan& span : new_rows)
-            rows.append(store_line(bytes.view().sliced(span.offset, span.length)));
-    }
-    endInsertRows();
+void TaskTableModel::replace_lines(PageBuffer bytes, ParsedLog parsed) {
+    beginResetModel();
+    buffer = std::move(bytes);
+    rows = std::move(parsed.rows);
+    unused_bytes = 0;
+    buffer_is_log = parsed.rows_fill_bytes;
+    endResetModel();
 }
 
 QByteArrayView TaskTableModel::log_bytes() {

@@ -34,9 +34,9 @@ public:
     void remove_entry(int row);
     void remove_all();
 
-    // Appends the rows of a read log file, taking over its buffer when the
-    // table is empty.
-    void append_lines(PageBuffer bytes, ParsedLog parsed);
+    // Shows the rows of a read log file in place of all others, taking over
+    // its buffer.
+    void replace_lines(PageBuffer bytes, ParsedLog parsed);
     // Every row as a line of the log file, top to bottom. Brings the buffer
     // into exactly that form first, so saves share it instead of copying it.
     QByteArrayView log_bytes();

@@ -63,11 +63,12 @@ TaskLogger::TaskLogger(QWidget* root, std::future<OpenedFolder> opening)
     setup_ui();
     OpenedFolder opened = opening.get();
     log_folder = std::move(opened.folder);
-    if (opened.lock != LogFolder::LockOutcome::Locked)
-        throw StartupError(texts::lock_refused(opened.lock, log_folder->lock_file_name()));
-    if (opened.image_dir_error)
+    const LogFolder::Opened& outcome = opened.outcome;
+    if (outcome.lock != LogFolder::LockOutcome::Locked)
+        throw StartupError(texts::lock_refused(outcome.lock, log_folder->lock_file_name()));
+    if (outcome.image_dir_error)
         throw StartupError(
-            texts::image_dir_not_created(log_folder->image_dir, *opened.image_dir_error));
+            texts::image_dir_not_created(log_folder->image_dir, *outcome.image_dir_error));
     connect_actions();
     root->installEventFilter(new CloseRequestFilter(root, this));
     loading = std::move(opened.loading);
@@ -164,15 +165,14 @@ void TaskLogger::save_temp_entries() {
 void TaskLogger::finish_loading() {
     if (!loading.valid())
         return;
-    LogFolder::Loaded loaded = loading.get();
-    task_log.clear();
-    load_entries(std::move(loaded));
+    load_entries(loading.get());
 }
 
 void TaskLogger::load_entries(LogFolder::Loaded loaded) {
+    // Even a log gone meanwhile replaces the newest rows shown first.
+    task_log.load(std::move(loaded.log.bytes), std::move(loaded.log.parsed));
     if (!loaded.log.exists)
         return;
-    task_log.load(std::move(loaded.log.bytes), std::move(loaded.log.parsed));
     tree->scrollToBottom();
     if (loaded.log.error) {
         message_box::error(root, texts::load_failed(loaded));

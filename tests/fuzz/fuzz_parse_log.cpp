@@ -112,14 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_newest_lines(input, log, split);
 
     TaskTableModel table;
-    table.append_lines(PageBuffer(input), log);
+    table.replace_lines(PageBuffer(input), log);
     const QByteArray saved = table.log_bytes().toByteArray();
     const ParsedLog reread = parse_log(saved);
     require(reread.rows.size() == log.rows.size() && reread.skipped_lines == 0 &&
                 !reread.invalid_line && reread.running_row == log.running_row,
             "saved rows read back whole");
     TaskTableModel reloaded;
-    reloaded.append_lines(PageBuffer(saved), reread);
+    reloaded.replace_lines(PageBuffer(saved), reread);
     for (int row = 0; row < reloaded.rowCount(); ++row) {
         const LineSpan& span = log.rows.at(row);
         require(reloaded.entry(row) == parse_line(input.sliced(span.offset, span.length)),

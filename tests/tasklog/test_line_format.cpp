@@ -199,7 +199,7 @@ void TestLineFormat::round_trip() {
 
     const ParsedLog log = parse_log(bytes);
     TaskTableModel loaded;
-    loaded.append_lines(PageBuffer(bytes), log);
+    loaded.replace_lines(PageBuffer(bytes), log);
     QCOMPARE(loaded.rowCount(), entries.size());
     for (int row = 0; row < entries.size(); ++row)
         QCOMPARE(loaded.entry(row), entries.at(row));

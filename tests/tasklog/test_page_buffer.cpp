@@ -93,7 +93,7 @@ void TestPageBuffer::loaded_log_keeps_its_bytes() {
         if (madvise_fails)
             QVERIFY(!bytes.advised_huge_pages());
         ParsedLog parsed = parse_log(bytes.view());
-        model.append_lines(std::move(bytes), std::move(parsed));
+        model.replace_lines(std::move(bytes), std::move(parsed));
         // Growth past the loaded size maps anew, under the same refusal.
         for (int number = 0; number < LARGE_ENTRIES / 10; ++number)
             model.append_entry(stopped_entry_number(LARGE_ENTRIES + number));

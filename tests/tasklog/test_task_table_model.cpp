@@ -107,7 +107,7 @@ void TestTaskTableModel::log_bytes_follow_every_change() {
 
     TaskTableModel model;
     const ParsedLog log = parse_log(file);
-    model.append_lines(PageBuffer(file), log);
+    model.replace_lines(PageBuffer(file), log);
     QList<TaskEntry> expected;
     for (int row = 0; row < model.rowCount(); ++row)
         expected.append(model.entry(row));
@@ -131,7 +131,7 @@ void TestTaskTableModel::saved_bytes_survive_later_changes() {
     const QList<TaskEntry> entries{entry_with("Angebot"), entry_with("Rückruf", STATUS_RUNNING)};
     const QByteArray file = as_log(entries);
     TaskTableModel model;
-    model.append_lines(PageBuffer(file), parse_log(file));
+    model.replace_lines(PageBuffer(file), parse_log(file));
 
     const QByteArray saved = model.log_bytes().toByteArray();
     model.replace_entry(1, entry_with("Rückruf"));
@@ -166,7 +166,7 @@ void TestTaskTableModel::long_fields_are_shown_cut() {
     QFETCH(QString, shown);
     const QByteArray file = format_line(entry_with(text)) + LINE_BREAK;
     TaskTableModel model;
-    model.append_lines(PageBuffer(file), parse_log(file));
+    model.replace_lines(PageBuffer(file), parse_log(file));
 
     QCOMPARE(model.data(model.index(0, 4)).toString(), shown);
     QCOMPARE(model.data(model.index(0, 6)).toString(), QString::fromLatin1(STATUS_STOPPED));
