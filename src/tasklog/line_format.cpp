@@ -6,6 +6,7 @@
 #include <bit>
 #include <future>
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -194,8 +195,14 @@ ParsedLog parse_log_split(QByteArrayView bytes, qsizetype split) {
     const qsizetype line_feed = split < bytes.size() ? bytes.indexOf('\n', split) : -1;
     if (line_feed < 0 || line_feed + 1 == bytes.size())
         return parse_part(bytes, 0, bytes.size());
-    std::future<ParsedLog> second =
-        std::async(std::launch::async, parse_part, bytes, line_feed + 1, bytes.size());
+    std::future<ParsedLog> second;
+    try {
+        second = std::async(std::launch::async, parse_part, bytes, line_feed + 1, bytes.size());
+    } catch (const std::system_error&) {
+        // No thread to be had (a process limit, or memory): one reading is
+        // slower, never less.
+        return parse_part(bytes, 0, bytes.size());
+    }
     ParsedLog log = parse_part(bytes, 0, line_feed + 1);
     append_part(log, second.get());
     return log;

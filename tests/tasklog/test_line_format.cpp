@@ -4,6 +4,11 @@
 
 #include <QStringDecoder>
 #include <QTest>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 
 class TestLineFormat : public QObject {
     Q_OBJECT
@@ -15,6 +20,7 @@ private slots:
     void newest_lines_start_a_line();
     void round_trip_data();
     void round_trip();
+    void reading_in_parts_without_a_second_thread();
 };
 
 namespace {
@@ -204,6 +210,54 @@ void TestLineFormat::round_trip() {
     for (int row = 0; row < entries.size(); ++row)
         QCOMPARE(loaded.entry(row), entries.at(row));
     QCOMPARE(loaded.log_bytes().toByteArray(), bytes);
+}
+
+namespace {
+
+// Leaves this process no room for another thread, as a process limit or a
+// container's pids limit does. Root is not bound by the limit, so it first
+// becomes nobody.
+bool refuse_new_threads() {
+    if (::geteuid() == 0 && ::setuid(65534) != 0)
+        return false;
+    const rlimit one{1, 1};
+    if (::setrlimit(RLIMIT_NPROC, &one) != 0)
+        return false;
+    try {
+        std::thread([] {}).join();
+        return false;
+    } catch (const std::system_error&) {
+        return true;
+    }
+}
+
+} // namespace
+
+// Reading in two parts needs a thread; without one the log is read whole in
+// one part, never cut short and never aborting the program.
+void TestLineFormat::reading_in_parts_without_a_second_thread() {
+    const QByteArray file = QByteArray("2026-12-14|09:15:02|10:02:44|0:47:42|Angebot|No Image|"
+                                       "Stopped\r\n")
+                                .repeated(50) +
+                            "2026-12-14|10:05:10|||Rückruf|No Image|Running\n";
+    const QStringList whole = reading(file, parse_log_split(file, file.size()));
+    enum Exit { Same = 0, Different = 1, NotRefused = 2, Thrown = 3 };
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (!refuse_new_threads())
+            ::_exit(NotRefused);
+        try {
+            const ParsedLog in_parts = parse_log_split(file, file.size() / 2);
+            ::_exit(reading(file, in_parts) == whole ? Same : Different);
+        } catch (...) {
+            ::_exit(Thrown);
+        }
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), int(Same));
 }
 
 QTEST_GUILESS_MAIN(TestLineFormat)
