@@ -4,6 +4,7 @@
 #include "logfile/file_deletion.h"
 #include "logfile/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -77,6 +78,11 @@ LogTarget find_log_target(const QString& path) {
     return {*target, true, std::nullopt};
 }
 
+FileStamp stamp_of(const struct stat& status) {
+    return {quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+            qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)};
+}
+
 QString too_large_reason(qint64 size) {
     return QStringLiteral(
                "Die Datei ist mit %1 MB größer, als Pensumo lesen kann (höchstens %2 MB)")
@@ -90,7 +96,7 @@ std::optional<QString> read_at(int fd, qint64 offset, qint64 size, PageBuffer& b
     try {
         bytes.resize(size);
     } catch (const std::bad_alloc&) {
-        return too_large_reason(size);
+        return out_of_memory_reason();
     }
     qint64 done = 0;
     while (done < size) {
@@ -109,27 +115,31 @@ std::optional<QString> read_at(int fd, qint64 offset, qint64 size, PageBuffer& b
     return std::nullopt;
 }
 
-// Opened without blocking, so a pipe that slipped in after the check cannot
-// hang the program; the open file is checked once more. Of a file longer than
-// `at_most` bytes only its last `at_most` are read.
+// Of a file longer than `at_most` bytes only its last `at_most` are read. The
+// open file is checked once more: a pipe may have slipped in after the check.
+std::optional<QString> read_open_file(int fd, const QString& path, qint64 at_most,
+                                      LogFileContent& content) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return qt_error_string(errno);
+    if (!S_ISREG(status.st_mode))
+        return not_a_file_reason(QFileInfo(path).fileName(), status.st_mode);
+    content.stamp = stamp_of(status);
+    content.permissions = status.st_mode & 07777;
+    if (status.st_size > MAX_LOG_BYTES)
+        return too_large_reason(status.st_size);
+    content.whole = status.st_size <= at_most;
+    const qint64 size = std::min<qint64>(status.st_size, at_most);
+    return read_at(fd, status.st_size - size, size, content.bytes);
+}
+
+// Opened without blocking, so that such a pipe cannot hang the program.
 std::optional<QString> read_regular_file(const QString& path, qint64 at_most,
                                          LogFileContent& content) {
     const int fd = ::open(to_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return qt_error_string(errno);
-    std::optional<QString> error;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        error = qt_error_string(errno);
-    else if (!S_ISREG(status.st_mode))
-        error = not_a_file_reason(QFileInfo(path).fileName(), status.st_mode);
-    else if (status.st_size > MAX_LOG_BYTES)
-        error = too_large_reason(status.st_size);
-    else {
-        content.whole = status.st_size <= at_most;
-        const qint64 size = std::min<qint64>(status.st_size, at_most);
-        error = read_at(fd, status.st_size - size, size, content.bytes);
-    }
+    const std::optional<QString> error = read_open_file(fd, path, at_most, content);
     ::close(fd);
     return error;
 }
@@ -148,10 +158,30 @@ std::optional<QString> sync_directory(const QString& directory) {
     return std::nullopt;
 }
 
-std::optional<QString> sync_file(QFileDevice& file) {
-    if (::fdatasync(file.handle()) != 0)
+std::optional<QString> sync_file(int fd) {
+    if (::fdatasync(fd) != 0)
         return qt_error_string(errno);
     return std::nullopt;
+}
+
+// A write cut short sets no error; the next one says why, as ENOSPC on a full
+// disk.
+std::optional<QString> write_all(int fd, QByteArrayView bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t count = ::write(fd, bytes.data() + done, std::size_t(bytes.size() - done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return qt_error_string(count < 0 ? errno : ENOSPC);
+        done += count;
+    }
+    return std::nullopt;
+}
+
+// The folder a file lies in, as a name relative to the working folder where
+// the file's name is.
+QString folder_of(const QString& path) {
+    return QFileInfo(path).path();
 }
 
 // "tasks_log.tmp.bak-20261214-093000" for the first copy taken in that second,
@@ -161,6 +191,21 @@ QString backup_file_name(const QString& log_path, const QDateTime& taken, int nu
     if (number > 1)
         name += QStringLiteral("-%1").arg(number);
     return name;
+}
+
+// Writes and syncs a new copy, whose folder then learns of it; a copy that
+// cannot be made whole is removed.
+std::optional<QString> fill_copy(int fd, QByteArrayView bytes, const QString& name) {
+    std::optional<QString> error = write_all(fd, bytes);
+    if (!error)
+        error = sync_file(fd);
+    if (::close(fd) != 0 && !error)
+        error = qt_error_string(errno);
+    if (!error)
+        error = sync_directory(folder_of(name));
+    if (error)
+        ::unlink(to_path(name).c_str());
+    return error;
 }
 
 } // namespace
@@ -196,8 +241,7 @@ LoadedLog index_log_file(LogFileContent content) {
     } catch (const std::bad_alloc&) {
         // The window may already show the newest lines; a save of those alone
         // would lose the rest, so the file counts as not read at all.
-        loaded.error =
-            QStringLiteral("Nicht genug Arbeitsspeicher, um die Zeilen der Datei zu lesen.");
+        loaded.error = out_of_memory_reason();
         loaded.keeps_unloaded_data = true;
         return loaded;
     }
@@ -214,7 +258,23 @@ LoadedLog load_log_file(const QString& path) {
     return index_log_file(read_log_file(path));
 }
 
-std::optional<QString> write_log_file(const QString& path, QByteArrayView bytes) {
+QString out_of_memory_reason() {
+    return QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei zu lesen.");
+}
+
+bool log_file_exists(const QString& path) {
+    return find_log_target(path).exists;
+}
+
+std::optional<FileStamp> current_stamp(const QString& path) {
+    struct stat status {};
+    if (::stat(to_path(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return stamp_of(status);
+}
+
+std::optional<QString> write_log_file(const QString& path, QByteArrayView bytes,
+                                      std::optional<FileStamp>* written) {
     const LogTarget target = find_log_target(path);
     if (target.refusal)
         return target.refusal;
@@ -223,19 +283,24 @@ std::optional<QString> write_log_file(const QString& path, QByteArrayView bytes)
     QSaveFile file(target.path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
     // commit() syncs too, but ignores a failure.
-    if (const std::optional<QString> error = sync_file(file)) {
+    std::optional<QString> error = write_all(file.handle(), bytes);
+    if (!error)
+        error = sync_file(file.handle());
+    // Taken from the new file itself, so that no other program's file, renamed
+    // into place after this one, can pass for it.
+    struct stat status {};
+    if (!error && ::fstat(file.handle(), &status) != 0)
+        error = qt_error_string(errno);
+    if (error) {
         file.cancelWriting();
         return error;
     }
     if (!file.commit())
         return file.errorString();
-    if (const std::optional<QString> error = sync_directory(QFileInfo(target.path).absolutePath()))
+    if (written)
+        *written = stamp_of(status);
+    if (const std::optional<QString> error = sync_directory(folder_of(target.path)))
         return QStringLiteral("Die Datei ist ersetzt, ihr Ordner aber nicht sicher auf dem "
                               "Datenträger: ") +
                *error;
@@ -248,28 +313,19 @@ BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now) {
         return {{}, qt_error_string(ENOENT)};
     if (source.error)
         return {{}, source.error};
-    const QByteArrayView bytes = source.bytes.view();
-
     for (int number = 1; number <= MAX_BACKUPS_PER_SECOND; ++number) {
-        QFile copy(backup_file_name(log_path, now, number));
-        // NewOnly: an earlier copy of the same name is never replaced.
-        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            if (copy.exists() || QFileInfo(copy.fileName()).isSymLink())
-                continue;
-            return {{}, copy.errorString()};
-        }
-        std::optional<QString> error;
-        if (copy.write(bytes.data(), bytes.size()) != bytes.size())
-            error = copy.errorString();
-        else
-            error = sync_file(copy);
-        if (!error)
-            error = sync_directory(QFileInfo(log_path).absolutePath());
-        if (error) {
-            copy.remove();
+        const QString name = backup_file_name(log_path, now, number);
+        // O_EXCL: an earlier copy of the same name is never replaced, and a
+        // link of that name never followed.
+        const int fd = ::open(to_path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              mode_t(source.permissions & 0666));
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return {{}, qt_error_string(errno)};
+        if (const std::optional<QString> error = fill_copy(fd, source.bytes.view(), name))
             return {{}, error};
-        }
-        return {copy.fileName(), std::nullopt};
+        return {name, std::nullopt};
     }
     return {{}, QStringLiteral("Kein freier Name für die Sicherungskopie.")};
 }
@@ -278,7 +334,8 @@ QString lock_file_name_for(const QString& log_path) {
     // A name that leads to no file Pensumo may write gets no lock beside its
     // target, which might be a device anywhere on the system.
     const LogTarget target = find_log_target(log_path);
-    return QFileInfo(target.refusal ? log_path : target.path).absoluteFilePath() +
+    const QString lock_beside = target.refusal ? log_path : target.path;
+    return QDir::current().relativeFilePath(QFileInfo(lock_beside).absoluteFilePath()) +
            QStringLiteral(".lock");
 }
 

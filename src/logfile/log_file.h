@@ -22,6 +22,18 @@ struct LoadedLog {
     bool keeps_unloaded_data = false;
 };
 
+// Tells one version of a file from another: a program that saves by writing a
+// new file and renaming it over the old one changes the inode, a change in
+// place the size or the modification time.
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified_seconds = 0;
+    qint64 modified_nanoseconds = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 // A log file's bytes as read, before they are indexed.
 struct LogFileContent {
     bool exists = false;
@@ -31,6 +43,10 @@ struct LogFileContent {
     // The bytes are all of the file, not only its end.
     bool whole = true;
     std::optional<QString> error;
+    // The file that was read, as it stood then; nothing when it was not opened.
+    std::optional<FileStamp> stamp;
+    // Its permission bits, which a copy of it keeps.
+    quint32 permissions = 0600;
 };
 
 // Only a regular file, or a chain of links that ends in one, is read; a name
@@ -45,11 +61,23 @@ LoadedLog index_log_file(LogFileContent content);
 // Both of these in turn.
 LoadedLog load_log_file(const QString& path);
 
+// The reason given when memory for reading or indexing a log is refused.
+QString out_of_memory_reason();
+
+// Whether the name leads to anything; a dangling link leads nowhere yet.
+bool log_file_exists(const QString& path);
+
+// The regular file the name leads to as it stands now; nothing when there is
+// none or something else stands there.
+std::optional<FileStamp> current_stamp(const QString& path);
+
 // Replaces the file's content as a whole and durably, or leaves the old content
 // untouched and returns the system's description of what failed. A symbolic
 // link stays a link; its target is replaced. Anything but a regular file
-// behind the name is refused untouched.
-std::optional<QString> write_log_file(const QString& path, QByteArrayView bytes);
+// behind the name is refused untouched. `written`, when given, receives the
+// stamp of the file now in place.
+std::optional<QString> write_log_file(const QString& path, QByteArrayView bytes,
+                                      std::optional<FileStamp>* written = nullptr);
 
 struct BackupCopy {
     QString path;
@@ -57,7 +85,8 @@ struct BackupCopy {
 };
 
 // Copies the log file as it stands on disk to the first free backup name beside
-// it. An existing file is never replaced.
+// it, readable by no one the log is not readable by. An existing file is never
+// replaced.
 BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now);
 
 // Deletes the log for good: behind a link, the file it leads to goes and the
@@ -65,5 +94,7 @@ BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now);
 std::optional<QString> delete_log_file(const QString& path);
 
 // The lock sits beside the file the name finally leads to, so two programs
-// that reach one log by different paths exclude each other. An absolute name.
+// that reach one log by different paths exclude each other. Relative to the
+// working folder when it lies in it: a folder name that is not valid UTF-8
+// does not survive the way through an absolute QString.
 QString lock_file_name_for(const QString& log_path);

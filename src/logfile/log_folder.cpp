@@ -3,6 +3,7 @@
 
 #include "logfile/paths.h"
 
+#include <cerrno>
 #include <filesystem>
 
 LogFolder::LogFolder()
@@ -10,10 +11,15 @@ LogFolder::LogFolder()
 
 LogFolder::LockOutcome LogFolder::lock() {
     log_lock.setStaleLockTime(0);
+    errno = 0;
     if (log_lock.tryLock(0))
         return LockOutcome::Locked;
-    return log_lock.error() == QLockFile::LockFailedError ? LockOutcome::HeldElsewhere
-                                                          : LockOutcome::Unavailable;
+    if (log_lock.error() == QLockFile::LockFailedError)
+        return LockOutcome::HeldElsewhere;
+    // QLockFile keeps no reason of its own; its failed call left the system's.
+    if (errno != 0)
+        lock_reason = qt_error_string(errno);
+    return LockOutcome::Unavailable;
 }
 
 std::optional<QString> LogFolder::create_image_dir() const {
@@ -28,6 +34,7 @@ std::optional<QString> LogFolder::create_image_dir() const {
 }
 
 LogFolder::Loaded LogFolder::index(LogFileContent content, const QDateTime& now) {
+    last_seen = content.stamp;
     Loaded loaded{index_log_file(std::move(content)), {}};
     backup_owed = loaded.log.keeps_unloaded_data;
     loaded.backup = keep_owed_backup(now);
@@ -35,7 +42,18 @@ LogFolder::Loaded LogFolder::index(LogFileContent content, const QDateTime& now)
 }
 
 LogFolder::Loaded LogFolder::load(const QDateTime& now) {
-    return index(read_log_file(temp_file), now);
+    try {
+        return index(read_log_file(temp_file), now);
+    } catch (const std::exception& failure) {
+        backup_owed = true;
+        Loaded unread;
+        unread.log.exists = true;
+        unread.log.error = dynamic_cast<const std::bad_alloc*>(&failure)
+                               ? out_of_memory_reason()
+                               : QString::fromLocal8Bit(failure.what());
+        unread.log.keeps_unloaded_data = true;
+        return unread;
+    }
 }
 
 LogFolder::Opened LogFolder::open() {
@@ -46,13 +64,33 @@ LogFolder::Opened LogFolder::open() {
     return opened;
 }
 
-std::optional<LogFolder::SaveFailure> LogFolder::save(QByteArrayView bytes, const QDateTime& now) {
+LogFolder::Saved LogFolder::save(QByteArrayView bytes, const QDateTime& now) {
+    Saved saved;
+    note_outside_change();
+    const bool outside = copy_owed_for_outside_change;
     const BackupCopy backup = keep_owed_backup(now);
-    if (backup.error)
-        return SaveFailure{*backup.error, true};
-    if (const std::optional<QString> error = write_log_file(temp_file, bytes))
-        return SaveFailure{*error, false};
-    return std::nullopt;
+    if (backup.error) {
+        saved.failure = SaveFailure{*backup.error, true, outside};
+        return saved;
+    }
+    copy_owed_for_outside_change = false;
+    if (outside && !backup.path.isEmpty())
+        saved.changed_outside_copy = backup.path;
+    if (const std::optional<QString> error = write_log_file(temp_file, bytes, &last_seen))
+        saved.failure = SaveFailure{*error, false, false};
+    return saved;
+}
+
+// A log deleted from outside leaves nothing to keep; any other version than
+// the one last read or written is owed a copy.
+void LogFolder::note_outside_change() {
+    const std::optional<FileStamp> on_disk = current_stamp(temp_file);
+    if (!on_disk || on_disk == last_seen)
+        return;
+    backup_owed = true;
+    copy_owed_for_outside_change = true;
+    // Copied once: a save that fails after the copy does not copy it again.
+    last_seen = on_disk;
 }
 
 LogFolder::Cleared LogFolder::clear() {
@@ -62,11 +100,16 @@ LogFolder::Cleared LogFolder::clear() {
         return cleared;
     // The user let go of the file, so a copy still owed of it is moot.
     backup_owed = false;
+    copy_owed_for_outside_change = false;
+    last_seen.reset();
     cleared.pictures = delete_picture_files(image_dir);
     return cleared;
 }
 
 BackupCopy LogFolder::keep_owed_backup(const QDateTime& now) {
+    // A file deleted meanwhile has nothing left to keep.
+    if (backup_owed && !log_file_exists(temp_file))
+        backup_owed = false;
     if (!backup_owed)
         return {};
     BackupCopy backup = keep_backup_copy(temp_file, now);

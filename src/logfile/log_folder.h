@@ -21,6 +21,8 @@ public:
     // each other's entries.
     LockOutcome lock();
     QString lock_file_name() const { return log_lock.fileName(); }
+    // The system's reason when the lock was Unavailable, if it gave one.
+    std::optional<QString> lock_failure_reason() const { return lock_reason; }
 
     // Creates the picture folder when nothing of its name exists; anything
     // that does exist, even a dangling link, stays as it is.
@@ -34,6 +36,8 @@ public:
     // Indexes what was read; a copy of a file that will not be read in full
     // is made here, before any save can replace it.
     Loaded index(LogFileContent content, const QDateTime& now);
+    // Reads and indexes the whole log. Whatever ends that early, the file
+    // counts as not read, and is copied before any save replaces it.
     Loaded load(const QDateTime& now);
 
     // What start-up needs before the log, in its order: the lock, then the
@@ -50,9 +54,18 @@ public:
         QString reason;
         // The file was not replaced because its owed copy could not be made.
         bool backup_missing = false;
+        // The copy was owed because another program had changed the file.
+        bool changed_outside = false;
     };
-    // Until a partly read file has its copy, it is not replaced.
-    std::optional<SaveFailure> save(QByteArrayView bytes, const QDateTime& now);
+    struct Saved {
+        // Where the version another program left was kept before the save
+        // replaced it.
+        std::optional<QString> changed_outside_copy;
+        std::optional<SaveFailure> failure;
+    };
+    // Until a partly read file has its copy, it is not replaced; nor is a
+    // file that another program changed since it was last read or written.
+    Saved save(QByteArrayView bytes, const QDateTime& now);
 
     struct Cleared {
         // Why the log stayed; nothing else was deleted then.
@@ -67,9 +80,15 @@ public:
 
 private:
     BackupCopy keep_owed_backup(const QDateTime& now);
+    void note_outside_change();
 
     QLockFile log_lock;
+    std::optional<QString> lock_reason;
     bool backup_owed = false;
+    bool copy_owed_for_outside_change = false;
+    // The log as this program last read or wrote it; nothing while there was
+    // none.
+    std::optional<FileStamp> last_seen;
 };
 
 struct OpenedFolder {

@@ -65,7 +65,8 @@ TaskLogger::TaskLogger(QWidget* root, std::future<OpenedFolder> opening)
     log_folder = std::move(opened.folder);
     const LogFolder::Opened& outcome = opened.outcome;
     if (outcome.lock != LogFolder::LockOutcome::Locked)
-        throw StartupError(texts::lock_refused(outcome.lock, log_folder->lock_file_name()));
+        throw StartupError(texts::lock_refused(outcome.lock, log_folder->lock_file_name(),
+                                               log_folder->lock_failure_reason()));
     if (outcome.image_dir_error)
         throw StartupError(
             texts::image_dir_not_created(log_folder->image_dir, *outcome.image_dir_error));
@@ -158,8 +159,17 @@ void TaskLogger::report_picture_deletion(const PictureDeletion& pictures) {
 
 void TaskLogger::save_temp_entries() {
     finish_loading();
-    if (const auto failure = log_folder->save(task_log.model()->log_bytes(), Clock::now()))
-        message_box::error(root, texts::save_failed(*failure));
+    const LogFolder::Saved saved = save_log();
+    if (saved.failure)
+        message_box::error(root, texts::save_failed(*saved.failure));
+}
+
+LogFolder::Saved TaskLogger::save_log() {
+    LogFolder::Saved saved = log_folder->save(task_log.model()->log_bytes(), Clock::now());
+    if (saved.changed_outside_copy)
+        message_box::error(root, texts::changed_outside(log_folder->temp_file,
+                                                        *saved.changed_outside_copy));
+    return saved;
 }
 
 void TaskLogger::finish_loading() {
@@ -185,10 +195,10 @@ void TaskLogger::load_entries(LogFolder::Loaded loaded) {
 
 bool TaskLogger::on_closing() {
     finish_loading();
-    const auto failure = log_folder->save(task_log.model()->log_bytes(), Clock::now());
+    const LogFolder::Saved saved = save_log();
     // The person may still free space or fix the folder; closing now would
     // lose the last change.
-    return !failure || message_box::confirm(root, texts::close_anyway(*failure));
+    return !saved.failure || message_box::confirm(root, texts::close_anyway(*saved.failure));
 }
 
 void TaskLogger::connect_actions() {

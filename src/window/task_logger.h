@@ -71,6 +71,8 @@ private:
     void set_tab_order();
     void connect_actions();
     void load_entries(LogFolder::Loaded loaded);
+    // Saves the table, telling of a version another program left in the file.
+    LogFolder::Saved save_log();
     void after_first_paint(std::function<void()> action);
 
     // Runs one operation to its end; a failure nothing else handles ends only

@@ -21,10 +21,21 @@ QString file_name(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-QString missing_backup_reason(const QString& reason) {
-    return QStringLiteral("Die Datei wurde nicht vollständig geladen und ihre Sicherungskopie "
-                          "ließ sich nicht anlegen (%1); die Datei bleibt unverändert.")
-        .arg(reason);
+QString missing_backup_reason(const LogFolder::SaveFailure& failure) {
+    const QString cause = failure.changed_outside
+                              ? QStringLiteral("Die Datei wurde außerhalb von Pensumo geändert")
+                              : QStringLiteral("Die Datei wurde nicht vollständig geladen");
+    return cause + QStringLiteral(" und ihre Sicherungskopie ließ sich nicht anlegen (%1); die "
+                                  "Datei bleibt unverändert.")
+                       .arg(failure.reason);
+}
+
+// A reason as the system or storage words it, ended like a sentence.
+QString sentence(const QString& reason) {
+    if (reason.isEmpty() || reason.endsWith(u'.') || reason.endsWith(u'!') ||
+        reason.endsWith(u'?'))
+        return reason;
+    return reason + u'.';
 }
 
 } // namespace
@@ -80,7 +91,15 @@ QString failed_deletion_line(const FailedDeletion& failure) {
 
 QString save_failed(const LogFolder::SaveFailure& failure) {
     return SAVE_FAILED +
-           (failure.backup_missing ? missing_backup_reason(failure.reason) : failure.reason);
+           (failure.backup_missing ? missing_backup_reason(failure) : failure.reason);
+}
+
+QString changed_outside(const QString& log, const QString& copy) {
+    return QStringLiteral("Die Logdatei „%1“ wurde außerhalb von Pensumo geändert. Diese Fassung "
+                          "ist gesichert als „%2“; die Logdatei enthält wieder die Einträge des "
+                          "Fensters.\n\nÄnderungen an der Logdatei bitte nur bei geschlossenem "
+                          "Fenster vornehmen.")
+        .arg(file_name(log), file_name(copy));
 }
 
 QString close_anyway(const LogFolder::SaveFailure& failure) {
@@ -90,7 +109,7 @@ QString close_anyway(const LogFolder::SaveFailure& failure) {
 
 QString load_failed(const LogFolder::Loaded& loaded) {
     return QStringLiteral("Laden fehlgeschlagen: %1 %2")
-        .arg(loaded.log.error.value_or(QString()), backup_note(loaded.backup))
+        .arg(sentence(loaded.log.error.value_or(QString())), backup_note(loaded.backup))
         .trimmed();
 }
 
@@ -119,11 +138,14 @@ QString loaded_status(const LogFolder::Loaded& loaded) {
     return status;
 }
 
-QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file) {
+QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file,
+                     const std::optional<QString>& reason) {
     if (outcome == LogFolder::LockOutcome::HeldElsewhere)
         return QStringLiteral("Pensumo ist in diesem Ordner bereits geöffnet. Bitte das offene "
                               "Fenster verwenden.");
-    return QStringLiteral("Die Sperrdatei „%1“ konnte nicht angelegt werden.").arg(lock_file);
+    const QString text = QStringLiteral("Die Sperrdatei „%1“ konnte nicht angelegt werden")
+                             .arg(QFileInfo(lock_file).absoluteFilePath());
+    return reason ? text + QStringLiteral(": ") + sentence(*reason) : text + u'.';
 }
 
 QString image_dir_not_created(const QString& folder, const QString& reason) {

@@ -50,6 +50,7 @@ QString pictures_not_deleted(const QString& folder, const PictureDeletion& pictu
 QString failed_deletion_line(const FailedDeletion& failure);
 
 QString save_failed(const LogFolder::SaveFailure& failure);
+QString changed_outside(const QString& log, const QString& copy);
 QString close_anyway(const LogFolder::SaveFailure& failure);
 
 // The dialog after a load that stopped early, the note on a missing backup
@@ -58,7 +59,8 @@ QString load_failed(const LogFolder::Loaded& loaded);
 QString backup_note(const BackupCopy& backup);
 QString loaded_status(const LogFolder::Loaded& loaded);
 
-QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file);
+QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file,
+                     const std::optional<QString>& reason);
 QString image_dir_not_created(const QString& folder, const QString& reason);
 
 // An operation ended by a failure nothing else handled.

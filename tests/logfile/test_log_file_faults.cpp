@@ -108,7 +108,7 @@ void TestLogFileFaults::refused_memory_while_indexing_keeps_file_for_a_copy() {
     QVERIFY(loaded.log.parsed.rows.isEmpty());
     QVERIFY(loaded.log.bytes.isEmpty());
 
-    QCOMPARE(log_folder.save(OLD_LOG, Clock::now()).has_value(), false);
+    QCOMPARE(log_folder.save(OLD_LOG, Clock::now()).failure.has_value(), false);
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), NEW_LOG);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), OLD_LOG);
 }
@@ -140,13 +140,13 @@ void TestLogFileFaults::missing_backup_blocks_the_save() {
     std::optional<LogFolder::SaveFailure> failure;
     {
         InjectedFault fault("posix/io/sync/fdatasync", EIO);
-        failure = log_folder.save(OLD_LOG, Clock::now());
+        failure = log_folder.save(OLD_LOG, Clock::now()).failure;
     }
     QVERIFY(failure);
     QVERIFY(failure->backup_missing);
     QCOMPARE(failure->reason, qt_error_string(EIO));
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), partly_readable);
-    QCOMPARE(log_folder.save(OLD_LOG, Clock::now()).has_value(), false);
+    QCOMPARE(log_folder.save(OLD_LOG, Clock::now()).failure.has_value(), false);
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), partly_readable);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), OLD_LOG);
 }

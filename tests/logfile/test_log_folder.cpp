@@ -64,8 +64,8 @@ void TestLogFolder::partly_read_file_is_copied_before_it_is_replaced() {
     QCOMPARE(loaded.log.parsed.skipped_lines, 1);
     QCOMPARE(loaded.backup.error, std::nullopt);
     QCOMPARE(QFileInfo(loaded.backup.path).fileName(), u"tasks_log.tmp.bak-20261214-091502-2"_s);
-    QVERIFY(!log_folder.save(STOPPED_LINE, NOW));
-    QVERIFY(!log_folder.save(STOPPED_LINE + STOPPED_LINE, NOW));
+    QVERIFY(!log_folder.save(STOPPED_LINE, NOW).failure);
+    QVERIFY(!log_folder.save(STOPPED_LINE + STOPPED_LINE, NOW).failure);
 
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), STOPPED_LINE + STOPPED_LINE);
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), "ältere Kopie"_ba);
@@ -84,15 +84,21 @@ void TestLogFolder::one_log_has_one_lock() {
     write_file(u"tasks_log.tmp"_s, STOPPED_LINE);
     std::optional<LogFolder> first(std::in_place);
     QCOMPARE(first->lock(), LogFolder::LockOutcome::Locked);
+    const QString first_lock = QFileInfo(first->lock_file_name()).absoluteFilePath();
     if (second_through_link) {
         QVERIFY(QDir::setCurrent(beside->path()));
         QVERIFY(QFile::link(folder->filePath(u"tasks_log.tmp"_s), u"tasks_log.tmp"_s));
     }
 
     std::optional<LogFolder> second(std::in_place);
-    QCOMPARE(second->lock_file_name(), first->lock_file_name());
+    QCOMPARE(QFileInfo(second->lock_file_name()).absoluteFilePath(), first_lock);
     QCOMPARE(second->lock(), LogFolder::LockOutcome::HeldElsewhere);
+    // Lock names are relative to the folder a program works in, which it
+    // never leaves; the first one lets go of its lock from there.
+    QVERIFY(QDir::setCurrent(folder->path()));
     first.reset();
+    if (second_through_link)
+        QVERIFY(QDir::setCurrent(beside->path()));
     QCOMPARE(second->lock(), LogFolder::LockOutcome::Locked);
     QCOMPARE(folder_entries(beside->path()),
              second_through_link ? QStringList{u"tasks_log.tmp"_s} : QStringList());

@@ -162,32 +162,32 @@ void TestHostileFolders::nothing_outside_changes_data() {
         << u"Einträge gelöscht, Bilder nicht alle gelöscht"_s;
     QTest::newRow("log links to a device, Start")
         << u"log links to device"_s << u"start"_s
-        << QStringList{load_failed + u"ein Gerät"_s, save_failed + u"ein Gerät"_s}
+        << QStringList{load_failed + u"ein Gerät."_s, save_failed + u"ein Gerät"_s}
         << u"Task gestartet: Angebot"_s;
     QTest::newRow("log links to the zero device, Start")
         << u"log links to zero device"_s << u"start"_s
-        << QStringList{load_failed + u"ein Gerät"_s, save_failed + u"ein Gerät"_s}
+        << QStringList{load_failed + u"ein Gerät."_s, save_failed + u"ein Gerät"_s}
         << u"Task gestartet: Angebot"_s;
     QTest::newRow("log is a FIFO, Start")
         << u"log is a FIFO"_s << u"start"_s
-        << QStringList{load_failed + u"eine benannte Pipe (FIFO)"_s,
+        << QStringList{load_failed + u"eine benannte Pipe (FIFO)."_s,
                        save_failed + u"eine benannte Pipe (FIFO)"_s}
         << u"Task gestartet: Angebot"_s;
     QTest::newRow("log is a socket, Clear all")
         << u"log is a socket"_s << u"clear"_s
-        << QStringList{load_failed + u"ein Socket"_s, question,
+        << QStringList{load_failed + u"ein Socket."_s, question,
                        u"Fehler: Die Logdatei „tasks_log.tmp“ ließ sich nicht löschen: "_s +
                            NOT_A_FILE + u"ein Socket\n\nEs wurde nichts gelöscht."_s}
         << u"Fehler beim Laden"_s;
     QTest::newRow("log is a folder, Clear all")
         << u"log is a folder"_s << u"clear"_s
-        << QStringList{load_failed + u"ein Ordner"_s, question,
+        << QStringList{load_failed + u"ein Ordner."_s, question,
                        u"Fehler: Die Logdatei „tasks_log.tmp“ ließ sich nicht löschen: "_s +
                            NOT_A_FILE + u"ein Ordner\n\nEs wurde nichts gelöscht."_s}
         << u"Fehler beim Laden"_s;
     QTest::newRow("log too large to hold, Start")
         << u"log is huge"_s << u"start"_s
-        << QStringList{too_large + u" Die Sicherungskopie der Datei ließ sich nicht anlegen: "_s +
+        << QStringList{too_large + u". Die Sicherungskopie der Datei ließ sich nicht anlegen: "_s +
                            too_large.mid(too_large.indexOf(u"Die Datei"_s)) +
                            u". Bis sie angelegt ist, bleibt die Datei unverändert."_s,
                        u"Fehler: Temporäre Speicherung fehlgeschlagen: Die Datei wurde nicht "_s

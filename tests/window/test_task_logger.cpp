@@ -400,7 +400,8 @@ void TestTaskLogger::removed_folder_stops_start_up() {
         QFAIL("start-up went on in a removed folder");
     } catch (const StartupError& failure) {
         QCOMPARE(failure.message(),
-                 u"Die Sperrdatei „tasks_log.tmp.lock“ konnte nicht angelegt werden."_s);
+                 u"Die Sperrdatei „tasks_log.tmp.lock“ konnte nicht angelegt werden: "_s +
+                     qt_error_string(ENOENT) + u'.');
     }
 }
 
