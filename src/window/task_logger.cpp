@@ -167,8 +167,8 @@ void TaskLogger::save_temp_entries() {
 LogFolder::Saved TaskLogger::save_log() {
     LogFolder::Saved saved = log_folder->save(task_log.model()->log_bytes(), Clock::now());
     if (saved.changed_outside_copy)
-        message_box::error(root, texts::changed_outside(log_folder->temp_file,
-                                                        *saved.changed_outside_copy));
+        message_box::error(
+            root, texts::changed_outside(log_folder->temp_file, *saved.changed_outside_copy));
     return saved;
 }
 

@@ -32,8 +32,7 @@ QString missing_backup_reason(const LogFolder::SaveFailure& failure) {
 
 // A reason as the system or storage words it, ended like a sentence.
 QString sentence(const QString& reason) {
-    if (reason.isEmpty() || reason.endsWith(u'.') || reason.endsWith(u'!') ||
-        reason.endsWith(u'?'))
+    if (reason.isEmpty() || reason.endsWith(u'.') || reason.endsWith(u'!') || reason.endsWith(u'?'))
         return reason;
     return reason + u'.';
 }
@@ -90,8 +89,7 @@ QString failed_deletion_line(const FailedDeletion& failure) {
 }
 
 QString save_failed(const LogFolder::SaveFailure& failure) {
-    return SAVE_FAILED +
-           (failure.backup_missing ? missing_backup_reason(failure) : failure.reason);
+    return SAVE_FAILED + (failure.backup_missing ? missing_backup_reason(failure) : failure.reason);
 }
 
 QString changed_outside(const QString& log, const QString& copy) {

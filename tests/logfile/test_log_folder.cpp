@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,8 @@ private slots:
     void cleanup();
 
     void partly_read_file_is_copied_before_it_is_replaced();
+    void outside_change_is_copied_before_it_is_replaced_data();
+    void outside_change_is_copied_before_it_is_replaced();
     void one_log_has_one_lock_data();
     void one_log_has_one_lock();
     void lock_of_killed_process_is_taken_over();
@@ -71,6 +74,58 @@ void TestLogFolder::partly_read_file_is_copied_before_it_is_replaced() {
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), "ältere Kopie"_ba);
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502-2"_s), file);
     QCOMPARE(QDir::current().entryList({u"tasks_log.tmp.bak-*"_s}).size(), 2);
+}
+
+void TestLogFolder::outside_change_is_copied_before_it_is_replaced_data() {
+    QTest::addColumn<bool>("log_at_start");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("none") << true << u"none"_s << false;
+    QTest::newRow("an editor's save renamed over the log") << true << u"renamed over"_s << true;
+    QTest::newRow("a line appended in place") << true << u"appended"_s << true;
+    QTest::newRow("log deleted") << true << u"deleted"_s << false;
+    QTest::newRow("log written where there was none") << false << u"created"_s << true;
+}
+
+// The table stays what is saved; the other version survives beside it.
+void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
+    QFETCH(bool, log_at_start);
+    QFETCH(QString, change);
+    QFETCH(bool, copied);
+    if (log_at_start)
+        write_file(u"tasks_log.tmp"_s, STOPPED_LINE);
+    LogFolder log_folder;
+    QCOMPARE(log_folder.load(NOW).log.error, std::nullopt);
+    const QByteArray outside_line = "2026-12-13|09:00:00|09:30:00|0:30:00|nachgetragen|No Image|"
+                                    "Stopped\n";
+    if (change == u"renamed over") {
+        write_file(u"tasks_log.tmp.edit"_s, STOPPED_LINE + outside_line);
+        QCOMPARE(std::rename("tasks_log.tmp.edit", "tasks_log.tmp"), 0);
+    } else if (change == u"appended") {
+        QFile log(u"tasks_log.tmp"_s);
+        QVERIFY(log.open(QIODevice::Append));
+        QCOMPARE(log.write(outside_line), outside_line.size());
+    } else if (change == u"deleted") {
+        QVERIFY(QFile::remove(u"tasks_log.tmp"_s));
+    } else if (change == u"created") {
+        write_file(u"tasks_log.tmp"_s, outside_line);
+    }
+    const QByteArray outside_version = file_bytes(u"tasks_log.tmp"_s);
+
+    const QByteArray table = STOPPED_LINE + STOPPED_LINE;
+    const LogFolder::Saved saved = log_folder.save(table, NOW);
+    QCOMPARE(saved.failure.has_value(), false);
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), table);
+    const QString copy = u"tasks_log.tmp.bak-20261214-091502"_s;
+    QCOMPARE(saved.changed_outside_copy.has_value(), copied);
+    if (copied) {
+        QCOMPARE(QFileInfo(*saved.changed_outside_copy).fileName(), copy);
+        QCOMPARE(file_bytes(copy), outside_version);
+    }
+
+    // What this program wrote itself is no outside change.
+    QCOMPARE(log_folder.save(table + STOPPED_LINE, NOW).changed_outside_copy, std::nullopt);
+    QCOMPARE(folder_entries().filter(u".bak-"_s).size(), copied ? 1 : 0);
 }
 
 void TestLogFolder::one_log_has_one_lock_data() {

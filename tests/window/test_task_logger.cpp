@@ -161,6 +161,8 @@ private slots:
     void load_shows_what_was_read_data();
     void load_shows_what_was_read();
     void first_save_after_partial_load_keeps_the_copy();
+    void outside_change_is_shown_when_saving_data();
+    void outside_change_is_shown_when_saving();
     void only_the_later_running_line_can_be_stopped();
     void long_log_shows_newest_rows_until_painted_data();
     void long_log_shows_newest_rows_until_painted();
@@ -805,6 +807,35 @@ void TestTaskLogger::first_save_after_partial_load_keeps_the_copy() {
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), "ältere Kopie"_ba);
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502-2"_s), file);
     QCOMPARE(QDir::current().entryList({u"tasks_log.tmp.bak-*"_s}).size(), 2);
+}
+
+void TestTaskLogger::outside_change_is_shown_when_saving_data() {
+    QTest::addColumn<bool>("closing");
+    QTest::newRow("Stop") << false;
+    QTest::newRow("closing the window") << true;
+}
+
+void TestTaskLogger::outside_change_is_shown_when_saving() {
+    QFETCH(bool, closing);
+    open_prepared_window();
+    QFile log(u"tasks_log.tmp"_s);
+    QVERIFY(log.open(QIODevice::Append));
+    QVERIFY(log.write(STOPPED_LINE) > 0);
+    log.close();
+
+    if (closing) {
+        root->show();
+        QVERIFY(root->close());
+    } else {
+        click_button("stop_button");
+        QCOMPARE(widget<QLabel>("status_label")->text(), u"Task gestoppt: Übergabe vorbereiten"_s);
+    }
+    QCOMPARE(boxes->shown.size(), 1);
+    QCOMPARE(boxes->shown.at(0).title, u"Fehler"_s);
+    QVERIFY2(boxes->shown.at(0).text.contains(u"„tasks_log.tmp.bak-20261214-091502“"_s),
+             qPrintable(boxes->shown.at(0).text));
+    QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s),
+             log_of({0, 1, 2, 3}) + STOPPED_LINE);
 }
 
 void TestTaskLogger::only_the_later_running_line_can_be_stopped() {
