@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logfile/log_folder.h"
+#include "logfile/standard_streams.h"
 #include "tasklog/clock.h"
 #include "window/message_box.h"
 #include "window/task_logger.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    open_missing_standard_streams();
     // Qt takes the first thread that makes one of its objects for the main
     // thread. The folder's thread makes some, so this one speaks up first.
     QThread::currentThread();

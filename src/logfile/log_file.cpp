@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -21,6 +21,8 @@ constexpr int MAX_LINK_DEPTH = 40;
 // Far more copies than a person can cause in one second; ends the search for a
 // free name on a folder where every attempt fails.
 constexpr int MAX_BACKUPS_PER_SECOND = 1000;
+// Random names that are all taken point at something else than chance.
+constexpr int MAX_NAME_ATTEMPTS = 100;
 // About twelve million entries, centuries of logging; a larger file is not a
 // log this program wrote, and reading it whole could exhaust the memory.
 constexpr qint64 MAX_LOG_BYTES = qint64(1) << 30;
@@ -208,6 +210,30 @@ std::optional<QString> fill_copy(int fd, QByteArrayView bytes, const QString& na
     return error;
 }
 
+// A new file beside the log, to be renamed over it once it is whole; with
+// the log's permissions, or a new file's. Written by hand, as QSaveFile names
+// its file by an absolute path, which a folder whose name is not UTF-8 does
+// not survive. Returns the open descriptor, or -1 with errno set.
+int create_replacement(const LogTarget& target, QString& name) {
+    struct stat status {};
+    const bool replacing = ::stat(to_path(target.path).c_str(), &status) == 0;
+    const mode_t permissions = replacing ? status.st_mode & 07777 : 0666;
+    for (int attempt = 0; attempt < MAX_NAME_ATTEMPTS; ++attempt) {
+        name = target.path + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8,
+                                                       16, QLatin1Char('0'));
+        const int fd =
+            ::open(to_path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+        if (fd >= 0 || errno != EEXIST) {
+            // The file creation mask may have taken bits the log has.
+            if (fd >= 0 && replacing)
+                ::fchmod(fd, permissions);
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 } // namespace
 
 LogFileContent read_log_file(const QString& path) {
@@ -278,26 +304,26 @@ std::optional<QString> write_log_file(const QString& path, QByteArrayView bytes,
     const LogTarget target = find_log_target(path);
     if (target.refusal)
         return target.refusal;
-    // Unbuffered, so that a failed write shows here: QSaveFile::commit() does
-    // not notice when the flush of its own buffer fails and reports success.
-    QSaveFile file(target.path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    // commit() syncs too, but ignores a failure.
-    std::optional<QString> error = write_all(file.handle(), bytes);
+    QString temporary;
+    const int fd = create_replacement(target, temporary);
+    if (fd < 0)
+        return qt_error_string(errno);
+    std::optional<QString> error = write_all(fd, bytes);
     if (!error)
-        error = sync_file(file.handle());
+        error = sync_file(fd);
     // Taken from the new file itself, so that no other program's file, renamed
     // into place after this one, can pass for it.
     struct stat status {};
-    if (!error && ::fstat(file.handle(), &status) != 0)
+    if (!error && ::fstat(fd, &status) != 0)
+        error = qt_error_string(errno);
+    if (::close(fd) != 0 && !error)
+        error = qt_error_string(errno);
+    if (!error && ::rename(to_path(temporary).c_str(), to_path(target.path).c_str()) != 0)
         error = qt_error_string(errno);
     if (error) {
-        file.cancelWriting();
+        ::unlink(to_path(temporary).c_str());
         return error;
     }
-    if (!file.commit())
-        return file.errorString();
     if (written)
         *written = stamp_of(status);
     if (const std::optional<QString> error = sync_directory(folder_of(target.path)))

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pensumo-bericht: totals of Pensumo's log per day or per text.
+#include "logfile/standard_streams.h"
 #include "report/report_command.h"
 #include "tasklog/clock.h"
 
@@ -19,6 +20,7 @@ bool write_all(std::FILE* stream, const QByteArray& bytes) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    open_missing_standard_streams();
     QCoreApplication app(argc, argv);
     const ReportResult result =
         run_report(QCoreApplication::arguments(),

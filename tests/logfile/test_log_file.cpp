@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logfile/log_file.h"
+#include "logfile/standard_streams.h"
 #include "test_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +23,42 @@ namespace {
 const QByteArray OLD_LOG = "2026-12-14|09:15:02|10:02:44|0:47:42|Angebot|No Image|Stopped\n";
 const QByteArray NEW_LOG = OLD_LOG + "2026-12-14|10:05:10|||Rückruf|No Image|Running\n";
 const QDateTime TAKEN(QDate(2026, 12, 14), QTime(9, 30, 0));
+
+// Runs `work` in a child process, for what changes the whole process, and
+// returns what it reported.
+QByteArray in_child(const std::function<QByteArray()>& work) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0)
+        return "<no pipe>";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        QByteArray report;
+        try {
+            report = work();
+        } catch (...) {
+            report = "<exception>";
+        }
+        const bool written = ::write(pipe_ends[1], report.data(), report.size()) == report.size();
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipe_ends[1]);
+    QByteArray report;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, count);
+    ::close(pipe_ends[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return "<child failed>";
+    return report;
+}
+
+mode_t permissions_of(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
 
 } // namespace
 
@@ -37,6 +81,11 @@ private slots:
     void newest_bytes_are_the_end_of_a_long_log();
     void backup_never_replaces_a_copy();
     void backup_of_unreadable_name_fails();
+    void copies_keep_the_logs_permissions_data();
+    void copies_keep_the_logs_permissions();
+    void cut_short_write_names_its_reason_data();
+    void cut_short_write_names_its_reason();
+    void closed_standard_streams_are_opened_on_null();
 
 private:
     QString path(const QString& name) const { return folder->filePath(name); }
@@ -208,6 +257,74 @@ void TestLogFile::backup_of_unreadable_name_fails() {
     const BackupCopy backup = keep_backup_copy(log, TAKEN);
     QVERIFY(backup.error);
     QCOMPARE(folder_entries(folder->path()), QStringList{u"tasks_log.tmp"_s});
+}
+
+void TestLogFile::copies_keep_the_logs_permissions_data() {
+    QTest::addColumn<int>("permissions");
+    QTest::newRow("only the owner reads") << 0600;
+    QTest::newRow("the group reads") << 0640;
+    QTest::newRow("everyone reads") << 0644;
+}
+
+// A backup copy or a saved log must not be readable by anyone the log was not.
+void TestLogFile::copies_keep_the_logs_permissions() {
+    QFETCH(int, permissions);
+    const mode_t previous_mask = ::umask(022);
+    const QString log = path(u"tasks_log.tmp"_s);
+    write_file(log, OLD_LOG);
+    QCOMPARE(::chmod(QFile::encodeName(log).constData(), mode_t(permissions)), 0);
+
+    const BackupCopy copy = keep_backup_copy(log, TAKEN);
+    const std::optional<QString> error = write_log_file(log, NEW_LOG);
+    ::umask(previous_mask);
+    QCOMPARE(copy.error, std::nullopt);
+    QCOMPARE(error, std::nullopt);
+    QCOMPARE(int(permissions_of(copy.path)), permissions);
+    QCOMPARE(int(permissions_of(log)), permissions);
+}
+
+void TestLogFile::cut_short_write_names_its_reason_data() {
+    QTest::addColumn<bool>("copying");
+    QTest::newRow("saving the log") << false;
+    QTest::newRow("copying the log") << true;
+}
+
+// A write the file system cuts short, as on a nearly full disk, reports no
+// error itself; the reason comes with the next write. A file size limit cuts
+// the same way, and fails the next write with EFBIG.
+void TestLogFile::cut_short_write_names_its_reason() {
+    QFETCH(bool, copying);
+    const QString log = path(u"tasks_log.tmp"_s);
+    const QByteArray long_log = NEW_LOG.repeated(20);
+    write_file(log, long_log);
+    const QByteArray reason = in_child([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(NEW_LOG.size()), rlim_t(NEW_LOG.size())};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::optional<QString> error =
+            copying ? keep_backup_copy(log, TAKEN).error : write_log_file(log, long_log + OLD_LOG);
+        return error.value_or(u"<none>"_s).toUtf8();
+    });
+    QCOMPARE(QString::fromUtf8(reason), qt_error_string(EFBIG));
+    QCOMPARE(file_bytes(log), long_log);
+    QCOMPARE(folder_entries(folder->path()), QStringList{u"tasks_log.tmp"_s});
+}
+
+// Started with its streams closed, a program would open the lock or the log
+// as standard error and write its warnings into it.
+void TestLogFile::closed_standard_streams_are_opened_on_null() {
+    const QByteArray numbers = in_child([] {
+        ::close(STDIN_FILENO);
+        ::close(STDOUT_FILENO);
+        ::close(STDERR_FILENO);
+        open_missing_standard_streams();
+        const int fd = ::open("/dev/null", O_RDONLY);
+        const bool streams_open = ::fcntl(STDIN_FILENO, F_GETFD) != -1 &&
+                                  ::fcntl(STDOUT_FILENO, F_GETFD) != -1 &&
+                                  ::fcntl(STDERR_FILENO, F_GETFD) != -1;
+        return QByteArray::number(streams_open) + ' ' + QByteArray::number(fd > STDERR_FILENO);
+    });
+    QCOMPARE(numbers, "1 1"_ba);
 }
 
 QTEST_GUILESS_MAIN(TestLogFile)

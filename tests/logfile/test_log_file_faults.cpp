@@ -29,7 +29,8 @@ private slots:
     void failed_save_keeps_old_file_data();
     void failed_save_keeps_old_file();
     void read_error_keeps_file_for_a_copy();
-    void refused_memory_while_indexing_keeps_file_for_a_copy();
+    void refused_memory_keeps_file_for_a_copy_data();
+    void refused_memory_keeps_file_for_a_copy();
     void failed_backup_leaves_no_partial_copy();
     void missing_backup_blocks_the_save();
 
@@ -91,9 +92,17 @@ void TestLogFileFaults::read_error_keeps_file_for_a_copy() {
     QVERIFY(loaded.keeps_unloaded_data);
 }
 
-// The window may show the newest lines before the whole log is indexed; if
-// indexing fails, no save may put those few lines in place of the file.
-void TestLogFileFaults::refused_memory_while_indexing_keeps_file_for_a_copy() {
+void TestLogFileFaults::refused_memory_keeps_file_for_a_copy_data() {
+    QTest::addColumn<bool>("while_reading");
+    QTest::newRow("reading the bytes") << true;
+    QTest::newRow("indexing the lines") << false;
+}
+
+// The window may show the newest lines before the whole log is read; if
+// reading or indexing fails, no save may put those few lines in place of the
+// file. The failure is named as what it is, not as a file too large.
+void TestLogFileFaults::refused_memory_keeps_file_for_a_copy() {
+    QFETCH(bool, while_reading);
     write_file(u"tasks_log.tmp"_s, NEW_LOG);
     LogFolder log_folder;
     LogFileContent content = read_log_file(u"tasks_log.tmp"_s);
@@ -101,10 +110,10 @@ void TestLogFileFaults::refused_memory_while_indexing_keeps_file_for_a_copy() {
     LogFolder::Loaded loaded;
     {
         InjectedFault fault("posix/mm/mmap", ENOMEM);
-        loaded = log_folder.index(std::move(content), Clock::now());
+        loaded = while_reading ? log_folder.load(Clock::now())
+                               : log_folder.index(std::move(content), Clock::now());
     }
-    QVERIFY(loaded.log.error);
-    QVERIFY2(loaded.log.error->contains(u"Arbeitsspeicher"_s), qPrintable(*loaded.log.error));
+    QCOMPARE(loaded.log.error, out_of_memory_reason());
     QVERIFY(loaded.log.parsed.rows.isEmpty());
     QVERIFY(loaded.log.bytes.isEmpty());
 

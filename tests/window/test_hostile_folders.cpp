@@ -81,6 +81,7 @@ private slots:
     void one_log_reached_by_two_paths_is_locked();
     void failed_save_at_close_can_keep_the_window();
     void long_pasted_text_is_kept_whole();
+    void folder_name_that_is_not_utf8_works();
 
 private:
     void prepare(const QString& layout);
@@ -295,6 +296,29 @@ void TestHostileFolders::long_pasted_text_is_kept_whole() {
 
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s),
              "2026-12-14|09:15:02|||" + text.toUtf8() + "|No Image|Running\n");
+}
+
+// Qt cannot hold such a name in a QString, so nothing on the way may need the
+// folder's name: every file is reached relative to it.
+void TestHostileFolders::folder_name_that_is_not_utf8_works() {
+    const QByteArray latin1_name = "latin\xe4";
+    QCOMPARE(::mkdir(latin1_name.constData(), 0700), 0);
+    QCOMPARE(::chdir(latin1_name.constData()), 0);
+    open_window();
+    start(u"Angebot"_s);
+    QVERIFY2(boxes->shown.isEmpty(), qPrintable(boxes->shown.value(0).text));
+    QCOMPARE(widget<QLabel>("status_label")->text(), u"Task gestartet: Angebot"_s);
+    reopen_window();
+    QVERIFY2(boxes->shown.isEmpty(), qPrintable(boxes->shown.value(0).text));
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), STARTED_LINE);
+    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 1);
+
+    // Qt cannot list the folder to remove it, so this test clears it up.
+    logger.reset();
+    for (const char* name : {"tasks_log.tmp", "task_images"})
+        QCOMPARE(::remove(name), 0);
+    QCOMPARE(::chdir(".."), 0);
+    QCOMPARE(::rmdir(latin1_name.constData()), 0);
 }
 
 QTEST_MAIN(TestHostileFolders)
