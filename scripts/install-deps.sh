@@ -19,6 +19,8 @@ other_packages=(
   desktop-file-utils appstream dpkg-dev lintian
   xvfb xauth x11-utils imagemagick
   libbenchmark-dev libx11-dev time
+  # Records the system calls of each operation for the test of their order.
+  strace
 )
 packages=("${run_packages[@]}")
 [ "${1:-}" = run ] || packages+=("${other_packages[@]}")

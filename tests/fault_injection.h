@@ -11,13 +11,18 @@
 #include <fiu-control.h>
 #include <fiu.h>
 
-// Makes every call behind `fail_point` fail with `error_number` while it lives.
+// Makes every call behind `fail_point` fail with `error_number` while it lives,
+// or, with `calls_before` above 0, only the one call after that many.
 class InjectedFault {
 public:
-    InjectedFault(const QByteArray& fail_point, int error_number)
+    InjectedFault(const QByteArray& fail_point, int error_number, int calls_before = 0)
         : name(fail_point) {
-        if (fiu_enable(name.constData(), 1, reinterpret_cast<void*>(intptr_t(error_number)), 0) !=
-            0)
+        void* error = reinterpret_cast<void*>(intptr_t(error_number));
+        passing_calls() = calls_before;
+        const int enabled = calls_before == 0
+                                ? fiu_enable(name.constData(), 1, error, 0)
+                                : fiu_enable_external(name.constData(), 1, error, 0, count_down);
+        if (enabled != 0)
             qFatal("cannot enable %s", name.constData());
     }
     ~InjectedFault() { fiu_disable(name.constData()); }
@@ -25,6 +30,14 @@ public:
     InjectedFault& operator=(const InjectedFault&) = delete;
 
 private:
+    static int& passing_calls() {
+        static int calls = 0;
+        return calls;
+    }
+    static int count_down(const char*, int*, void**, unsigned int*) {
+        return passing_calls()-- == 0;
+    }
+
     QByteArray name;
 };
 

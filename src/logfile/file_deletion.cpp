@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_deletion.h"
 
+#include "logfile/folder_sync.h"
 #include "logfile/paths.h"
 
 #include <QFile>
@@ -96,6 +97,7 @@ PictureDeletion delete_picture_files(const QString& folder) {
     }
     if (errno != 0)
         result.listing_error = describe_errno();
+    result.sync_error = sync_open_folder(*fd);
     ::closedir(listing);
     return result;
 }

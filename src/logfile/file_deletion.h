@@ -33,11 +33,15 @@ struct PictureDeletion {
     // Why the folder could not be listed (to its end); nothing after that
     // point was deleted.
     std::optional<QString> listing_error;
+    // Why the folder could not be synced after the deletions: a power cut
+    // may bring the pictures back.
+    std::optional<QString> sync_error;
 };
 
 // Deletes every regular file directly inside `folder` and every link to one
 // (the link, not its target), in listing order. Sub-folders with their
 // contents, links to folders and dangling links stay. A file that cannot be
 // deleted does not stop the others. A `folder` that is itself a link is not
-// listed: what it leads to lies outside the program's folder.
+// listed: what it leads to lies outside the program's folder. The folder is
+// synced before this returns.
 PictureDeletion delete_picture_files(const QString& folder);

@@ -2,6 +2,7 @@
 #include "log_file.h"
 
 #include "logfile/file_deletion.h"
+#include "logfile/folder_sync.h"
 #include "logfile/paths.h"
 
 #include <QDir>
@@ -146,20 +147,6 @@ std::optional<QString> read_regular_file(const QString& path, qint64 at_most,
     return error;
 }
 
-// Makes a finished rename survive a power failure. File systems that cannot
-// sync a directory answer EINVAL; on them there is nothing more to do.
-std::optional<QString> sync_directory(const QString& directory) {
-    const int fd = ::open(to_path(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return qt_error_string(errno);
-    const int result = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (result != 0 && error != EINVAL)
-        return qt_error_string(error);
-    return std::nullopt;
-}
-
 std::optional<QString> sync_file(int fd) {
     if (::fdatasync(fd) != 0)
         return qt_error_string(errno);
@@ -204,7 +191,7 @@ std::optional<QString> fill_copy(int fd, QByteArrayView bytes, const QString& na
     if (::close(fd) != 0 && !error)
         error = qt_error_string(errno);
     if (!error)
-        error = sync_directory(folder_of(name));
+        error = sync_folder(folder_of(name));
     if (error)
         ::unlink(to_path(name).c_str());
     return error;
@@ -326,7 +313,7 @@ std::optional<QString> write_log_file(const QString& path, QByteArrayView bytes,
     }
     if (written)
         *written = stamp_of(status);
-    if (const std::optional<QString> error = sync_directory(folder_of(target.path)))
+    if (const std::optional<QString> error = sync_folder(folder_of(target.path)))
         return QStringLiteral("Die Datei ist ersetzt, ihr Ordner aber nicht sicher auf dem "
                               "Datenträger: ") +
                *error;
@@ -365,11 +352,13 @@ QString lock_file_name_for(const QString& log_path) {
            QStringLiteral(".lock");
 }
 
-std::optional<QString> delete_log_file(const QString& path) {
+LogDeletion delete_log_file(const QString& path) {
     const LogTarget target = find_log_target(path);
     if (!target.exists)
-        return std::nullopt;
+        return {};
     if (target.refusal)
-        return target.refusal;
-    return delete_if_present(target.path);
+        return {target.refusal, std::nullopt};
+    if (std::optional<QString> error = delete_if_present(target.path))
+        return {std::move(error), std::nullopt};
+    return {std::nullopt, sync_folder(folder_of(target.path))};
 }

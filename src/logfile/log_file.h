@@ -89,9 +89,17 @@ struct BackupCopy {
 // replaced.
 BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now);
 
-// Deletes the log for good: behind a link, the file it leads to goes and the
-// link stays for the next save. Refuses anything but a regular file.
-std::optional<QString> delete_log_file(const QString& path);
+struct LogDeletion {
+    // Why the log is still there.
+    std::optional<QString> error;
+    // The log is gone, but its folder could not be synced after it: a power
+    // cut may bring it back.
+    std::optional<QString> sync_error;
+};
+
+// Deletes the log for good, durably: behind a link, the file it leads to goes
+// and the link stays for the next save. Refuses anything but a regular file.
+LogDeletion delete_log_file(const QString& path);
 
 // The lock sits beside the file the name finally leads to, so two programs
 // that reach one log by different paths exclude each other. Relative to the

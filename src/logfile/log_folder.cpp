@@ -95,14 +95,17 @@ void LogFolder::note_outside_change() {
 
 LogFolder::Cleared LogFolder::clear() {
     Cleared cleared;
-    cleared.log_error = delete_log_file(temp_file);
-    if (cleared.log_error)
+    const LogDeletion log = delete_log_file(temp_file);
+    cleared.log_error = log.error;
+    cleared.log_sync_error = log.sync_error;
+    if (log.error)
         return cleared;
     // The user let go of the file, so a copy still owed of it is moot.
     backup_owed = false;
     copy_owed_for_outside_change = false;
     last_seen.reset();
-    cleared.pictures = delete_picture_files(image_dir);
+    if (!log.sync_error)
+        cleared.pictures = delete_picture_files(image_dir);
     return cleared;
 }
 

@@ -70,9 +70,14 @@ public:
     struct Cleared {
         // Why the log stayed; nothing else was deleted then.
         std::optional<QString> log_error;
+        // The log is gone, but a power cut may bring it back; the pictures
+        // stay then, for the entries that may return.
+        std::optional<QString> log_sync_error;
         PictureDeletion pictures;
     };
-    // The log first, so its entries stay as long as it does; then the pictures.
+    // The log first, so its entries stay as long as it does; then the
+    // pictures. The log's deletion is on the disk before the pictures go,
+    // theirs before this returns.
     Cleared clear();
 
     const QString temp_file = QString::fromLatin1(LOG_FILE_NAME);

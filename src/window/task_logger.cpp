@@ -138,7 +138,17 @@ void TaskLogger::clear_entries() {
         message_box::error(root, texts::log_not_deleted(log_folder->temp_file, *cleared.log_error));
         return;
     }
+    // The file is gone, whether or not for good: a save of these entries
+    // would undo what the person asked for.
     task_log.clear();
+    if (cleared.log_sync_error) {
+        qWarning("Pensumo: Löschen der Logdatei nicht gesichert: %s",
+                 qUtf8Printable(*cleared.log_sync_error));
+        message_box::error(
+            root, texts::log_deletion_not_durable(log_folder->temp_file, *cleared.log_sync_error));
+        set_status(texts::PICTURES_LEFT);
+        return;
+    }
     report_picture_deletion(cleared.pictures);
 }
 
@@ -149,12 +159,16 @@ void TaskLogger::report_picture_deletion(const PictureDeletion& pictures) {
     if (pictures.listing_error)
         qWarning("Pensumo: Bilderordner nicht geleert: %s",
                  qUtf8Printable(*pictures.listing_error));
-    if (!pictures.listing_error && pictures.failures.isEmpty()) {
+    if (pictures.sync_error)
+        qWarning("Pensumo: Löschen der Bilder nicht gesichert: %s",
+                 qUtf8Printable(*pictures.sync_error));
+    const bool all_deleted = !pictures.listing_error && pictures.failures.isEmpty();
+    if (all_deleted && !pictures.sync_error) {
         set_status(texts::ALL_CLEARED);
         return;
     }
-    message_box::error(root, texts::pictures_not_deleted(log_folder->image_dir, pictures));
-    set_status(texts::PICTURES_LEFT);
+    message_box::error(root, texts::picture_deletion_failed(log_folder->image_dir, pictures));
+    set_status(all_deleted ? texts::CLEARED_NOT_DURABLE : texts::PICTURES_LEFT);
 }
 
 void TaskLogger::save_temp_entries() {

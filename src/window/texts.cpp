@@ -68,10 +68,20 @@ QString log_not_deleted(const QString& log, const QString& reason) {
         .arg(log, reason);
 }
 
-QString pictures_not_deleted(const QString& folder, const PictureDeletion& pictures) {
-    QString text = QStringLiteral("Die Einträge sind gelöscht, die Bilder in „%1“ aber nicht alle.")
-                       .arg(folder);
+QString log_deletion_not_durable(const QString& log, const QString& reason) {
+    return QStringLiteral("Die Logdatei „%1“ ist gelöscht, ihr Ordner ließ sich aber nicht sicher "
+                          "auf den Datenträger schreiben: %2\n\nNach einem Stromausfall können die "
+                          "Einträge wieder da sein. Die Bilder wurden nicht gelöscht.")
+        .arg(log, reason);
+}
+
+QString picture_deletion_failed(const QString& folder, const PictureDeletion& pictures) {
     const qsizetype failed = pictures.failures.size();
+    QString text =
+        (failed == 0 && !pictures.listing_error
+             ? QStringLiteral("Die Einträge und die Bilder in „%1“ sind gelöscht.")
+             : QStringLiteral("Die Einträge sind gelöscht, die Bilder in „%1“ aber nicht alle."))
+            .arg(folder);
     if (failed > 0)
         text +=
             (failed == 1 ? QStringLiteral("\n\n1 Bild ließ sich nicht löschen")
@@ -81,6 +91,11 @@ QString pictures_not_deleted(const QString& folder, const PictureDeletion& pictu
     if (pictures.listing_error)
         text +=
             QStringLiteral("\n\nDer Ordner ließ sich nicht lesen: %1").arg(*pictures.listing_error);
+    if (pictures.sync_error)
+        text += QStringLiteral("\n\nDer Ordner ließ sich nicht sicher auf den Datenträger "
+                               "schreiben: %1. Nach einem Stromausfall können gelöschte Bilder "
+                               "wieder da sein.")
+                    .arg(*pictures.sync_error);
     return text;
 }
 

@@ -36,6 +36,8 @@ inline const QString CONFIRM_CLEAR = QStringLiteral("Wirklich alle Einträge lö
 inline const QString ALL_CLEARED = QStringLiteral("Alle Einträge gelöscht");
 inline const QString PICTURES_LEFT =
     QStringLiteral("Einträge gelöscht, Bilder nicht alle gelöscht");
+inline const QString CLEARED_NOT_DURABLE =
+    QStringLiteral("Alle Einträge gelöscht, aber nicht sicher auf dem Datenträger");
 inline const QString LOAD_FAILED_STATUS = QStringLiteral("Fehler beim Laden");
 
 QString started(const QString& text);
@@ -45,7 +47,9 @@ QString confirm_delete(const QString& text);
 QString unstoppable_entry(const TaskEntry& running);
 
 QString log_not_deleted(const QString& log, const QString& reason);
-QString pictures_not_deleted(const QString& folder, const PictureDeletion& pictures);
+QString log_deletion_not_durable(const QString& log, const QString& reason);
+// Pictures left, or deleted but not yet safe from a power cut.
+QString picture_deletion_failed(const QString& folder, const PictureDeletion& pictures);
 // The line standard output gets for a picture that could not be deleted.
 QString failed_deletion_line(const FailedDeletion& failure);
 

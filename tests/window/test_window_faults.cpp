@@ -32,6 +32,8 @@ private slots:
     void missing_backup_is_shown_and_blocks_the_save();
     void refused_memory_is_shown_and_changes_nothing();
     void failed_read_of_a_long_log_is_shown_at_once();
+    void failed_sync_of_clear_all_is_shown_data();
+    void failed_sync_of_clear_all_is_shown();
 };
 
 void TestWindowFaults::initTestCase() {
@@ -164,6 +166,53 @@ void TestWindowFaults::failed_read_of_a_long_log_is_shown_at_once() {
     logger->save_temp_entries();
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), long_log);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), QByteArray());
+}
+
+void TestWindowFaults::failed_sync_of_clear_all_is_shown_data() {
+    QTest::addColumn<int>("syncs_before");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("pictures_deleted");
+    QTest::addColumn<QString>("status");
+    // The log may come back, so its pictures stay.
+    QTest::newRow("log's folder")
+        << 0
+        << u"Die Logdatei „tasks_log.tmp“ ist gelöscht, ihr Ordner ließ sich aber nicht sicher "
+           u"auf den Datenträger schreiben: %1\n\nNach einem Stromausfall können die Einträge "
+           u"wieder da sein. Die Bilder wurden nicht gelöscht."_s
+        << false << u"Einträge gelöscht, Bilder nicht alle gelöscht"_s;
+    QTest::newRow("picture folder")
+        << 1
+        << u"Die Einträge und die Bilder in „task_images“ sind gelöscht.\n\nDer Ordner ließ sich "
+           u"nicht sicher auf den Datenträger schreiben: %1. Nach einem Stromausfall können "
+           u"gelöschte Bilder wieder da sein."_s
+        << true << u"Alle Einträge gelöscht, aber nicht sicher auf dem Datenträger"_s;
+}
+
+void TestWindowFaults::failed_sync_of_clear_all_is_shown() {
+    QFETCH(int, syncs_before);
+    QFETCH(QString, message);
+    QFETCH(bool, pictures_deleted);
+    QFETCH(QString, status);
+    write_file(u"tasks_log.tmp"_s, NEW_LOG);
+    open_window();
+    write_file(u"task_images/bild.png"_s, "Bild");
+    boxes->answers = {true};
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(u"nicht gesichert: "_s +
+                                            QRegularExpression::escape(qt_error_string(EIO))));
+    {
+        InjectedFault fault("posix/io/sync/fsync", EIO, syncs_before);
+        QTest::mouseClick(widget<QPushButton>("clear_button"), Qt::LeftButton);
+    }
+    QCOMPARE(boxes->shown.size(), 2);
+    QCOMPARE(boxes->shown.at(1).title, u"Fehler"_s);
+    QCOMPARE(boxes->shown.at(1).text, message.arg(qt_error_string(EIO)));
+    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 0);
+    QVERIFY(!logger->running_task().isValid());
+    QVERIFY(!QFileInfo::exists(u"tasks_log.tmp"_s));
+    QCOMPARE(QFileInfo::exists(u"task_images/bild.png"_s), !pictures_deleted);
+    QCOMPARE(widget<QLabel>("status_label")->text(), status);
 }
 
 QTEST_MAIN(TestWindowFaults)

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The order in which each operation's changes reach the disk: the real window
+// (power_cut_driver) runs under strace, and the checker of power_cut_trace.h
+// reads the trace. The checker is tried on small traces that break each rule.
+#include "window/power_cut_trace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray BEGIN = "1  access(\"/pensumo-op/begin/op\", F_OK) = -1 ENOENT (No such file)\n";
+const QByteArray END = "1  access(\"/pensumo-op/end/op\", F_OK) = -1 ENOENT (No such file)\n";
+// A save as the program makes it, in the folder /w.
+const QByteArray TEMPORARY =
+    "1  openat(AT_FDCWD</w>, \"tasks_log.tmp.0a1b2c3d\", O_WRONLY|O_CREAT|O_EXCL|O_CLOEXEC, 0666) "
+    "= 5</w/tasks_log.tmp.0a1b2c3d>\n"
+    "1  write(5</w/tasks_log.tmp.0a1b2c3d>, \"2026\"..., 99) = 99\n";
+const QByteArray DATA_SYNC = "1  fdatasync(5</w/tasks_log.tmp.0a1b2c3d> <unfinished ...>\n"
+                             "2  write(7</w/other>, \"x\", 1) = 1\n"
+                             "1  <... fdatasync resumed>) = 0\n";
+const QByteArray PLACING = "1  close(5</w/tasks_log.tmp.0a1b2c3d>) = 0\n"
+                           "1  rename(\"tasks_log.tmp.0a1b2c3d\", \"tasks_log.tmp\") = 0\n";
+const QByteArray FOLDER_SYNC = "1  openat(AT_FDCWD</w>, \"/w\", O_RDONLY|O_DIRECTORY) = 6</w>\n"
+                               "1  fsync(6</w>) = 0\n";
+const QByteArray SAVE = TEMPORARY + DATA_SYNC + PLACING + FOLDER_SYNC;
+const QByteArray COPY = "1  openat(AT_FDCWD</w>, \"tasks_log.tmp.bak-1\", O_WRONLY|O_CREAT|O_EXCL, "
+                        "0666) = 8</w/tasks_log.tmp.bak-1>\n"
+                        "1  write(8</w/tasks_log.tmp.bak-1>, \"2026\"..., 99) = 99\n";
+const QByteArray COPY_SYNC = "1  fdatasync(8</w/tasks_log.tmp.bak-1>) = 0\n";
+const QByteArray UNLINK = "1  unlinkat(AT_FDCWD</w>, \"tasks_log.tmp\", 0) = 0\n";
+
+// What the log's replacement looks like, over an old log or where there is none.
+const QString LOG_REPLACED = u"^rename tasks_log\\.tmp\\.\\w+ -> tasks_log\\.tmp$"_s;
+
+QStringList rules_broken(const power_cut::OperationReport& report) {
+    QStringList rules;
+    for (const QString& violation : report.violations)
+        rules << violation.section(u':', 0, 0);
+    return rules;
+}
+
+} // namespace
+
+class TestPowerCutOrder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void operation_reaches_the_disk_in_order_data();
+    void operation_reaches_the_disk_in_order();
+    void rules_catch_disorder_data();
+    void rules_catch_disorder();
+
+private:
+    QList<power_cut::OperationReport> traced;
+};
+
+// One run of the driver under strace serves every operation. Where strace is
+// missing or may not trace, the test fails: skipping would hide the order.
+void TestPowerCutOrder::initTestCase() {
+    QProcess probe;
+    probe.start(u"strace"_s, {u"-f"_s, u"-o"_s, u"/dev/null"_s, u"true"_s});
+    QVERIFY2(probe.waitForFinished(60'000) && probe.exitCode() == 0,
+             qPrintable(u"strace cannot trace here: "_s + probe.errorString() + u" "_s +
+                        QString::fromLocal8Bit(probe.readAllStandardError())));
+
+    QTemporaryDir run;
+    QVERIFY(run.isValid() && QDir(run.path()).mkdir(u"work"_s));
+    const QString work = QFileInfo(run.filePath(u"work"_s)).canonicalFilePath();
+    const QString trace = run.filePath(u"trace"_s);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // LeakSanitizer stops the program's threads with ptrace, which strace
+    // already holds; the other checks of a sanitized build stay.
+    environment.insert(u"ASAN_OPTIONS"_s,
+                       environment.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+    QProcess driver;
+    driver.setProcessEnvironment(environment);
+    driver.start(u"strace"_s, {u"-f"_s, u"-y"_s, u"-qq"_s, u"--seccomp-bpf"_s, u"-o"_s, trace,
+                               u"-e"_s, u"trace="_s + QLatin1String(power_cut::TRACED_CALLS),
+                               QStringLiteral(POWER_CUT_DRIVER), work});
+    QVERIFY(driver.waitForFinished(240'000));
+    QVERIFY2(driver.exitStatus() == QProcess::NormalExit && driver.exitCode() == 0,
+             driver.readAllStandardError().constData());
+
+    QFile file(trace);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    traced = power_cut::check_trace(file.readAll(), work);
+    QStringList names;
+    for (const power_cut::OperationReport& report : std::as_const(traced))
+        names << report.name + (report.ended ? u""_s : u" (no end)"_s);
+    QCOMPARE(names, (QStringList{u"save-with-copy"_s, u"stop"_s, u"start"_s, u"delete"_s,
+                                 u"clear-all"_s, u"first-start"_s, u"close"_s}));
+}
+
+void TestPowerCutOrder::operation_reaches_the_disk_in_order_data() {
+    QTest::addColumn<int>("index");
+    // Changes the operation must show, so that no rule holds only because
+    // nothing happened.
+    QTest::addColumn<QStringList>("changes");
+    QTest::newRow("save that first copies a partly loaded log")
+        << 0 << QStringList{u"^create tasks_log\\.tmp\\.bak-\\d{8}-\\d{6}$"_s, LOG_REPLACED};
+    QTest::newRow("stop") << 1 << QStringList{LOG_REPLACED};
+    QTest::newRow("start") << 2 << QStringList{LOG_REPLACED};
+    QTest::newRow("delete") << 3 << QStringList{LOG_REPLACED};
+    QTest::newRow("clear all") << 4
+                               << QStringList{u"^unlink tasks_log\\.tmp$"_s,
+                                              u"^unlink task_images/bild1\\.png$"_s,
+                                              u"^unlink task_images/bild2\\.png$"_s};
+    QTest::newRow("start without a log") << 5 << QStringList{LOG_REPLACED};
+    QTest::newRow("close") << 6 << QStringList{LOG_REPLACED};
+}
+
+void TestPowerCutOrder::operation_reaches_the_disk_in_order() {
+    QFETCH(int, index);
+    QFETCH(QStringList, changes);
+    const power_cut::OperationReport& report = traced.at(index);
+    const QString seen = report.changes.join(u"\n  "_s);
+    for (const QString& change : changes)
+        QVERIFY2(report.changes.indexOf(QRegularExpression(change)) >= 0,
+                 qPrintable(report.name + u" made no change like "_s + change +
+                            u"; it made:\n  "_s + seen));
+    QVERIFY2(report.violations.isEmpty(),
+             qPrintable(report.name + u" breaks:\n  "_s + report.violations.join(u"\n  "_s) +
+                        u"\nits changes:\n  "_s + seen));
+}
+
+void TestPowerCutOrder::rules_catch_disorder_data() {
+    QTest::addColumn<QByteArray>("trace");
+    QTest::addColumn<QStringList>("rules");
+    QTest::newRow("save in order") << BEGIN + SAVE + END << QStringList();
+    QTest::newRow("renamed before its data is synced")
+        << BEGIN + TEMPORARY + PLACING + FOLDER_SYNC + END << QStringList{u"rule 1"_s};
+    QTest::newRow("written again after its sync")
+        << BEGIN + TEMPORARY + DATA_SYNC + TEMPORARY.sliced(TEMPORARY.indexOf("1  write")) +
+               PLACING + FOLDER_SYNC + END
+        << QStringList{u"rule 1"_s};
+    QTest::newRow("deleted, folder synced before")
+        << BEGIN + FOLDER_SYNC + UNLINK + END << QStringList{u"rule 2"_s};
+    QTest::newRow("deleted, another folder synced after")
+        << BEGIN + UNLINK +
+               "1  openat(AT_FDCWD</w>, \"task_images\", O_RDONLY|O_DIRECTORY) = "
+               "6</w/task_images>\n1  fsync(6</w/task_images>) = 0\n" +
+               END
+        << QStringList{u"rule 2"_s};
+    QTest::newRow("deleted, folder synced after")
+        << BEGIN + UNLINK + FOLDER_SYNC + END << QStringList();
+    QTest::newRow("folder made, its folder not synced")
+        << BEGIN + "1  mkdir(\"task_images\", 0777) = 0\n" + END << QStringList{u"rule 2"_s};
+    QTest::newRow("copy's data not synced when the log is replaced")
+        << BEGIN + COPY + FOLDER_SYNC + SAVE + END << QStringList{u"rule 3"_s};
+    QTest::newRow("copy's folder not synced when the log is replaced")
+        << BEGIN + COPY + COPY_SYNC + SAVE + END << QStringList{u"rule 3"_s};
+    QTest::newRow("copy synced before the log is replaced")
+        << BEGIN + COPY + COPY_SYNC + FOLDER_SYNC + SAVE + END << QStringList();
+}
+
+void TestPowerCutOrder::rules_catch_disorder() {
+    QFETCH(QByteArray, trace);
+    QFETCH(QStringList, rules);
+    const QList<power_cut::OperationReport> reports = power_cut::check_trace(trace, u"/w"_s);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports.first().ended);
+    QCOMPARE(rules_broken(reports.first()), rules);
+}
+
+QTEST_GUILESS_MAIN(TestPowerCutOrder)
+#include "test_power_cut_order.moc"
