@@ -67,7 +67,7 @@ void run_operations(QWidget* root) {
         !write_file(QStringLiteral("task_images/bild2.png"), "Bild"))
         qFatal("cannot write the pictures");
     operation("clear-all", [&] { widget<QPushButton>(root, "clear_button")->click(); });
-    // With no log left, the save links its file in place instead of renaming it.
+    // With no log left, the save creates the log anew.
     input->setText(QStringLiteral("Nach dem Löschen"));
     operation("first-start", [&] { start->click(); });
     root->show();
