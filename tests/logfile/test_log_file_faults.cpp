@@ -33,6 +33,7 @@ private slots:
     void refused_memory_keeps_file_for_a_copy();
     void failed_backup_leaves_no_partial_copy();
     void missing_backup_blocks_the_save();
+    void outside_change_without_its_copy_is_not_replaced();
 
 private:
     std::unique_ptr<QTemporaryDir> folder;
@@ -157,6 +158,31 @@ void TestLogFileFaults::missing_backup_blocks_the_save() {
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), partly_readable);
     QCOMPARE(log_folder.save(OLD_LOG, Clock::now()).failure.has_value(), false);
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), partly_readable);
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), OLD_LOG);
+}
+
+void TestLogFileFaults::outside_change_without_its_copy_is_not_replaced() {
+    write_file(u"tasks_log.tmp"_s, OLD_LOG);
+    LogFolder log_folder;
+    QCOMPARE(log_folder.load(Clock::now()).log.error, std::nullopt);
+    write_file(u"tasks_log.tmp"_s, NEW_LOG);
+
+    LogFolder::Saved saved;
+    {
+        InjectedFault fault("posix/io/sync/fdatasync", EIO);
+        saved = log_folder.save(OLD_LOG, Clock::now());
+    }
+    QVERIFY(saved.failure);
+    QVERIFY(saved.failure->backup_missing && saved.failure->changed_outside);
+    QCOMPARE(saved.changed_outside_copy, std::nullopt);
+    QCOMPARE(folder_entries(), QStringList{u"tasks_log.tmp"_s});
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), NEW_LOG);
+
+    // The next save still owes the copy, and still says why.
+    saved = log_folder.save(OLD_LOG, Clock::now());
+    QCOMPARE(saved.failure.has_value(), false);
+    QCOMPARE(saved.changed_outside_copy, u"tasks_log.tmp.bak-20261214-091502"_s);
+    QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), NEW_LOG);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), OLD_LOG);
 }
 
