@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 LogFolder::LogFolder()
     : log_lock(lock_file_name_for(temp_file)) {}
@@ -147,7 +148,7 @@ void prepare_loading(OpenedFolder& opened, LogFileContent content, const QDateTi
 } // namespace
 
 std::future<OpenedFolder> open_log_folder(const QDateTime& now) {
-    return std::async(std::launch::async, [now] {
+    const auto open = [now] {
         OpenedFolder opened;
         opened.folder = std::make_unique<LogFolder>();
         opened.outcome = opened.folder->open();
@@ -157,5 +158,11 @@ std::future<OpenedFolder> open_log_folder(const QDateTime& now) {
         LogFileContent newest_bytes = read_newest_bytes(opened.folder->temp_file, NEWEST_BYTES + 1);
         prepare_loading(opened, std::move(newest_bytes), now);
         return opened;
-    });
+    };
+    try {
+        return std::async(std::launch::async, open);
+    } catch (const std::system_error&) {
+        // No thread to be had: the folder opens when the window asks for it.
+        return std::async(std::launch::deferred, open);
+    }
 }

@@ -2,12 +2,15 @@
 // The working folder's rules without a window: the copy a partly read file
 // is owed, the lock on one log, and the order of Clear all's deletions.
 #include "logfile/log_folder.h"
+#include "refused_threads.h"
 #include "test_files.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +36,7 @@ private slots:
     void one_log_has_one_lock_data();
     void one_log_has_one_lock();
     void lock_of_killed_process_is_taken_over();
+    void folder_opens_without_a_thread_of_its_own();
     void clear_deletes_the_log_first_data();
     void clear_deletes_the_log_first();
 
@@ -171,6 +175,33 @@ void TestLogFolder::lock_of_killed_process_is_taken_over() {
     QVERIFY(holder.waitForFinished(10000));
     QVERIFY(QFileInfo::exists(u"tasks_log.tmp.lock"_s));
     QCOMPARE(log_folder.lock(), LogFolder::LockOutcome::Locked);
+}
+
+// Start-up opens the folder on a thread beside Qt's start; where the system
+// grants none, it opens on the window's own.
+void TestLogFolder::folder_opens_without_a_thread_of_its_own() {
+    write_file(u"tasks_log.tmp"_s, STOPPED_LINE + STOPPED_LINE);
+    // The child may no longer be root.
+    QCOMPARE(::chmod(".", 0777), 0);
+    enum Exit { Opened = 0, NotRefused = 1, NotReady = 2, NotLoaded = 3, Thrown = 4 };
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (!refuse_new_threads())
+            ::_exit(NotRefused);
+        try {
+            OpenedFolder opened = open_log_folder(NOW).get();
+            if (!opened.outcome.ready())
+                ::_exit(NotReady);
+            ::_exit(opened.loading.get().log.parsed.rows.size() == 2 ? Opened : NotLoaded);
+        } catch (...) {
+            ::_exit(Thrown);
+        }
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), int(Opened));
 }
 
 void TestLogFolder::clear_deletes_the_log_first_data() {

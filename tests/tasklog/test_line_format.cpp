@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "refused_threads.h"
 #include "tasklog/line_format.h"
 #include "tasklog/task_table_model.h"
 
 #include <QStringDecoder>
 #include <QTest>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <system_error>
-#include <thread>
-#include <unistd.h>
 
 class TestLineFormat : public QObject {
     Q_OBJECT
@@ -211,27 +208,6 @@ void TestLineFormat::round_trip() {
         QCOMPARE(loaded.entry(row), entries.at(row));
     QCOMPARE(loaded.log_bytes().toByteArray(), bytes);
 }
-
-namespace {
-
-// Leaves this process no room for another thread, as a process limit or a
-// container's pids limit does. Root is not bound by the limit, so it first
-// becomes nobody.
-bool refuse_new_threads() {
-    if (::geteuid() == 0 && ::setuid(65534) != 0)
-        return false;
-    const rlimit one{1, 1};
-    if (::setrlimit(RLIMIT_NPROC, &one) != 0)
-        return false;
-    try {
-        std::thread([] {}).join();
-        return false;
-    } catch (const std::system_error&) {
-        return true;
-    }
-}
-
-} // namespace
 
 // Reading in two parts needs a thread; without one the log is read whole in
 // one part, never cut short and never aborting the program.
