@@ -30,6 +30,8 @@ private slots:
     void reports();
     void errors_data();
     void errors();
+    void control_characters_shown_as_escapes_data();
+    void control_characters_shown_as_escapes();
     void menu_folder_fallback_data();
     void menu_folder_fallback();
     void menu_folder_from_environment_data();
@@ -557,6 +559,78 @@ void TestReport::menu_folder_from_environment() {
     for (const QString& variable : variables)
         environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     QCOMPARE(menu_log_folder(environment), menu_folder);
+}
+
+namespace {
+
+// A character a terminal acts on, other than the line ends and tabs the
+// views write themselves.
+bool acts_on_a_terminal(QByteArray output) {
+    output.replace("\r\n", "\n");
+    for (const QChar c : QString::fromUtf8(output)) {
+        const char16_t code = c.unicode();
+        if ((code < 0x20 && code != u'\n' && code != u'\t') || (code >= 0x7f && code <= 0x9f))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TestReport::control_characters_shown_as_escapes_data() {
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("shown_start");
+    QTest::addColumn<QByteArray>("shown_text");
+
+    QTest::newRow("a sequence that clears the line and prints a total of its own")
+        << QByteArray("08:00:00") << QByteArray("Angebot\x1b[2K\x1b[1GGesamt: 99:00:00")
+        << QByteArray("08:00:00") << QByteArray("Angebot\\x1b[2K\\x1b[1GGesamt: 99:00:00");
+    QTest::newRow("C0 controls, NUL and backspace among them")
+        << QByteArray("08:00:00")
+        << QByteArray("a\0b\x07"
+                      "c\bd",
+                      7)
+        << QByteArray("08:00:00") << QByteArray("a\\x00b\\x07c\\x08d");
+    QTest::newRow("DEL") << QByteArray("08:00:00") << QByteArray("x\x7fy") << QByteArray("08:00:00")
+                         << QByteArray("x\\x7fy");
+    QTest::newRow("C1 in UTF-8, such as the one-character CSI")
+        << QByteArray("08:00:00")
+        << QByteArray("x\xc2\x9b"
+                      "2J\xc2\x85y")
+        << QByteArray("08:00:00") << QByteArray("x\\u009b2J\\u0085y");
+    QTest::newRow("tabs, umlauts and other scripts stay as they are")
+        << QByteArray("08:00:00") << QByteArray("Größe\tändern ✓ Ω") << QByteArray("08:00:00")
+        << QByteArray("Größe\tändern ✓ Ω");
+    QTest::newRow("in a start time, which the per-day view shows as it stands")
+        << QByteArray("08:00\x1b[8m") << QByteArray("Verborgen") << QByteArray("08:00\\x1b[8m")
+        << QByteArray("Verborgen");
+}
+
+// Every view, the CSV included: it reaches a terminal whenever it is not
+// redirected. Only the output changes; the log stays byte for byte.
+void TestReport::control_characters_shown_as_escapes() {
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, shown_start);
+    QFETCH(QByteArray, shown_text);
+    const QByteArray log = "2026-12-14|" + start + "|09:00:00|1:00:00|" + text +
+                           "|No Image|Stopped\n2026-12-14|10:00:00|11:00:00|1:00:00|Danach|No "
+                           "Image|Stopped\n";
+    write_file(QString::fromLatin1(LOG_FILE_NAME), log);
+
+    for (const QStringList& view :
+         {QStringList(), QStringList{QStringLiteral("--nach-text")},
+          QStringList{QStringLiteral("--csv")},
+          QStringList{QStringLiteral("--nach-text"), QStringLiteral("--csv")}}) {
+        const ReportResult result = run(view, at(2026, 12, 16));
+        QCOMPARE(result.exit_code, EXIT_REPORTED);
+        QVERIFY2(!acts_on_a_terminal(result.out), result.out.toPercentEncoding(" \n").constData());
+        QVERIFY2(result.out.contains(shown_text), result.out.constData());
+        QVERIFY(result.out.contains("Gesamt: 2:00:00") || result.out.contains("Gesamt;"));
+    }
+    QVERIFY(run(QStringList(), at(2026, 12, 16)).out.contains("  " + shown_start + "  "));
+    QCOMPARE(file_bytes(QString::fromLatin1(LOG_FILE_NAME)), log);
 }
 
 void TestReport::help_and_version() {
