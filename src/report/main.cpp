@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -16,9 +17,7 @@ bool write_all(std::FILE* stream, const QByteArray& bytes) {
            std::fflush(stream) == 0;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
+int report(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const ReportResult result =
         run_report(QCoreApplication::arguments(),
@@ -30,4 +29,24 @@ int main(int argc, char* argv[]) {
         return EXIT_OUTPUT_FAILED;
     }
     return result.exit_code;
+}
+
+} // namespace
+
+// A failure that ends the report half way, such as memory or a thread the
+// system refuses, ends it with a message instead of an abort. The messages
+// need no memory of their own.
+int main(int argc, char* argv[]) {
+    try {
+        return report(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: Nicht genug Arbeitsspeicher für den Bericht.\n", REPORT_PROGRAM);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s: Der Bericht ist abgebrochen: %s.\n", REPORT_PROGRAM,
+                     failure.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: Der Bericht ist aus unbekanntem Grund abgebrochen.\n",
+                     REPORT_PROGRAM);
+    }
+    return EXIT_USAGE_OR_FILE;
 }

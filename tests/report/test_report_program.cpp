@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 // The installed form: pensumo-bericht started as a process, with its exit
 // code, its output streams and the environment that leads to the menu's log.
@@ -17,6 +19,8 @@ private slots:
     void exit_codes();
     void finds_the_menu_log_from_an_empty_home();
     void output_that_cannot_be_written();
+    void failures_end_in_a_message_data();
+    void failures_end_in_a_message();
 
 private:
     struct Run {
@@ -131,6 +135,45 @@ void TestReportProgram::output_that_cannot_be_written() {
     QCOMPARE(result.exit_code, 1);
     QVERIFY2(result.err.contains("pensumo-bericht: Die Ausgabe konnte nicht geschrieben werden"),
              result.err.constData());
+}
+
+void TestReportProgram::failures_end_in_a_message_data() {
+    QTest::addColumn<QString>("preload");
+    QTest::addColumn<QByteArray>("message");
+    // From 32 MiB on, a log is indexed on two threads at once; the report
+    // then holds more than 16 MiB of its lines.
+    QTest::newRow("no second thread for a long log")
+        << QStringLiteral(REFUSE_THREADS_PRELOAD)
+        << "pensumo-bericht: Der Bericht ist abgebrochen: " + QByteArray(std::strerror(EAGAIN)) +
+               ".\n";
+    QTest::newRow("no memory for a large report")
+        << QStringLiteral(REFUSE_LARGE_ALLOCATIONS_PRELOAD)
+        << QByteArray("pensumo-bericht: Nicht genug Arbeitsspeicher für den Bericht.\n");
+}
+
+// Ended with a message and status 2, never aborted. Where the report can do
+// without what was refused, it reports as usual.
+void TestReportProgram::failures_end_in_a_message() {
+    QFETCH(QString, preload);
+    QFETCH(QByteArray, message);
+    const QByteArray line("2026-12-14|08:00:00|09:00:00|1:00:00|Angebot Müller|No Image|Stopped\n");
+    write_file(folder->filePath(QStringLiteral("work/tasks_log.tmp")),
+               line.repeated((qsizetype(33) << 20) / line.size()));
+    QProcessEnvironment refusing = environment;
+    refusing.insert(QStringLiteral("LD_PRELOAD"), preload);
+    // The sanitizers' allocator stands before the preloaded one.
+    refusing.insert(QStringLiteral("ASAN_OPTIONS"),
+                    QStringLiteral("allocator_may_return_null=1:max_allocation_size_mb=16"));
+
+    const Run result =
+        run({QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text")}, refusing);
+    if (result.exit_code == 0) {
+        QVERIFY2(result.out.contains("Angebot Müller"), result.out.constData());
+        return;
+    }
+    QCOMPARE(result.exit_code, 2);
+    QCOMPARE(result.err, message);
+    QCOMPARE(result.out, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestReportProgram)
