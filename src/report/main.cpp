@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pensumo-bericht: totals of Pensumo's log per day or per text.
+#include "logfile/menu_folder.h"
 #include "report/report_command.h"
 #include "tasklog/clock.h"
 
@@ -18,10 +19,12 @@ bool write_all(std::FILE* stream, const QByteArray& bytes) {
 }
 
 int report(int argc, char* argv[]) {
+    // Before QCoreApplication, which decodes them and may take some for itself.
+    QList<QByteArray> arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments << QByteArray(argv[index]);
     QCoreApplication app(argc, argv);
-    const ReportResult result =
-        run_report(QCoreApplication::arguments(),
-                   {Clock::now(), menu_log_folder(QProcessEnvironment::systemEnvironment())});
+    const ReportResult result = run_report(arguments, {Clock::now(), menu_folder()});
     write_all(stderr, result.err);
     if (!write_all(stdout, result.out)) {
         std::fprintf(stderr, "%s: Die Ausgabe konnte nicht geschrieben werden: %s\n",

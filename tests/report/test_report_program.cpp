@@ -7,6 +7,8 @@
 #include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 
 // The installed form: pensumo-bericht started as a process, with its exit
 // code, its output streams and the environment that leads to the menu's log.
@@ -19,6 +21,7 @@ private slots:
     void exit_codes();
     void finds_the_menu_log_from_an_empty_home();
     void output_that_cannot_be_written();
+    void reads_a_name_that_is_not_utf8();
     void failures_end_in_a_message_data();
     void failures_end_in_a_message();
 
@@ -30,6 +33,7 @@ private:
     };
     Run run(const QStringList& arguments, const QProcessEnvironment& environment,
             const QString& output_file = {});
+    Run run(QProcess& process);
 
     std::unique_ptr<QTemporaryDir> folder;
     QProcessEnvironment environment;
@@ -51,10 +55,14 @@ TestReportProgram::Run TestReportProgram::run(const QStringList& arguments,
     QProcess process;
     process.setProgram(QStringLiteral(REPORT_PROGRAM_PATH));
     process.setArguments(arguments);
-    process.setWorkingDirectory(folder->filePath(QStringLiteral("work")));
     process.setProcessEnvironment(process_environment);
     if (!output_file.isEmpty())
         process.setStandardOutputFile(output_file);
+    return run(process);
+}
+
+TestReportProgram::Run TestReportProgram::run(QProcess& process) {
+    process.setWorkingDirectory(folder->filePath(QStringLiteral("work")));
     process.start();
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit)
         return {};
@@ -135,6 +143,33 @@ void TestReportProgram::output_that_cannot_be_written() {
     QCOMPARE(result.exit_code, 1);
     QVERIFY2(result.err.contains("pensumo-bericht: Die Ausgabe konnte nicht geschrieben werden"),
              result.err.constData());
+}
+
+// QProcess passes its arguments as UTF-8; the shell passes the bytes.
+void TestReportProgram::reads_a_name_that_is_not_utf8() {
+    const QByteArray folder_name =
+        QFile::encodeName(folder->filePath(QStringLiteral("work"))) + "/latin\xe4";
+    QCOMPARE(::mkdir(folder_name.constData(), 0700), 0);
+    QVERIFY(QFile::copy(QStringLiteral(REPORT_FIXTURES "/texte.log"),
+                        folder->filePath(QStringLiteral("work/texte.log"))));
+    QCOMPARE(::rename(QFile::encodeName(folder->filePath(QStringLiteral("work/texte.log"))),
+                      folder_name + "/tasks_log.tmp"),
+             0);
+
+    QProcess process;
+    process.setProgram(QStringLiteral("/bin/sh"));
+    process.setArguments({QStringLiteral("-c"),
+                          QStringLiteral("exec \"$0\" --von=2026-12-14 --nach-text "
+                                         "--datei=\"$(printf 'latin\\344')/tasks_log.tmp\""),
+                          QStringLiteral(REPORT_PROGRAM_PATH)});
+    process.setProcessEnvironment(environment);
+    const Run result = run(process);
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, "pensumo-bericht: Protokoll: " +
+                             QFile::encodeName(folder->filePath(QStringLiteral("work"))) +
+                             "/latin\\xe4/tasks_log.tmp\n");
+    QVERIFY(result.out.contains("Gesamt: 2:05:00 (2,08 Stunden) in 4 Einträgen\n"));
+    std::filesystem::remove_all(folder_name.toStdString());
 }
 
 void TestReportProgram::failures_end_in_a_message_data() {
