@@ -41,11 +41,14 @@ private:
 namespace {
 
 // The dialog program runs in the launcher's process once it has taken over.
+// Its arguments show a moment after its name while the system starts it.
 bool dialog_shows(const QProcess& process, const QByteArray& text) {
     const QString proc = u"/proc/%1/"_s.arg(process.processId());
+    const QByteArray arguments = "pensumo-menu-fehler\0"_ba + text + '\0';
     for (int attempt = 0; attempt < 200 && process.state() != QProcess::NotRunning; ++attempt) {
-        if (QFileInfo(proc + u"exe"_s).symLinkTarget().endsWith(u"/pensumo-menu-fehler"_s))
-            return file_bytes(proc + u"cmdline"_s) == "pensumo-menu-fehler\0"_ba + text + '\0';
+        if (QFileInfo(proc + u"exe"_s).symLinkTarget().endsWith(u"/pensumo-menu-fehler"_s) &&
+            file_bytes(proc + u"cmdline"_s) == arguments)
+            return true;
         QTest::qWait(50);
     }
     return false;

@@ -207,7 +207,8 @@ void TestReportProgram::failures_end_in_a_message() {
         return;
     }
     QCOMPARE(result.exit_code, 2);
-    QCOMPARE(result.err, message);
+    // After the sanitizers' own warning, in a build with them.
+    QVERIFY2(result.err.endsWith(message), result.err.constData());
     QCOMPARE(result.out, QByteArray());
 }
 
