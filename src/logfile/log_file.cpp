@@ -29,15 +29,21 @@ constexpr int MAX_NAME_ATTEMPTS = 100;
 constexpr qint64 MAX_LOG_BYTES = qint64(1) << 30;
 
 // The name that is really read and replaced when `path` is a chain of links,
-// or nothing when the chain does not end.
-std::optional<QString> resolved_path(const QString& path) {
-    QFileInfo info(path);
-    for (int depth = 0; info.isSymLink(); ++depth) {
+// or nothing when the chain does not end. By bytes, as the system has them.
+std::optional<std::filesystem::path> resolved_path(std::filesystem::path path) {
+    for (int depth = 0;; ++depth) {
+        std::error_code not_a_link;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, not_a_link);
+        if (not_a_link)
+            return path;
         if (depth == MAX_LINK_DEPTH)
             return std::nullopt;
-        info.setFile(info.symLinkTarget());
+        path = target.is_absolute() ? target : path.parent_path() / target;
     }
-    return info.filePath();
+}
+
+QString file_name_of(const std::filesystem::path& path) {
+    return QFile::decodeName(path.filename().c_str());
 }
 
 QString kind_of(mode_t mode) {
@@ -59,31 +65,38 @@ QString not_a_file_reason(const QString& shown_name, mode_t mode) {
 
 // What the log's name leads to. Only a regular file may be read, replaced or
 // deleted: a device, a pipe or a folder behind the name is never touched.
-struct LogTarget {
-    QString path;
+template <typename Path> struct Target {
+    Path path;
     bool exists = false;
     std::optional<QString> refusal;
 };
+using LogTarget = Target<QString>;
 
-LogTarget find_log_target(const QString& path) {
-    const std::optional<QString> target = resolved_path(path);
+Target<std::filesystem::path> find_log_target(const std::filesystem::path& path) {
+    const std::optional<std::filesystem::path> target = resolved_path(path);
     if (!target)
         return {path, true, qt_error_string(ELOOP)};
     struct stat status {};
-    if (::stat(to_path(*target).c_str(), &status) != 0) {
+    if (::stat(target->c_str(), &status) != 0) {
         // A missing name or a dangling link is a log not yet written.
         if (errno == ENOENT)
             return {*target, false, std::nullopt};
         return {*target, true, qt_error_string(errno)};
     }
     if (!S_ISREG(status.st_mode))
-        return {*target, true, not_a_file_reason(QFileInfo(path).fileName(), status.st_mode)};
+        return {*target, true, not_a_file_reason(file_name_of(path), status.st_mode)};
     return {*target, true, std::nullopt};
 }
 
 FileStamp stamp_of(const struct stat& status) {
     return {quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
             qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)};
+}
+
+// For the functions that write, which name files as Qt does.
+LogTarget find_log_target(const QString& path) {
+    Target<std::filesystem::path> target = find_log_target(to_path(path));
+    return {QFile::decodeName(target.path.c_str()), target.exists, std::move(target.refusal)};
 }
 
 QString too_large_reason(qint64 size) {
@@ -120,13 +133,13 @@ std::optional<QString> read_at(int fd, qint64 offset, qint64 size, PageBuffer& b
 
 // Of a file longer than `at_most` bytes only its last `at_most` are read. The
 // open file is checked once more: a pipe may have slipped in after the check.
-std::optional<QString> read_open_file(int fd, const QString& path, qint64 at_most,
-                                      LogFileContent& content) {
+std::optional<QString> read_open_file(int fd, const std::filesystem::path& path,
+                                      qint64 at_most, LogFileContent& content) {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         return qt_error_string(errno);
     if (!S_ISREG(status.st_mode))
-        return not_a_file_reason(QFileInfo(path).fileName(), status.st_mode);
+        return not_a_file_reason(file_name_of(path), status.st_mode);
     content.stamp = stamp_of(status);
     content.permissions = status.st_mode & 07777;
     if (status.st_size > MAX_LOG_BYTES)
@@ -137,9 +150,9 @@ std::optional<QString> read_open_file(int fd, const QString& path, qint64 at_mos
 }
 
 // Opened without blocking, so that such a pipe cannot hang the program.
-std::optional<QString> read_regular_file(const QString& path, qint64 at_most,
+std::optional<QString> read_regular_file(const std::filesystem::path& path, qint64 at_most,
                                          LogFileContent& content) {
-    const int fd = ::open(to_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return qt_error_string(errno);
     const std::optional<QString> error = read_open_file(fd, path, at_most, content);
@@ -223,12 +236,20 @@ int create_replacement(const LogTarget& target, QString& name) {
 
 } // namespace
 
-LogFileContent read_log_file(const QString& path) {
+LogFileContent read_log_file(const std::filesystem::path& path) {
     return read_newest_bytes(path, MAX_LOG_BYTES);
 }
 
+LogFileContent read_log_file(const QString& path) {
+    return read_log_file(to_path(path));
+}
+
 LogFileContent read_newest_bytes(const QString& path, qsizetype wanted) {
-    const LogTarget target = find_log_target(path);
+    return read_newest_bytes(to_path(path), wanted);
+}
+
+LogFileContent read_newest_bytes(const std::filesystem::path& path, qsizetype wanted) {
+    const Target<std::filesystem::path> target = find_log_target(path);
     LogFileContent content;
     content.exists = target.exists;
     if (!target.exists)
@@ -267,8 +288,12 @@ LoadedLog index_log_file(LogFileContent content) {
     return loaded;
 }
 
-LoadedLog load_log_file(const QString& path) {
+LoadedLog load_log_file(const std::filesystem::path& path) {
     return index_log_file(read_log_file(path));
+}
+
+LoadedLog load_log_file(const QString& path) {
+    return load_log_file(to_path(path));
 }
 
 QString out_of_memory_reason() {

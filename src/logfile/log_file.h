@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <filesystem>
 #include <optional>
 
 // The log's name in the folder Pensumo works in.
@@ -50,15 +51,19 @@ struct LogFileContent {
 };
 
 // Only a regular file, or a chain of links that ends in one, is read; a name
-// that leads nowhere yet is a log not yet written.
+// that leads nowhere yet is a log not yet written. By its bytes, a name that
+// is not valid UTF-8 is read as well; a QString cannot hold one.
+LogFileContent read_log_file(const std::filesystem::path& path);
 LogFileContent read_log_file(const QString& path);
 // The same, but of a file longer than `wanted` bytes only its last `wanted`:
 // enough for the newest lines, which a window shows before the whole log.
+LogFileContent read_newest_bytes(const std::filesystem::path& path, qsizetype wanted);
 LogFileContent read_newest_bytes(const QString& path, qsizetype wanted);
 // Only for all of a file, or a failed read: the rows indexed are what a save
 // will write.
 LoadedLog index_log_file(LogFileContent content);
 // Both of these in turn.
+LoadedLog load_log_file(const std::filesystem::path& path);
 LoadedLog load_log_file(const QString& path);
 
 // The reason given when memory for reading or indexing a log is refused.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pensumo-bericht: totals of Pensumo's log per day or per text.
+#include "logfile/menu_folder.h"
 #include "logfile/standard_streams.h"
 #include "report/report_command.h"
 #include "tasklog/clock.h"
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -17,14 +19,13 @@ bool write_all(std::FILE* stream, const QByteArray& bytes) {
            std::fflush(stream) == 0;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    open_missing_standard_streams();
+int report(int argc, char* argv[]) {
+    // Before QCoreApplication, which decodes them and may take some for itself.
+    QList<QByteArray> arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments << QByteArray(argv[index]);
     QCoreApplication app(argc, argv);
-    const ReportResult result =
-        run_report(QCoreApplication::arguments(),
-                   {Clock::now(), menu_log_folder(QProcessEnvironment::systemEnvironment())});
+    const ReportResult result = run_report(arguments, {Clock::now(), menu_folder()});
     write_all(stderr, result.err);
     if (!write_all(stdout, result.out)) {
         std::fprintf(stderr, "%s: Die Ausgabe konnte nicht geschrieben werden: %s\n",
@@ -32,4 +33,25 @@ int main(int argc, char* argv[]) {
         return EXIT_OUTPUT_FAILED;
     }
     return result.exit_code;
+}
+
+} // namespace
+
+// A failure that ends the report half way, such as memory or a thread the
+// system refuses, ends it with a message instead of an abort. The messages
+// need no memory of their own.
+int main(int argc, char* argv[]) {
+    open_missing_standard_streams();
+    try {
+        return report(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: Nicht genug Arbeitsspeicher für den Bericht.\n", REPORT_PROGRAM);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s: Der Bericht ist abgebrochen: %s.\n", REPORT_PROGRAM,
+                     failure.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: Der Bericht ist aus unbekanntem Grund abgebrochen.\n",
+                     REPORT_PROGRAM);
+    }
+    return EXIT_USAGE_OR_FILE;
 }

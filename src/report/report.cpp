@@ -60,7 +60,8 @@ void keep_entry(Report& report, QDate date, qsizetype row, QByteArrayView line, 
 
 } // namespace
 
-ReportReading read_report(const QString& path, const ReportRange& range, const QDateTime& now) {
+ReportReading read_report(const std::filesystem::path& path, const ReportRange& range,
+                          const QDateTime& now) {
     const LoadedLog loaded = load_log_file(path);
     ReportReading reading{{loaded.exists, loaded.error, loaded.parsed.invalid_line}, {}};
     Report& report = reading.report;

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <filesystem>
 #include <optional>
 
 // One entry of the log that a report counts.
@@ -55,7 +56,8 @@ struct ReportReading {
 // total. Only the row the window would stop, the last one with status
 // "Running", runs: it counts up to `now`. An older row left at "Running" has no
 // total and is unreadable.
-ReportReading read_report(const QString& path, const ReportRange& range, const QDateTime& now);
+ReportReading read_report(const std::filesystem::path& path, const ReportRange& range,
+                          const QDateTime& now);
 
 struct DaySum {
     QDate date;

@@ -4,11 +4,10 @@
 #include "logfile/log_file.h"
 #include "report/report.h"
 #include "report/report_output.h"
+#include "report/visible_text.h"
 #include "tasklog/task_entry.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <array>
 
@@ -133,6 +132,10 @@ QString help_text() {
         "  Anfang und Ende genau übereinstimmen. Am Ende jeder Ansicht steht die\n"
         "  Gesamtsumme, auch in Stunden als Dezimalzahl.\n"
         "\n"
+        "  Steuerzeichen im Protokoll, die ein Terminal ausführen würde, erscheinen\n"
+        "  sichtbar, das Escape-Zeichen etwa als \\x1b, auch im CSV; das Protokoll\n"
+        "  bleibt, wie es ist.\n"
+        "\n"
         "  Zeilen, die auch Pensumo überspringt, und Einträge ohne lesbares Datum\n"
         "  oder ohne lesbare Gesamtzeit zählen nicht; wie viele es sind, steht in der\n"
         "  Standardfehlerausgabe („3 Zeilen übersprungen: ...“).\n"
@@ -140,7 +143,8 @@ QString help_text() {
         "Exit-Status:\n"
         "  0  der Bericht ist ausgegeben\n"
         "  1  die Ausgabe konnte nicht geschrieben werden\n"
-        "  2  falscher Aufruf, kein Protokoll gefunden oder Protokoll nicht lesbar\n"
+        "  2  falscher Aufruf, kein Protokoll gefunden, Protokoll nicht lesbar oder\n"
+        "     der Bericht brach ab (etwa aus Mangel an Arbeitsspeicher)\n"
         "\n"
         "Beispiele:\n"
         "  pensumo-bericht\n"
@@ -261,15 +265,121 @@ QString skipped_message(const Report& report) {
         .arg(kinds.join(QStringLiteral(", ")));
 }
 
+// QCommandLineParser hands out QStrings, in which bytes that are not UTF-8
+// are lost; the file is opened by the bytes of its argument, found the way
+// the parser went through them. Only after a successful parse: every
+// argument is then an option or an option's value.
+std::filesystem::path raw_value(const QList<QByteArray>& arguments, const QString& name) {
+    const QByteArray option = "--" + name.toLatin1();
+    for (qsizetype at = 1; at < arguments.size(); ++at) {
+        const QByteArray& argument = arguments[at];
+        if (argument.startsWith(option + '='))
+            return argument.sliced(option.size() + 1).toStdString();
+        if (argument == option && at + 1 < arguments.size())
+            return arguments[at + 1].toStdString();
+        for (const QString& valued : {VON, BIS})
+            if (argument == "--" + valued.toLatin1())
+                ++at;
+    }
+    return {};
+}
+
+QString missing_menu_folder(MenuFolder::Missing missing) {
+    switch (missing) {
+    case MenuFolder::Missing::HomeUnset:
+        return QStringLiteral("HOME nicht gesetzt ist");
+    case MenuFolder::Missing::HomeEmpty:
+        return QStringLiteral("HOME leer ist");
+    case MenuFolder::Missing::HomeRelative:
+        return QStringLiteral("HOME kein absoluter Pfad ist");
+    }
+    return {};
+}
+
+struct LogRead {
+    std::filesystem::path path;
+    ReportReading reading;
+    // No log here and none in the menu's folder.
+    std::optional<QString> not_found;
+};
+
+// The named file, or else tasks_log.tmp here, or else the menu's.
+LogRead read_log(const std::optional<std::filesystem::path>& named, const ReportRange& range,
+                 const ReportContext& context) {
+    const std::filesystem::path here = named.value_or(LOG_FILE_NAME);
+    LogRead read{here, read_report(here, range, context.now), std::nullopt};
+    if (read.reading.log.exists || named)
+        return read;
+    const MenuFolder& menu = context.menu_folder;
+    if (menu.missing) {
+        read.not_found =
+            QStringLiteral("Kein Protokoll gefunden: „%1“ gibt es im aktuellen Ordner "
+                           "nicht, und das Anwendungsmenü hat keinen Ordner, da %2.")
+                .arg(QLatin1StringView(LOG_FILE_NAME), missing_menu_folder(*menu.missing));
+        return read;
+    }
+    read.path = menu.path / LOG_FILE_NAME;
+    read.reading = read_report(read.path, range, context.now);
+    if (!read.reading.log.exists)
+        read.not_found = QStringLiteral("Kein Protokoll gefunden: weder „%1“ im aktuellen Ordner "
+                                        "noch „%2“ aus dem Anwendungsmenü.")
+                             .arg(QLatin1StringView(LOG_FILE_NAME), visible_path(read.path));
+    return read;
+}
+
+QString absolute_path(const std::filesystem::path& path) {
+    std::error_code no_current_folder;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, no_current_folder);
+    return visible_path(no_current_folder ? path : absolute.lexically_normal());
+}
+
+ReportResult report_of(const LogRead& read, const QCommandLineParser& parser,
+                       const ReportRange& range) {
+    ReportResult result;
+    result.err = message(QStringLiteral("Protokoll: ") + absolute_path(read.path));
+    const Report& report = read.reading.report;
+    if (report.read_error)
+        result.err += message(*report.read_error);
+    if (report.skipped_lines + report.unreadable_entries > 0)
+        result.err += message(skipped_message(report));
+    const bool by_text = parser.isSet(NACH_TEXT);
+    if (parser.isSet(CSV))
+        result.out = by_text ? texts_csv(report) : days_csv(report);
+    else
+        result.out = by_text ? texts_text(report, range) : days_text(report, range);
+    return result;
+}
+
+ReportResult report_from_log(const QList<QByteArray>& arguments, const QCommandLineParser& parser,
+                             const ReportRange& range, const ReportContext& context) {
+    std::optional<std::filesystem::path> named;
+    if (parser.isSet(DATEI))
+        named = raw_value(arguments, DATEI);
+    const LogRead read = read_log(named, range, context);
+    if (read.not_found)
+        return file_error(*read.not_found);
+    const ReportReading::Log& log = read.reading.log;
+    if (!log.exists)
+        return file_error(
+            QStringLiteral("Die Datei „%1“ gibt es nicht.").arg(visible_path(read.path)));
+    if (log.error && !log.invalid_line)
+        return file_error(QStringLiteral("„%1“ kann nicht gelesen werden: %2")
+                              .arg(visible_path(read.path), sentence(*log.error)));
+    return report_of(read, parser, range);
+}
+
 } // namespace
 
-ReportResult run_report(const QStringList& arguments, const ReportContext& context) {
+ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext& context) {
     QCommandLineParser parser;
     for (const OptionGroup& group : option_groups())
         for (const OptionSpec& option : group.options)
             parser.addOption(
                 QCommandLineOption(option.names, option.description, option.value_name));
-    if (!parser.parse(arguments))
+    QStringList decoded;
+    for (const QByteArray& argument : arguments)
+        decoded << QString::fromLocal8Bit(argument);
+    if (!parser.parse(decoded))
         return usage_error(parse_error(parser));
     if (parser.isSet(HELP))
         return {EXIT_REPORTED, help_text().toUtf8(), {}};
@@ -284,49 +394,5 @@ ReportResult run_report(const QStringList& arguments, const ReportContext& conte
     const RangeChoice range = choose_range(parser, context.now.date());
     if (range.error)
         return usage_error(*range.error);
-
-    QString path = parser.isSet(DATEI) ? parser.value(DATEI) : QString::fromLatin1(LOG_FILE_NAME);
-    ReportReading reading = read_report(path, range.range, context.now);
-    if (!reading.log.exists && !parser.isSet(DATEI)) {
-        if (context.menu_folder.isEmpty())
-            return file_error(
-                QStringLiteral("Kein Protokoll gefunden: „%1“ gibt es im aktuellen Ordner nicht.")
-                    .arg(path));
-        const QString menu_path = QDir(context.menu_folder).filePath(LOG_FILE_NAME);
-        reading = read_report(menu_path, range.range, context.now);
-        if (!reading.log.exists)
-            return file_error(QStringLiteral("Kein Protokoll gefunden: weder „%1“ im aktuellen "
-                                             "Ordner noch „%2“ aus dem Anwendungsmenü.")
-                                  .arg(path, menu_path));
-        path = menu_path;
-    }
-    if (!reading.log.exists)
-        return file_error(QStringLiteral("Die Datei „%1“ gibt es nicht.").arg(path));
-    if (reading.log.error && !reading.log.invalid_line)
-        return file_error(QStringLiteral("„%1“ kann nicht gelesen werden: %2")
-                              .arg(path, sentence(*reading.log.error)));
-
-    ReportResult result;
-    result.err = message(QStringLiteral("Protokoll: ") + QFileInfo(path).absoluteFilePath());
-    const Report& report = reading.report;
-    if (report.read_error)
-        result.err += message(*report.read_error);
-    if (report.skipped_lines + report.unreadable_entries > 0)
-        result.err += message(skipped_message(report));
-    const bool by_text = parser.isSet(NACH_TEXT);
-    if (parser.isSet(CSV))
-        result.out = by_text ? texts_csv(report) : days_csv(report);
-    else
-        result.out = by_text ? texts_text(report, range.range) : days_text(report, range.range);
-    return result;
-}
-
-QString menu_log_folder(const QProcessEnvironment& environment) {
-    const QString data_home = environment.value(QStringLiteral("XDG_DATA_HOME"));
-    if (QDir::isAbsolutePath(data_home))
-        return QDir::cleanPath(data_home + QStringLiteral("/pensumo"));
-    const QString home = environment.value(QStringLiteral("HOME"));
-    if (home.isEmpty())
-        return {};
-    return QDir::cleanPath(home + QStringLiteral("/.local/share/pensumo"));
+    return report_from_log(arguments, parser, range.range, context);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_output.h"
 
+#include "report/visible_text.h"
 #include "tasklog/task_entry.h"
 
 #include <QLocale>
@@ -16,6 +17,11 @@ const QString INDENT = QStringLiteral("  ");
 const QString GAP = QStringLiteral("  ");
 const QString RUNNING = QStringLiteral("läuft");
 const QString NEGATIVE = QStringLiteral("negativ");
+
+// A field of the log as the views show it.
+QString shown_field(const Report& report, const ReportEntry& entry, int field) {
+    return visible_text(report.field(entry, field));
+}
 
 QString total(qint64 seconds) {
     return format_total_seconds(seconds);
@@ -102,11 +108,11 @@ QByteArray days_text(const Report& report, const ReportRange& range) {
         text += u'\n' + german.toString(day.date, u"dddd, dd.MM.yyyy") + u'\n';
         for (qsizetype index = day.first; index < day.first + day.count; ++index) {
             const ReportEntry& entry = report.entries[index];
-            const QString end = entry.running ? RUNNING : report.field(entry, END_FIELD);
-            text += INDENT + report.field(entry, START_FIELD).leftJustified(TIME_WIDTH) + GAP +
-                    end.leftJustified(TIME_WIDTH) + GAP +
-                    total(entry.seconds).rightJustified(total_width) + GAP + report.text(entry) +
-                    marks(false, entry.seconds < 0) + u'\n';
+            const QString end = entry.running ? RUNNING : shown_field(report, entry, END_FIELD);
+            text += INDENT + shown_field(report, entry, START_FIELD).leftJustified(TIME_WIDTH) +
+                    GAP + end.leftJustified(TIME_WIDTH) + GAP +
+                    total(entry.seconds).rightJustified(total_width) + GAP +
+                    visible_text(report.text(entry)) + marks(false, entry.seconds < 0) + u'\n';
         }
         text += INDENT + QStringLiteral("Summe").leftJustified(2 * TIME_WIDTH + GAP.size()) + GAP +
                 total(day.seconds).rightJustified(total_width) + u'\n';
@@ -131,7 +137,7 @@ QByteArray texts_text(const Report& report, const ReportRange& range) {
     for (const TextSum& sum : sums)
         text += INDENT + total(sum.seconds).rightJustified(total_width) + GAP +
                 QString::number(sum.entries).rightJustified(entries_heading.size()) + GAP +
-                sum.text + marks(sum.running, sum.negative) + u'\n';
+                visible_text(sum.text) + marks(sum.running, sum.negative) + u'\n';
     text += u'\n' + grand_total_line(report);
     return text.toUtf8();
 }
@@ -145,11 +151,13 @@ QByteArray days_csv(const Report& report) {
         const QString date = day.date.toString(QLatin1String(DATE_FORMAT));
         for (qsizetype index = day.first; index < day.first + day.count; ++index) {
             const ReportEntry& entry = report.entries[index];
-            rows.append({QStringLiteral("Eintrag"), date,
-                         csv_value(report.field(entry, START_FIELD)),
-                         entry.running ? QString() : csv_value(report.field(entry, END_FIELD)),
-                         total(entry.seconds), decimal_hours(entry.seconds),
-                         csv_text(report.text(entry)), note(entry.running, entry.seconds < 0)});
+            rows.append(
+                {QStringLiteral("Eintrag"), date,
+                 csv_value(shown_field(report, entry, START_FIELD)),
+                 entry.running ? QString() : csv_value(shown_field(report, entry, END_FIELD)),
+                 total(entry.seconds), decimal_hours(entry.seconds),
+                 csv_text(visible_text(report.text(entry))),
+                 note(entry.running, entry.seconds < 0)});
         }
         rows.append({QStringLiteral("Tagessumme"), date, QString(), QString(), total(day.seconds),
                      decimal_hours(day.seconds), QString(), QString()});
@@ -165,8 +173,8 @@ QByteArray texts_csv(const Report& report) {
                              QStringLiteral("Einträge"), QStringLiteral("Zeit"),
                              QStringLiteral("Stunden"), QStringLiteral("Hinweis")}};
     for (const TextSum& sum : text_sums(report))
-        rows.append({QStringLiteral("Text"), csv_text(sum.text), QString::number(sum.entries),
-                     total(sum.seconds), decimal_hours(sum.seconds),
+        rows.append({QStringLiteral("Text"), csv_text(visible_text(sum.text)),
+                     QString::number(sum.entries), total(sum.seconds), decimal_hours(sum.seconds),
                      note(sum.running, sum.negative)});
     const qint64 seconds = total_seconds(report);
     rows.append({QStringLiteral("Gesamt"), QString(), QString::number(report.entries.size()),

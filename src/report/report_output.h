@@ -6,7 +6,9 @@
 #include <QByteArray>
 
 // A report as UTF-8 text for the terminal: a line for the range, then the
-// view, then the grand total.
+// view, then the grand total. The log's fields show their control characters
+// as escapes (visible_text), here and in the CSV, which is printed on a
+// terminal as often as it is opened in a spreadsheet.
 QByteArray days_text(const Report& report, const ReportRange& range);
 QByteArray texts_text(const Report& report, const ReportRange& range);
 

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
@@ -79,6 +81,8 @@ private slots:
     void load_tells_what_a_save_would_lose();
     void newest_bytes_are_the_end_of_a_long_log_data();
     void newest_bytes_are_the_end_of_a_long_log();
+    void reads_by_the_bytes_of_a_name_data();
+    void reads_by_the_bytes_of_a_name();
     void backup_never_replaces_a_copy();
     void backup_of_unreadable_name_fails();
     void copies_keep_the_logs_permissions_data();
@@ -229,6 +233,31 @@ void TestLogFile::newest_bytes_are_the_end_of_a_long_log() {
     QCOMPARE(content.error, std::nullopt);
     QCOMPARE(content.bytes.view().toByteArray(), bytes);
     QCOMPARE(content.whole, whole);
+}
+
+void TestLogFile::reads_by_the_bytes_of_a_name_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("a file") << QByteArray("latin\xe4.log") << OLD_LOG;
+    QTest::newRow("a link to it") << QByteArray("verweis") << OLD_LOG;
+    // What a QString would make of the first name, and another file.
+    QTest::newRow("its name with U+FFFD") << QByteArray("latin\xef\xbf\xbd.log") << NEW_LOG;
+}
+
+// Qt would make U+FFFD of a byte that is not UTF-8, and so another name.
+void TestLogFile::reads_by_the_bytes_of_a_name() {
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, bytes);
+    const std::filesystem::path folder_path = folder->path().toStdString();
+    std::ofstream(folder_path / "latin\xe4.log") << OLD_LOG.constData();
+    std::ofstream(folder_path / "latin\xef\xbf\xbd.log") << NEW_LOG.constData();
+    std::filesystem::create_symlink("latin\xe4.log", folder_path / "verweis");
+
+    const LoadedLog loaded = load_log_file(folder_path / name.toStdString());
+    QCOMPARE(loaded.error, std::nullopt);
+    QCOMPARE(loaded.bytes.view().toByteArray(), bytes);
+    // QTemporaryDir cannot name it either.
+    std::filesystem::remove(folder_path / "latin\xe4.log");
 }
 
 void TestLogFile::backup_never_replaces_a_copy() {

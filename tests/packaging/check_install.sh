@@ -4,8 +4,8 @@
 # menu entry and its launcher, the metainfo, icon, manual pages, changelog and
 # copyright file land where desktops and Debian look for them and pass their
 # validators; that the menu entry starts Pensumo in a folder of its own, where
-# pensumo-bericht finds the log; and that the Debian package passes lintian
-# without an error or a warning.
+# pensumo-bericht finds the log, or shows in a dialog why it cannot; and that
+# the Debian package passes lintian without an error or a warning.
 set -euo pipefail
 build=$1
 app_id=$2
@@ -24,6 +24,7 @@ expected=(
   "bin/pensumo"
   "bin/pensumo-bericht"
   "libexec/pensumo/pensumo-menu"
+  "libexec/pensumo/pensumo-menu-fehler"
   "$desktop"
   "share/metainfo/$app_id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -35,7 +36,8 @@ expected=(
 for file in "${expected[@]}"; do
   [ -f "$prefix/$file" ] || fail "fehlt nach der Installation: $file"
 done
-for program in bin/pensumo bin/pensumo-bericht libexec/pensumo/pensumo-menu; do
+for program in bin/pensumo bin/pensumo-bericht libexec/pensumo/pensumo-menu \
+  libexec/pensumo/pensumo-menu-fehler; do
   [ -x "$prefix/$program" ] || fail "$program ist nicht ausführbar"
 done
 
@@ -81,15 +83,29 @@ check_menu_start relative-xdg daten home/.local/share/pensumo
 [ "$(ls -A "$work/default/home")" = .local ] ||
   fail "Im Home-Ordner liegt mehr als .local: $(ls -A "$work/default/home")"
 
-# An install prefix with a space, "$" and "%" in it keeps the launcher's path whole.
+# Started from the menu without HOME, the launcher shows why in a dialog on
+# the display, and makes nothing.
+mkdir "$work/no-home"
+menu_command "$prefix/$desktop"
+title=$(cd "$work/no-home" && xvfb-run -a bash -c '
+  env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" PATH=/usr/bin:/bin "$@" 2>/dev/null &
+  for _ in $(seq 100); do
+    xwininfo -root -tree | grep -o "\"Fehler[^\"]*\"" && break
+    sleep 0.1
+  done
+  kill $!' menu "${menu_command[@]}")
+[ "$title" = '"Fehler — Pensumo"' ] || fail "Ohne HOME zeigt das Menü keinen Fehler, sondern „$title“"
+[ -z "$(ls -A "$work/no-home")" ] || fail "Ohne HOME entstand: $(ls -A "$work/no-home")"
+
+# An install prefix with a space, "$" and "%" in it keeps both paths whole.
 odd_prefix=$work/'Ein Präfix mit $HOME & 100%'
 cmake --install "$build" --prefix "$odd_prefix" >/dev/null
 desktop-file-validate "$odd_prefix/$desktop"
 menu_command "$odd_prefix/$desktop"
-[ "${menu_command[*]}" = "$odd_prefix/libexec/pensumo/pensumo-menu" ] ||
+[ ${#menu_command[@]} = 2 ] &&
+  [ "${menu_command[0]}" = "$odd_prefix/libexec/pensumo/pensumo-menu" ] &&
+  [ "${menu_command[1]}" = "$odd_prefix/bin/pensumo" ] ||
   fail "Exec ergibt „${menu_command[*]}“"
-grep -qF "'$odd_prefix/bin/pensumo'" "$odd_prefix/libexec/pensumo/pensumo-menu" ||
-  fail "Der Starter nennt pensumo nicht mit seinem Pfad"
 
 # The real program, started from the menu in an empty home folder, keeps its
 # lock and pictures in its own folder and leaves the home folder alone.

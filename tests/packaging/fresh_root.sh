@@ -45,14 +45,14 @@ package)
   eval "set -- $exec_value"
   run sh -c 'cd /home/leer && HOME=/home/leer LANG=C.UTF-8 xvfb-run -a \
     -s "-screen 0 1200x700x24" sh -c '\''
-      "$0" & program=$!
+      "$0" "$@" & program=$!
       window=$(xdotool search --sync --name "^Pensumo$" | head -1)
       xdotool windowfocus --sync "$window"
       sleep 1
       xdotool type --delay 50 "Angebot Müller"
       xdotool key Return
       sleep 2
-      kill $program'\'' "$0"' "$1"
+      kill $program'\'' "$0" "$@"' "$@"
   echo "Im Home-Ordner:"
   run find /home/leer | sort
   echo "pensumo-bericht --heute im leeren Home-Ordner:"

@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,8 +34,10 @@ private slots:
     void errors();
     void menu_folder_fallback_data();
     void menu_folder_fallback();
-    void menu_folder_from_environment_data();
-    void menu_folder_from_environment();
+    void control_characters_shown_as_escapes_data();
+    void control_characters_shown_as_escapes();
+    void names_that_are_not_utf8_data();
+    void names_that_are_not_utf8();
     void help_and_version();
     void reads_beside_an_open_window_and_writes_nothing();
     void sums_stop_at_the_ends_of_the_range_data();
@@ -42,6 +46,7 @@ private slots:
 private:
     ReportResult run(const QStringList& arguments, const QDateTime& now,
                      const QString& menu_folder = {});
+    ReportResult run(const QList<QByteArray>& arguments, const QDateTime& now);
 
     std::unique_ptr<QTemporaryDir> folder;
     QString previous_folder;
@@ -74,15 +79,29 @@ void TestReport::init() {
     QVERIFY(QDir::setCurrent(folder->path()));
 }
 
+// QTemporaryDir cannot name what is not UTF-8.
 void TestReport::cleanup() {
     QDir::setCurrent(previous_folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder->path().toStdString(), ignored);
     folder.reset();
 }
 
+// Without a menu folder, as without HOME.
 ReportResult TestReport::run(const QStringList& arguments, const QDateTime& now,
                              const QString& menu_folder) {
-    return run_report(QStringList{QStringLiteral("pensumo-bericht")} + arguments,
-                      {now, menu_folder});
+    QList<QByteArray> encoded{"pensumo-bericht"};
+    for (const QString& argument : arguments)
+        encoded << argument.toUtf8();
+    const MenuFolder menu = menu_folder.isEmpty()
+                                ? MenuFolder{{}, MenuFolder::Missing::HomeUnset}
+                                : MenuFolder{menu_folder.toStdString(), std::nullopt};
+    return run_report(encoded, {now, menu});
+}
+
+ReportResult TestReport::run(const QList<QByteArray>& arguments, const QDateTime& now) {
+    return run_report(QList<QByteArray>{"pensumo-bericht"} + arguments,
+                      {now, {{}, MenuFolder::Missing::HomeUnset}});
 }
 
 void TestReport::shortcut_ranges_data() {
@@ -432,7 +451,8 @@ void TestReport::errors_data() {
     QTest::newRow("no log here and no menu folder known")
         << QStringList() << Setup::None
         << QByteArray("pensumo-bericht: Kein Protokoll gefunden: „tasks_log.tmp“ gibt es im "
-                      "aktuellen Ordner nicht.\n");
+                      "aktuellen Ordner nicht, und das Anwendungsmenü hat keinen Ordner, da HOME "
+                      "nicht gesetzt ist.\n");
     QTest::newRow("a folder by the log's name")
         << QStringList() << Setup::Folder
         << QByteArray("pensumo-bericht: „tasks_log.tmp“ kann nicht gelesen werden: "
@@ -533,30 +553,128 @@ void TestReport::menu_folder_fallback() {
     QVERIFY(result.out.contains(read == QLatin1String("here") ? "Hier" : "Menü"));
 }
 
-void TestReport::menu_folder_from_environment_data() {
-    QTest::addColumn<QStringList>("variables");
-    QTest::addColumn<QString>("menu_folder");
-    QTest::newRow("XDG_DATA_HOME")
-        << QStringList{"XDG_DATA_HOME=/daten", "HOME=/home/anna"} << "/daten/pensumo";
-    QTest::newRow("with a slash at its end")
-        << QStringList{"XDG_DATA_HOME=/daten/", "HOME=/home/anna"} << "/daten/pensumo";
-    QTest::newRow("only HOME") << QStringList{"HOME=/home/anna"}
-                               << "/home/anna/.local/share/pensumo";
-    QTest::newRow("empty XDG_DATA_HOME")
-        << QStringList{"XDG_DATA_HOME=", "HOME=/home/anna"} << "/home/anna/.local/share/pensumo";
-    QTest::newRow("relative XDG_DATA_HOME is ignored, as the XDG base directory rules say")
-        << QStringList{"XDG_DATA_HOME=daten", "HOME=/home/anna"}
-        << "/home/anna/.local/share/pensumo";
-    QTest::newRow("neither") << QStringList() << "";
+namespace {
+
+// A character a terminal acts on, other than the line ends and tabs the
+// views write themselves.
+bool acts_on_a_terminal(QByteArray output) {
+    output.replace("\r\n", "\n");
+    for (const QChar c : QString::fromUtf8(output)) {
+        const char16_t code = c.unicode();
+        if ((code < 0x20 && code != u'\n' && code != u'\t') || (code >= 0x7f && code <= 0x9f))
+            return true;
+    }
+    return false;
 }
 
-void TestReport::menu_folder_from_environment() {
-    QFETCH(QStringList, variables);
-    QFETCH(QString, menu_folder);
-    QProcessEnvironment environment;
-    for (const QString& variable : variables)
-        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
-    QCOMPARE(menu_log_folder(environment), menu_folder);
+} // namespace
+
+void TestReport::control_characters_shown_as_escapes_data() {
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("shown_start");
+    QTest::addColumn<QByteArray>("shown_text");
+
+    QTest::newRow("a sequence that clears the line and prints a total of its own")
+        << QByteArray("08:00:00") << QByteArray("Angebot\x1b[2K\x1b[1GGesamt: 99:00:00")
+        << QByteArray("08:00:00") << QByteArray("Angebot\\x1b[2K\\x1b[1GGesamt: 99:00:00");
+    QTest::newRow("C0 controls, NUL and backspace among them")
+        << QByteArray("08:00:00")
+        << QByteArray("a\0b\x07"
+                      "c\bd",
+                      7)
+        << QByteArray("08:00:00") << QByteArray("a\\x00b\\x07c\\x08d");
+    QTest::newRow("DEL") << QByteArray("08:00:00") << QByteArray("x\x7fy") << QByteArray("08:00:00")
+                         << QByteArray("x\\x7fy");
+    QTest::newRow("C1 in UTF-8, such as the one-character CSI")
+        << QByteArray("08:00:00")
+        << QByteArray("x\xc2\x9b"
+                      "2J\xc2\x85y")
+        << QByteArray("08:00:00") << QByteArray("x\\u009b2J\\u0085y");
+    QTest::newRow("tabs, umlauts and other scripts stay as they are")
+        << QByteArray("08:00:00") << QByteArray("Größe\tändern ✓ Ω") << QByteArray("08:00:00")
+        << QByteArray("Größe\tändern ✓ Ω");
+    QTest::newRow("in a start time, which the per-day view shows as it stands")
+        << QByteArray("08:00\x1b[8m") << QByteArray("Verborgen") << QByteArray("08:00\\x1b[8m")
+        << QByteArray("Verborgen");
+}
+
+// Every view, the CSV included: it reaches a terminal whenever it is not
+// redirected. Only the output changes; the log stays byte for byte.
+void TestReport::control_characters_shown_as_escapes() {
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, shown_start);
+    QFETCH(QByteArray, shown_text);
+    const QByteArray log = "2026-12-14|" + start + "|09:00:00|1:00:00|" + text +
+                           "|No Image|Stopped\n2026-12-14|10:00:00|11:00:00|1:00:00|Danach|No "
+                           "Image|Stopped\n";
+    write_file(QString::fromLatin1(LOG_FILE_NAME), log);
+
+    for (const QStringList& view :
+         {QStringList(), QStringList{QStringLiteral("--nach-text")},
+          QStringList{QStringLiteral("--csv")},
+          QStringList{QStringLiteral("--nach-text"), QStringLiteral("--csv")}}) {
+        const ReportResult result = run(view, at(2026, 12, 16));
+        QCOMPARE(result.exit_code, EXIT_REPORTED);
+        QVERIFY2(!acts_on_a_terminal(result.out), result.out.toPercentEncoding(" \n").constData());
+        QVERIFY2(result.out.contains(shown_text), result.out.constData());
+        QVERIFY(result.out.contains("Gesamt: 2:00:00") || result.out.contains("Gesamt;"));
+    }
+    QVERIFY(run(QStringList(), at(2026, 12, 16)).out.contains("  " + shown_start + "  "));
+    QCOMPARE(file_bytes(QString::fromLatin1(LOG_FILE_NAME)), log);
+}
+
+void TestReport::names_that_are_not_utf8_data() {
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<int>("exit_code");
+    QTest::addColumn<QByteArray>("text");
+    // "@" for the test's folder.
+    QTest::addColumn<QByteArray>("err");
+
+    const QByteArray latin1_log("latin\xe4/tasks_log.tmp");
+    const QByteArray read_line("pensumo-bericht: Protokoll: @/latin\\xe4/tasks_log.tmp\n");
+    QTest::newRow("value after =") << QList<QByteArray>{"--datei=" + latin1_log} << 0
+                                   << QByteArray("Latin-1-Ordner") << read_line;
+    QTest::newRow("value as the next argument") << QList<QByteArray>{"--datei", latin1_log} << 0
+                                                << QByteArray("Latin-1-Ordner") << read_line;
+    QTest::newRow("after another option's value")
+        << QList<QByteArray>{"--von", "2026-12-14", "--datei", latin1_log} << 0
+        << QByteArray("Latin-1-Ordner") << read_line;
+    QTest::newRow("the name that a QString would have made of it")
+        << QList<QByteArray>{"--datei=latin\xef\xbf\xbd/tasks_log.tmp"} << 0
+        << QByteArray("Ersatzzeichen")
+        << QByteArray("pensumo-bericht: Protokoll: @/latin\xef\xbf\xbd/tasks_log.tmp\n");
+    QTest::newRow("a link whose target is not UTF-8")
+        << QList<QByteArray>{"--datei=verweis.log"} << 0 << QByteArray("Latin-1-Ordner")
+        << QByteArray("pensumo-bericht: Protokoll: @/verweis.log\n");
+    QTest::newRow("missing, named with its bytes escaped")
+        << QList<QByteArray>{"--datei=latin\xe4/fehlt.log"} << 2 << QByteArray()
+        << QByteArray("pensumo-bericht: Die Datei „latin\\xe4/fehlt.log“ gibt es nicht.\n");
+    QTest::newRow("a name that holds an escape sequence")
+        << QList<QByteArray>{"--datei=\x1b[2Jfehlt.log"} << 2 << QByteArray()
+        << QByteArray("pensumo-bericht: Die Datei „\\x1b[2Jfehlt.log“ gibt es nicht.\n");
+}
+
+void TestReport::names_that_are_not_utf8() {
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(int, exit_code);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, err);
+    for (const auto& [name, entry] :
+         {std::pair<QByteArray, QByteArray>{"latin\xe4", "Latin-1-Ordner"},
+          {"latin\xef\xbf\xbd", "Ersatzzeichen"}}) {
+        QCOMPARE(::mkdir(name.constData(), 0700), 0);
+        std::ofstream(std::string(name + '/' + LOG_FILE_NAME))
+            << "2026-12-14|08:00:00|09:00:00|1:00:00|" << entry.constData()
+            << "|No Image|Stopped\n";
+    }
+    QCOMPARE(::symlink("latin\xe4/tasks_log.tmp", "verweis.log"), 0);
+
+    const ReportResult result = run(arguments + QList<QByteArray>{"--nach-text"}, at(2026, 12, 16));
+    QCOMPARE(result.exit_code, exit_code);
+    QCOMPARE(result.err, QByteArray(err).replace('@', QFile::encodeName(folder->path())));
+    QVERIFY2(result.out.contains(text), result.out.constData());
 }
 
 void TestReport::help_and_version() {

@@ -5,6 +5,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 
 // The installed form: pensumo-bericht started as a process, with its exit
 // code, its output streams and the environment that leads to the menu's log.
@@ -17,6 +21,9 @@ private slots:
     void exit_codes();
     void finds_the_menu_log_from_an_empty_home();
     void output_that_cannot_be_written();
+    void reads_a_name_that_is_not_utf8();
+    void failures_end_in_a_message_data();
+    void failures_end_in_a_message();
 
 private:
     struct Run {
@@ -26,6 +33,7 @@ private:
     };
     Run run(const QStringList& arguments, const QProcessEnvironment& environment,
             const QString& output_file = {});
+    Run run(QProcess& process);
 
     std::unique_ptr<QTemporaryDir> folder;
     QProcessEnvironment environment;
@@ -47,10 +55,14 @@ TestReportProgram::Run TestReportProgram::run(const QStringList& arguments,
     QProcess process;
     process.setProgram(QStringLiteral(REPORT_PROGRAM_PATH));
     process.setArguments(arguments);
-    process.setWorkingDirectory(folder->filePath(QStringLiteral("work")));
     process.setProcessEnvironment(process_environment);
     if (!output_file.isEmpty())
         process.setStandardOutputFile(output_file);
+    return run(process);
+}
+
+TestReportProgram::Run TestReportProgram::run(QProcess& process) {
+    process.setWorkingDirectory(folder->filePath(QStringLiteral("work")));
     process.start();
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit)
         return {};
@@ -131,6 +143,74 @@ void TestReportProgram::output_that_cannot_be_written() {
     QCOMPARE(result.exit_code, 1);
     QVERIFY2(result.err.contains("pensumo-bericht: Die Ausgabe konnte nicht geschrieben werden"),
              result.err.constData());
+}
+
+// QProcess passes its arguments as UTF-8; the shell passes the bytes.
+void TestReportProgram::reads_a_name_that_is_not_utf8() {
+    const QByteArray folder_name =
+        QFile::encodeName(folder->filePath(QStringLiteral("work"))) + "/latin\xe4";
+    QCOMPARE(::mkdir(folder_name.constData(), 0700), 0);
+    QVERIFY(QFile::copy(QStringLiteral(REPORT_FIXTURES "/texte.log"),
+                        folder->filePath(QStringLiteral("work/texte.log"))));
+    QCOMPARE(::rename(QFile::encodeName(folder->filePath(QStringLiteral("work/texte.log"))),
+                      folder_name + "/tasks_log.tmp"),
+             0);
+
+    QProcess process;
+    process.setProgram(QStringLiteral("/bin/sh"));
+    process.setArguments({QStringLiteral("-c"),
+                          QStringLiteral("exec \"$0\" --von=2026-12-14 --nach-text "
+                                         "--datei=\"$(printf 'latin\\344')/tasks_log.tmp\""),
+                          QStringLiteral(REPORT_PROGRAM_PATH)});
+    process.setProcessEnvironment(environment);
+    const Run result = run(process);
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, "pensumo-bericht: Protokoll: " +
+                             QFile::encodeName(folder->filePath(QStringLiteral("work"))) +
+                             "/latin\\xe4/tasks_log.tmp\n");
+    QVERIFY(result.out.contains("Gesamt: 2:05:00 (2,08 Stunden) in 4 Einträgen\n"));
+    std::filesystem::remove_all(folder_name.toStdString());
+}
+
+void TestReportProgram::failures_end_in_a_message_data() {
+    QTest::addColumn<QString>("preload");
+    QTest::addColumn<int>("exit_code");
+    // The end of standard output with a report, or of standard error without.
+    QTest::addColumn<QByteArray>("ending");
+    // From 32 MiB on, a log is indexed on two threads at once; without a
+    // second one it is indexed on one.
+    QTest::newRow("no second thread for a long log")
+        << QStringLiteral(REFUSE_THREADS_PRELOAD) << 0
+        << QByteArray("Gesamt: 494328:00:00 (494328,00 Stunden) in 494328 Einträgen\n");
+    // The report then holds more than 16 MiB of its lines.
+    QTest::newRow("no memory for a large report")
+        << QStringLiteral(REFUSE_LARGE_ALLOCATIONS_PRELOAD) << 2
+        << QByteArray("pensumo-bericht: Nicht genug Arbeitsspeicher für den Bericht.\n");
+}
+
+// Never aborted: a report where it can do without what was refused, and a
+// message with status 2 where it cannot.
+void TestReportProgram::failures_end_in_a_message() {
+    QFETCH(QString, preload);
+    QFETCH(int, exit_code);
+    QFETCH(QByteArray, ending);
+    const QByteArray line("2026-12-14|08:00:00|09:00:00|1:00:00|Angebot Müller|No Image|Stopped\n");
+    write_file(folder->filePath(QStringLiteral("work/tasks_log.tmp")),
+               line.repeated((qsizetype(33) << 20) / line.size()));
+    QProcessEnvironment refusing = environment;
+    refusing.insert(QStringLiteral("LD_PRELOAD"), preload);
+    // The sanitizers' allocator stands before the preloaded one.
+    refusing.insert(QStringLiteral("ASAN_OPTIONS"),
+                    QStringLiteral("allocator_may_return_null=1:max_allocation_size_mb=16"));
+
+    const Run result =
+        run({QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text")}, refusing);
+    QCOMPARE(result.exit_code, exit_code);
+    // After the sanitizers' own warning, in a build with them.
+    const QByteArray& shown = exit_code == 0 ? result.out : result.err;
+    QVERIFY2(shown.endsWith(ending), shown.right(300).constData());
+    if (exit_code != 0)
+        QCOMPARE(result.out, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestReportProgram)

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "visible_text.h"
+
+namespace {
+
+bool is_control(char16_t c) {
+    return (c < 0x20 && c != u'\t') || (c >= 0x7f && c <= 0x9f);
+}
+
+// The length of the UTF-8 sequence a byte starts, or 0 for a byte that starts
+// none.
+qsizetype sequence_length(unsigned char lead) {
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        return 2;
+    if (lead >= 0xe0 && lead <= 0xef)
+        return 3;
+    if (lead >= 0xf0 && lead <= 0xf4)
+        return 4;
+    return 0;
+}
+
+} // namespace
+
+QString visible_text(QStringView text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (!is_control(c.unicode()))
+            shown += c;
+        else if (c.unicode() < 0x80)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
+
+QString visible_bytes(QByteArrayView bytes) {
+    QString shown;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype length = sequence_length(static_cast<unsigned char>(bytes[at]));
+        const QByteArrayView sequence = bytes.sliced(at, std::min(length, bytes.size() - at));
+        if (length > 0 && sequence.size() == length && sequence.isValidUtf8()) {
+            shown += visible_text(QString::fromUtf8(sequence));
+            at += length;
+        } else {
+            shown += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(bytes[at]), 2, 16,
+                                                 QLatin1Char('0'));
+            ++at;
+        }
+    }
+    return shown;
+}
+
+QString visible_path(const std::filesystem::path& path) {
+    return visible_bytes(QByteArrayView(path.native().data(), qsizetype(path.native().size())));
+}
