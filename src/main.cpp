@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logfile/log_folder.h"
 #include "logfile/standard_streams.h"
-#include "tasklog/clock.h"
 #include "window/message_box.h"
 #include "window/task_logger.h"
 #include "window/translations.h"
@@ -16,7 +15,7 @@ int main(int argc, char* argv[]) {
     // Qt takes the first thread that makes one of its objects for the main
     // thread. The folder's thread makes some, so this one speaks up first.
     QThread::currentThread();
-    std::future<OpenedFolder> opening = open_log_folder(Clock::now());
+    std::future<OpenedFolder> opening = open_log_folder();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(PENSUMO_APP_ID));
     install_german_translations(app);

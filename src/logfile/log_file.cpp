@@ -133,8 +133,8 @@ std::optional<QString> read_at(int fd, qint64 offset, qint64 size, PageBuffer& b
 
 // Of a file longer than `at_most` bytes only its last `at_most` are read. The
 // open file is checked once more: a pipe may have slipped in after the check.
-std::optional<QString> read_open_file(int fd, const std::filesystem::path& path,
-                                      qint64 at_most, LogFileContent& content) {
+std::optional<QString> read_open_file(int fd, const std::filesystem::path& path, qint64 at_most,
+                                      LogFileContent& content) {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         return qt_error_string(errno);

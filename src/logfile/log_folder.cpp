@@ -2,6 +2,7 @@
 #include "log_folder.h"
 
 #include "logfile/paths.h"
+#include "tasklog/clock.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -34,17 +35,17 @@ std::optional<QString> LogFolder::create_image_dir() const {
     return std::nullopt;
 }
 
-LogFolder::Loaded LogFolder::index(LogFileContent content, const QDateTime& now) {
+LogFolder::Loaded LogFolder::index(LogFileContent content) {
     last_seen = content.stamp;
     Loaded loaded{index_log_file(std::move(content)), {}};
     backup_owed = loaded.log.keeps_unloaded_data;
-    loaded.backup = keep_owed_backup(now);
+    loaded.backup = keep_owed_backup();
     return loaded;
 }
 
-LogFolder::Loaded LogFolder::load(const QDateTime& now) {
+LogFolder::Loaded LogFolder::load() {
     try {
-        return index(read_log_file(temp_file), now);
+        return index(read_log_file(temp_file));
     } catch (const std::exception& failure) {
         backup_owed = true;
         Loaded unread;
@@ -65,11 +66,11 @@ LogFolder::Opened LogFolder::open() {
     return opened;
 }
 
-LogFolder::Saved LogFolder::save(QByteArrayView bytes, const QDateTime& now) {
+LogFolder::Saved LogFolder::save(QByteArrayView bytes) {
     Saved saved;
     note_outside_change();
     const bool outside = copy_owed_for_outside_change;
-    const BackupCopy backup = keep_owed_backup(now);
+    const BackupCopy backup = keep_owed_backup();
     if (backup.error) {
         saved.failure = SaveFailure{*backup.error, true, outside};
         return saved;
@@ -110,13 +111,14 @@ LogFolder::Cleared LogFolder::clear() {
     return cleared;
 }
 
-BackupCopy LogFolder::keep_owed_backup(const QDateTime& now) {
+BackupCopy LogFolder::keep_owed_backup() {
     // A file deleted meanwhile has nothing left to keep.
     if (backup_owed && !log_file_exists(temp_file))
         backup_owed = false;
     if (!backup_owed)
         return {};
-    BackupCopy backup = keep_backup_copy(temp_file, now);
+    // Named by the time it is made, which may be long after the load.
+    BackupCopy backup = keep_backup_copy(temp_file, Clock::now());
     backup_owed = backup.error.has_value();
     return backup;
 }
@@ -127,36 +129,33 @@ namespace {
 // window need not wait for it.
 constexpr qsizetype NEWEST_BYTES = 64 * 1024;
 
-// A short log is read and indexed here and now. A long one is read and
-// indexed when the window asks for it after its first paint: on two
-// processors, doing either alongside Qt's start and the X server delayed the
-// window more than it saved; with a million entries, every other window came
-// up 100 ms later while their 80 MiB were read.
-void prepare_loading(OpenedFolder& opened, LogFileContent content, const QDateTime& now) {
-    LogFolder* folder = opened.folder.get();
-    // A read that failed is reported at once, whatever the log's length.
-    if (content.whole || content.error) {
-        std::promise<LogFolder::Loaded> loaded;
-        loaded.set_value(folder->index(std::move(content), now));
-        opened.loading = loaded.get_future();
-        return;
-    }
-    opened.newest = newest_lines(content.bytes.view(), NEWEST_BYTES);
-    opened.loading = std::async(std::launch::deferred, [folder, now] { return folder->load(now); });
-}
-
 } // namespace
 
-std::future<OpenedFolder> open_log_folder(const QDateTime& now) {
-    const auto open = [now] {
+// A short log is read and indexed at once. A long one only from its end: on
+// two processors, reading or indexing all of it alongside Qt's start and the
+// X server delayed the window more than it saved; with a million entries,
+// every other window came up 100 ms later while their 80 MiB were read.
+LogFolder::FirstRows LogFolder::read_first_rows() {
+    // One byte more, to see whether the newest lines start right after it.
+    LogFileContent content = read_newest_bytes(temp_file, NEWEST_BYTES + 1);
+    // A read that failed is reported at once, whatever the log's length.
+    if (content.whole || content.error)
+        return {index(std::move(content)), false};
+    NewestLines newest = newest_lines(content.bytes.view(), NEWEST_BYTES);
+    FirstRows first{{}, true};
+    first.loaded.log.exists = true;
+    first.loaded.log.bytes = std::move(newest.bytes);
+    first.loaded.log.parsed = std::move(newest.parsed);
+    return first;
+}
+
+std::future<OpenedFolder> open_log_folder() {
+    const auto open = [] {
         OpenedFolder opened;
         opened.folder = std::make_unique<LogFolder>();
         opened.outcome = opened.folder->open();
-        if (!opened.outcome.ready())
-            return opened;
-        // One byte more, to see whether the newest lines start right after it.
-        LogFileContent newest_bytes = read_newest_bytes(opened.folder->temp_file, NEWEST_BYTES + 1);
-        prepare_loading(opened, std::move(newest_bytes), now);
+        if (opened.outcome.ready())
+            opened.first_rows = opened.folder->read_first_rows();
         return opened;
     };
     try {

@@ -33,12 +33,20 @@ public:
         // The copy a partly read file got, or why it could not be made.
         BackupCopy backup;
     };
-    // Indexes what was read; a copy of a file that will not be read in full
-    // is made here, before any save can replace it.
-    Loaded index(LogFileContent content, const QDateTime& now);
-    // Reads and indexes the whole log. Whatever ends that early, the file
-    // counts as not read, and is copied before any save replaces it.
-    Loaded load(const QDateTime& now);
+    // The rows a window shows before it maps: all of a short log, or of a
+    // long one only its newest, with the whole log still to come from load().
+    // Reading a long log while Qt starts would hold up the window.
+    struct FirstRows {
+        Loaded loaded;
+        bool whole_log_to_come = false;
+    };
+    FirstRows read_first_rows();
+    // Indexes bytes already read, as both of these do.
+    Loaded index(LogFileContent content);
+    // Reads and indexes the whole log. A copy of a file that will not be read
+    // in full is made here, before any save can replace it; whatever ends the
+    // reading early, the file counts as not read.
+    Loaded load();
 
     // What start-up needs before the log, in its order: the lock, then the
     // picture folder. The first step that fails ends it.
@@ -65,7 +73,7 @@ public:
     };
     // Until a partly read file has its copy, it is not replaced; nor is a
     // file that another program changed since it was last read or written.
-    Saved save(QByteArrayView bytes, const QDateTime& now);
+    Saved save(QByteArrayView bytes);
 
     struct Cleared {
         // Why the log stayed; nothing else was deleted then.
@@ -84,7 +92,7 @@ public:
     const QString image_dir = QStringLiteral("task_images");
 
 private:
-    BackupCopy keep_owed_backup(const QDateTime& now);
+    BackupCopy keep_owed_backup();
     void note_outside_change();
 
     QLockFile log_lock;
@@ -99,16 +107,11 @@ private:
 struct OpenedFolder {
     std::unique_ptr<LogFolder> folder;
     LogFolder::Opened outcome;
-    // Both only when the outcome is ready. What the window shows first, and
-    // the whole log: a long one is read and indexed only when that is first
-    // asked for, so that neither competes with the window's start. It uses
-    // `folder`.
-    NewestLines newest;
-    std::future<LogFolder::Loaded> loading;
+    // Only when the outcome is ready.
+    LogFolder::FirstRows first_rows;
 };
 
-// Opens a LogFolder on a thread of its own: locking it and reading a long log
-// take about as long as Qt's start and the building of the window, so all of
-// it can happen at once. Its future is ready once the lock is taken and the
-// log's newest lines are read and indexed.
-std::future<OpenedFolder> open_log_folder(const QDateTime& now);
+// Opens a LogFolder and reads its first rows on a thread of its own: that
+// takes about as long as Qt's start and the building of the window, so both
+// can happen at once.
+std::future<OpenedFolder> open_log_folder();

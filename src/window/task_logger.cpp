@@ -25,7 +25,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Close || watched != parent() || logger->on_closing())
+        if (event->type() != QEvent::Close || watched != parent() || logger->close_requested())
             return false;
         event->ignore();
         return true;
@@ -58,32 +58,7 @@ QString StartupError::message() const {
     return QString::fromStdString(what());
 }
 
-TaskLogger::TaskLogger(QWidget* root, std::future<OpenedFolder> opening)
-    : root(root) {
-    setup_ui();
-    OpenedFolder opened = opening.get();
-    log_folder = std::move(opened.folder);
-    const LogFolder::Opened& outcome = opened.outcome;
-    if (outcome.lock != LogFolder::LockOutcome::Locked)
-        throw StartupError(texts::lock_refused(outcome.lock, log_folder->lock_file_name(),
-                                               log_folder->lock_failure_reason()));
-    if (outcome.image_dir_error)
-        throw StartupError(
-            texts::image_dir_not_created(log_folder->image_dir, *outcome.image_dir_error));
-    connect_actions();
-    root->installEventFilter(new CloseRequestFilter(root, this));
-    loading = std::move(opened.loading);
-    if (opened.newest.whole_log) {
-        finish_loading();
-        return;
-    }
-    task_log.load(std::move(opened.newest.bytes), std::move(opened.newest.parsed));
-    tree->scrollToBottom();
-    after_first_paint([this] { run_guarded(&TaskLogger::finish_loading); });
-}
-
 void TaskLogger::start_task() {
-    finish_loading();
     const TaskLog::StartResult result = task_log.start(input_text->text(), Clock::now());
     if (const std::optional<QString> warning = refusal(result.outcome)) {
         message_box::warning(root, *warning);
@@ -96,7 +71,6 @@ void TaskLogger::start_task() {
 }
 
 void TaskLogger::stop_task() {
-    finish_loading();
     const TaskLog::StopResult result = task_log.stop(Clock::now());
     if (result.outcome == TaskLog::StopOutcome::NothingRunning) {
         message_box::warning(root, texts::NOTHING_RUNNING);
@@ -113,7 +87,6 @@ void TaskLogger::stop_task() {
 }
 
 void TaskLogger::delete_task() {
-    finish_loading();
     const QModelIndexList selected = tree->selectionModel()->selectedRows();
     if (selected.isEmpty()) {
         message_box::warning(root, texts::NOTHING_SELECTED);
@@ -129,7 +102,6 @@ void TaskLogger::delete_task() {
 }
 
 void TaskLogger::clear_entries() {
-    finish_loading();
     if (!message_box::confirm(root, texts::CONFIRM_CLEAR))
         return;
     const LogFolder::Cleared cleared = log_folder->clear();
@@ -172,43 +144,20 @@ void TaskLogger::report_picture_deletion(const PictureDeletion& pictures) {
 }
 
 void TaskLogger::save_temp_entries() {
-    finish_loading();
     const LogFolder::Saved saved = save_log();
     if (saved.failure)
         message_box::error(root, texts::save_failed(*saved.failure));
 }
 
 LogFolder::Saved TaskLogger::save_log() {
-    LogFolder::Saved saved = log_folder->save(task_log.model()->log_bytes(), Clock::now());
+    LogFolder::Saved saved = log_folder->save(task_log.model()->log_bytes());
     if (saved.changed_outside_copy)
         message_box::error(
             root, texts::changed_outside(log_folder->temp_file, *saved.changed_outside_copy));
     return saved;
 }
 
-void TaskLogger::finish_loading() {
-    if (!loading.valid())
-        return;
-    load_entries(loading.get());
-}
-
-void TaskLogger::load_entries(LogFolder::Loaded loaded) {
-    // Even a log gone meanwhile replaces the newest rows shown first.
-    task_log.load(std::move(loaded.log.bytes), std::move(loaded.log.parsed));
-    if (!loaded.log.exists)
-        return;
-    tree->scrollToBottom();
-    if (loaded.log.error) {
-        message_box::error(root, texts::load_failed(loaded));
-        show_status_failure();
-    } else if (loaded.backup.error) {
-        message_box::error(root, texts::backup_note(loaded.backup));
-    }
-    set_status(texts::loaded_status(loaded));
-}
-
 bool TaskLogger::on_closing() {
-    finish_loading();
     const LogFolder::Saved saved = save_log();
     // The person may still free space or fix the folder; closing now would
     // lose the last change.
@@ -216,25 +165,41 @@ bool TaskLogger::on_closing() {
 }
 
 void TaskLogger::connect_actions() {
-    connect(input_text, &QLineEdit::returnPressed, this,
-            [this] { run_guarded(&TaskLogger::start_task); });
-    connect(start_button, &QPushButton::clicked, this,
-            [this] { run_guarded(&TaskLogger::start_task); });
-    connect(stop_button, &QPushButton::clicked, this,
-            [this] { run_guarded(&TaskLogger::stop_task); });
-    connect(delete_button, &QPushButton::clicked, this,
-            [this] { run_guarded(&TaskLogger::delete_task); });
-    connect(clear_button, &QPushButton::clicked, this,
-            [this] { run_guarded(&TaskLogger::clear_entries); });
+    const auto run = [this](void (TaskLogger::*operation)()) {
+        return [this, operation] { run_operation([this, operation] { (this->*operation)(); }); };
+    };
+    connect(input_text, &QLineEdit::returnPressed, this, run(&TaskLogger::start_task));
+    connect(start_button, &QPushButton::clicked, this, run(&TaskLogger::start_task));
+    connect(stop_button, &QPushButton::clicked, this, run(&TaskLogger::stop_task));
+    connect(delete_button, &QPushButton::clicked, this, run(&TaskLogger::delete_task));
+    connect(clear_button, &QPushButton::clicked, this, run(&TaskLogger::clear_entries));
+    root->installEventFilter(new CloseRequestFilter(root, this));
 }
 
-void TaskLogger::run_guarded(void (TaskLogger::*operation)()) {
+void TaskLogger::run_operation(const std::function<void()>& operation) {
+    run_guarded([&] {
+        bring_in_whole_log();
+        operation();
+    });
+}
+
+bool TaskLogger::run_guarded(const std::function<void()>& action) {
     try {
-        (this->*operation)();
+        action();
+        return true;
     } catch (const std::exception& failure) {
         qWarning("Pensumo: Vorgang abgebrochen: %s", failure.what());
         message_box::error(root, texts::operation_aborted(failure));
+        return false;
     }
+}
+
+bool TaskLogger::close_requested() {
+    bool may_close = true;
+    // Closing after a failure loses nothing: every change was saved, or its
+    // failure shown, when it was made.
+    run_operation([&] { may_close = on_closing(); });
+    return may_close;
 }
 
 void TaskLogger::set_status(const QString& text) {

@@ -40,21 +40,18 @@ public:
     // log or the picture folder cannot be created. Handles the window's close
     // request. A long log shows its newest rows first and all of them once
     // the window has been painted.
-    explicit TaskLogger(QWidget* root,
-                        std::future<OpenedFolder> opening = open_log_folder(Clock::now()));
+    explicit TaskLogger(QWidget* root, std::future<OpenedFolder> opening = open_log_folder());
 
     void start_task();
     void stop_task();
     void delete_task();
     void clear_entries();
     void save_temp_entries();
-    // Puts the whole log in place of the newest rows shown first, waiting for
-    // its indexing if need be. Every operation does this first, so none acts
-    // on part of the log.
-    void finish_loading();
-    // Handler of the window manager's close request: saves, and tells whether
-    // the window may close.
+    // Saves at the window manager's close request, and tells whether the
+    // window may close.
     bool on_closing();
+    // The close request as the window gets it, run like every operation.
+    bool close_requested();
 
     // The running entry, or an invalid index when no task runs.
     QPersistentModelIndex running_task() const { return task_log.running(); }
@@ -70,22 +67,32 @@ private:
     QFrame* build_status_line(QWidget* parent);
     void set_tab_order();
     void connect_actions();
-    void load_entries(LogFolder::Loaded loaded);
+    void set_window_icon();
+
+    // Start-up: refuses to go on without the lock or the picture folder,
+    // and shows the rows read so far.
+    void take_folder(OpenedFolder opened);
+    // Puts the whole log in place of the newest rows shown first, once.
+    void bring_in_whole_log();
+    // Fills the table, and tells what was read once the whole log is in.
+    void show_rows(LogFolder::Loaded loaded);
     // Saves the table, telling of a version another program left in the file.
     LogFolder::Saved save_log();
-    void after_first_paint(std::function<void()> action);
 
-    // Runs one operation to its end; a failure nothing else handles ends only
-    // that operation, never the program.
-    void run_guarded(void (TaskLogger::*operation)());
+    // Every operation and the close handler start here, with the whole log
+    // in, so that none acts on part of it.
+    void run_operation(const std::function<void()>& operation);
+    // A failure nothing else handles ends only this action, never the
+    // program; false then.
+    bool run_guarded(const std::function<void()>& action);
     void set_status(const QString& text);
     void show_status_failure();
     void report_picture_deletion(const PictureDeletion& pictures);
 
     QWidget* root;
     std::unique_ptr<LogFolder> log_folder;
-    // Declared after the folder, so it goes first: it refers to the folder.
-    std::future<LogFolder::Loaded> loading;
+    // The table shows only a long log's newest rows so far.
+    bool whole_log_to_come = false;
     TaskLog task_log;
 
     QTableView* tree = nullptr;

@@ -19,9 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <algorithm>
-#include <functional>
 #include <limits>
 
 namespace {
@@ -64,35 +62,6 @@ QIcon window_icon() {
     }
     return icon;
 }
-
-// Runs an action once the window has been painted for the first time, so
-// that what nothing on screen waits for does not hold up the first picture.
-// Goes with its owner, and the action with it.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint(QWidget* window, QObject* owner, std::function<void()> action)
-        : QObject(owner)
-        , window(window)
-        , action(std::move(action)) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window && event->type() == QEvent::Paint) {
-            window->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                action();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget* window;
-    std::function<void()> action;
-};
 
 QFrame* make_frame(const char* name, QWidget* parent) {
     auto* frame = new QFrame(parent);
@@ -150,17 +119,14 @@ void TaskLogger::setup_ui() {
     set_tab_order();
 }
 
-void TaskLogger::after_first_paint(std::function<void()> action) {
-    new AfterFirstPaint(root, this, std::move(action));
+void TaskLogger::set_window_icon() {
+    root->setWindowIcon(window_icon());
 }
 
 void TaskLogger::setup_window() {
     root->setWindowTitle(texts::TITLE);
     root->resize(WINDOW_WIDTH, WINDOW_HEIGHT);
     root->setObjectName(QStringLiteral("root"));
-    // Decoding the icon's renderings and handing them to the window system
-    // take longer than drawing the whole window.
-    after_first_paint([root = root] { root->setWindowIcon(window_icon()); });
     // A window paints its background with its palette's window colour.
     QPalette palette;
     palette.setColor(QPalette::Window, QColor(BG_COLOR));

@@ -111,14 +111,13 @@ void TestLogFileFaults::refused_memory_keeps_file_for_a_copy() {
     LogFolder::Loaded loaded;
     {
         InjectedFault fault("posix/mm/mmap", ENOMEM);
-        loaded = while_reading ? log_folder.load(Clock::now())
-                               : log_folder.index(std::move(content), Clock::now());
+        loaded = while_reading ? log_folder.load() : log_folder.index(std::move(content));
     }
     QCOMPARE(loaded.log.error, out_of_memory_reason());
     QVERIFY(loaded.log.parsed.rows.isEmpty());
     QVERIFY(loaded.log.bytes.isEmpty());
 
-    QCOMPARE(log_folder.save(OLD_LOG, Clock::now()).failure.has_value(), false);
+    QCOMPARE(log_folder.save(OLD_LOG).failure.has_value(), false);
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), NEW_LOG);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), OLD_LOG);
 }
@@ -140,7 +139,7 @@ void TestLogFileFaults::missing_backup_blocks_the_save() {
     LogFolder log_folder;
     {
         InjectedFault fault("posix/io/sync/fdatasync", EIO);
-        const LogFolder::Loaded loaded = log_folder.load(Clock::now());
+        const LogFolder::Loaded loaded = log_folder.load();
         QCOMPARE(loaded.backup.error, qt_error_string(EIO));
         QCOMPARE(loaded.log.parsed.skipped_lines, 1);
     }
@@ -150,13 +149,13 @@ void TestLogFileFaults::missing_backup_blocks_the_save() {
     std::optional<LogFolder::SaveFailure> failure;
     {
         InjectedFault fault("posix/io/sync/fdatasync", EIO);
-        failure = log_folder.save(OLD_LOG, Clock::now()).failure;
+        failure = log_folder.save(OLD_LOG).failure;
     }
     QVERIFY(failure);
     QVERIFY(failure->backup_missing);
     QCOMPARE(failure->reason, qt_error_string(EIO));
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), partly_readable);
-    QCOMPARE(log_folder.save(OLD_LOG, Clock::now()).failure.has_value(), false);
+    QCOMPARE(log_folder.save(OLD_LOG).failure.has_value(), false);
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), partly_readable);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), OLD_LOG);
 }
@@ -164,13 +163,13 @@ void TestLogFileFaults::missing_backup_blocks_the_save() {
 void TestLogFileFaults::outside_change_without_its_copy_is_not_replaced() {
     write_file(u"tasks_log.tmp"_s, OLD_LOG);
     LogFolder log_folder;
-    QCOMPARE(log_folder.load(Clock::now()).log.error, std::nullopt);
+    QCOMPARE(log_folder.load().log.error, std::nullopt);
     write_file(u"tasks_log.tmp"_s, NEW_LOG);
 
     LogFolder::Saved saved;
     {
         InjectedFault fault("posix/io/sync/fdatasync", EIO);
-        saved = log_folder.save(OLD_LOG, Clock::now());
+        saved = log_folder.save(OLD_LOG);
     }
     QVERIFY(saved.failure);
     QVERIFY(saved.failure->backup_missing && saved.failure->changed_outside);
@@ -179,7 +178,7 @@ void TestLogFileFaults::outside_change_without_its_copy_is_not_replaced() {
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), NEW_LOG);
 
     // The next save still owes the copy, and still says why.
-    saved = log_folder.save(OLD_LOG, Clock::now());
+    saved = log_folder.save(OLD_LOG);
     QCOMPARE(saved.failure.has_value(), false);
     QCOMPARE(saved.changed_outside_copy, u"tasks_log.tmp.bak-20261214-091502"_s);
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), NEW_LOG);

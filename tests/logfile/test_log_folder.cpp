@@ -3,6 +3,7 @@
 // is owed, the lock on one log, and the order of Clear all's deletions.
 #include "logfile/log_folder.h"
 #include "refused_threads.h"
+#include "tasklog/clock.h"
 #include "test_files.h"
 
 #include <QProcess>
@@ -52,9 +53,11 @@ void TestLogFolder::init() {
     QVERIFY(folder->isValid() && beside->isValid());
     previous_folder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder->path()));
+    Clock::set_source([] { return NOW; });
 }
 
 void TestLogFolder::cleanup() {
+    Clock::reset_source();
     FileRemover::reset_remove();
     QDir::setCurrent(previous_folder);
     folder.reset();
@@ -67,12 +70,12 @@ void TestLogFolder::partly_read_file_is_copied_before_it_is_replaced() {
     write_file(u"tasks_log.tmp.bak-20261214-091502"_s, "ältere Kopie");
     LogFolder log_folder;
 
-    const LogFolder::Loaded loaded = log_folder.load(NOW);
+    const LogFolder::Loaded loaded = log_folder.load();
     QCOMPARE(loaded.log.parsed.skipped_lines, 1);
     QCOMPARE(loaded.backup.error, std::nullopt);
     QCOMPARE(QFileInfo(loaded.backup.path).fileName(), u"tasks_log.tmp.bak-20261214-091502-2"_s);
-    QVERIFY(!log_folder.save(STOPPED_LINE, NOW).failure);
-    QVERIFY(!log_folder.save(STOPPED_LINE + STOPPED_LINE, NOW).failure);
+    QVERIFY(!log_folder.save(STOPPED_LINE).failure);
+    QVERIFY(!log_folder.save(STOPPED_LINE + STOPPED_LINE).failure);
 
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), STOPPED_LINE + STOPPED_LINE);
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), "ältere Kopie"_ba);
@@ -99,7 +102,7 @@ void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
     if (log_at_start)
         write_file(u"tasks_log.tmp"_s, STOPPED_LINE);
     LogFolder log_folder;
-    QCOMPARE(log_folder.load(NOW).log.error, std::nullopt);
+    QCOMPARE(log_folder.load().log.error, std::nullopt);
     const QByteArray outside_line = "2026-12-13|09:00:00|09:30:00|0:30:00|nachgetragen|No Image|"
                                     "Stopped\n";
     if (change == u"renamed over") {
@@ -117,7 +120,7 @@ void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
     const QByteArray outside_version = file_bytes(u"tasks_log.tmp"_s);
 
     const QByteArray table = STOPPED_LINE + STOPPED_LINE;
-    const LogFolder::Saved saved = log_folder.save(table, NOW);
+    const LogFolder::Saved saved = log_folder.save(table);
     QCOMPARE(saved.failure.has_value(), false);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), table);
     const QString copy = u"tasks_log.tmp.bak-20261214-091502"_s;
@@ -128,7 +131,7 @@ void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
     }
 
     // What this program wrote itself is no outside change.
-    QCOMPARE(log_folder.save(table + STOPPED_LINE, NOW).changed_outside_copy, std::nullopt);
+    QCOMPARE(log_folder.save(table + STOPPED_LINE).changed_outside_copy, std::nullopt);
     QCOMPARE(folder_entries().filter(u".bak-"_s).size(), copied ? 1 : 0);
 }
 
@@ -190,10 +193,10 @@ void TestLogFolder::folder_opens_without_a_thread_of_its_own() {
         if (!refuse_new_threads())
             ::_exit(NotRefused);
         try {
-            OpenedFolder opened = open_log_folder(NOW).get();
+            OpenedFolder opened = open_log_folder().get();
             if (!opened.outcome.ready())
                 ::_exit(NotReady);
-            ::_exit(opened.loading.get().log.parsed.rows.size() == 2 ? Opened : NotLoaded);
+            ::_exit(opened.first_rows.loaded.log.parsed.rows.size() == 2 ? Opened : NotLoaded);
         } catch (...) {
             ::_exit(Thrown);
         }

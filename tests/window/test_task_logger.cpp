@@ -916,7 +916,8 @@ void TestTaskLogger::operations_act_on_the_whole_long_log() {
         QCOMPARE(boxes->shown.size(), 1);
         QCOMPARE(boxes->shown.at(0).text, u"Es läuft bereits ein Task."_s);
     } else {
-        QVERIFY(logger->on_closing());
+        root->show();
+        QVERIFY(root->close());
     }
     QCOMPARE(tree->model()->rowCount(), 3001);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), expected);

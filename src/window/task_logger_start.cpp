@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's start in time: what it shows before it maps, and what waits
+// until it has been painted once.
+#include "task_logger.h"
+#include "window/message_box.h"
+#include "window/texts.h"
+
+#include <QEvent>
+#include <QTableView>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// Runs an action once the window has been painted for the first time, so
+// that what nothing on screen waits for does not hold up the first picture.
+// Goes with its owner, and the action with it.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, QObject* owner, std::function<void()> action)
+        : QObject(owner)
+        , window(window)
+        , action(std::move(action)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window && event->type() == QEvent::Paint) {
+            window->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                action();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window;
+    std::function<void()> action;
+};
+
+} // namespace
+
+TaskLogger::TaskLogger(QWidget* root, std::future<OpenedFolder> opening)
+    : root(root) {
+    setup_ui();
+    OpenedFolder opened = opening.get();
+    take_folder(std::move(opened));
+    connect_actions();
+    // Decoding the icon and indexing a long log take longer than drawing
+    // the whole window.
+    new AfterFirstPaint(root, this, [this] {
+        set_window_icon();
+        run_guarded([this] { bring_in_whole_log(); });
+    });
+}
+
+void TaskLogger::take_folder(OpenedFolder opened) {
+    log_folder = std::move(opened.folder);
+    const LogFolder::Opened& outcome = opened.outcome;
+    if (outcome.lock != LogFolder::LockOutcome::Locked)
+        throw StartupError(texts::lock_refused(outcome.lock, log_folder->lock_file_name(),
+                                               log_folder->lock_failure_reason()));
+    if (outcome.image_dir_error)
+        throw StartupError(
+            texts::image_dir_not_created(log_folder->image_dir, *outcome.image_dir_error));
+    whole_log_to_come = opened.first_rows.whole_log_to_come;
+    show_rows(std::move(opened.first_rows.loaded));
+}
+
+void TaskLogger::bring_in_whole_log() {
+    if (!whole_log_to_come)
+        return;
+    LogFolder::Loaded whole = log_folder->load();
+    whole_log_to_come = false;
+    show_rows(std::move(whole));
+}
+
+void TaskLogger::show_rows(LogFolder::Loaded loaded) {
+    // Even a log gone meanwhile replaces the newest rows shown first.
+    task_log.load(std::move(loaded.log.bytes), std::move(loaded.log.parsed));
+    if (!loaded.log.exists)
+        return;
+    tree->scrollToBottom();
+    // What was read is told once, for the whole log.
+    if (whole_log_to_come)
+        return;
+    if (loaded.log.error) {
+        message_box::error(root, texts::load_failed(loaded));
+        show_status_failure();
+    } else if (loaded.backup.error) {
+        message_box::error(root, texts::backup_note(loaded.backup));
+    }
+    set_status(texts::loaded_status(loaded));
+}
