@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <array>
 
 inline constexpr auto BG_COLOR = "#f5f7fa";
 inline constexpr auto PRIMARY_COLOR = "#4b6cb7";
@@ -44,5 +45,20 @@ inline constexpr int INPUT_PADDING_X = 2;
 inline constexpr int INPUT_PADDING_Y = 3;
 // Room the view's style keeps around a cell's text.
 inline constexpr int CELL_MARGIN = 16;
+struct ColumnWidth {
+    int pixels;
+    // The widest value the program itself writes into the column.
+    const char* widest_value;
+};
+// The table's columns, in the model's order.
+inline constexpr std::array<ColumnWidth, 7> COLUMN_WIDTHS{{
+    {100, "0000-00-00"},
+    {100, "00:00:00"},
+    {100, "00:00:00"},
+    {100, "-000:00:00"},
+    {350, ""},
+    {120, "No Image"},
+    {50, "Stopped"},
+}};
 // Room above and below a row's text.
 inline constexpr int ROW_PADDING = 6;

@@ -178,13 +178,14 @@ QTableView* TaskLogger::build_table(QWidget* parent) {
 // Neither a heading nor a value the program writes gets clipped, whatever
 // font stands in for "Segoe UI" and whatever the scale.
 void TaskLogger::set_column_widths() {
-    for (int column = 0; column < int(COLUMNS.size()); ++column) {
-        const ColumnSpec& column_shape = COLUMNS.at(column);
+    static_assert(COLUMN_WIDTHS.size() == COLUMNS.size());
+    for (int column = 0; column < int(COLUMN_WIDTHS.size()); ++column) {
+        const ColumnWidth& width = COLUMN_WIDTHS.at(column);
         const int value_width =
-            tree->fontMetrics().horizontalAdvance(QString::fromLatin1(column_shape.widest_value)) +
+            tree->fontMetrics().horizontalAdvance(QString::fromLatin1(width.widest_value)) +
             CELL_MARGIN;
         tree->setColumnWidth(
-            column, std::max({column_shape.width, tree->horizontalHeader()->sectionSizeHint(column),
+            column, std::max({width.pixels, tree->horizontalHeader()->sectionSizeHint(column),
                               value_width}));
     }
 }
