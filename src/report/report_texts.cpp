@@ -3,7 +3,7 @@
 
 #include "logfile/log_file.h"
 
-#include <QStringList>
+#include <QLocale>
 
 namespace report_texts {
 
@@ -12,6 +12,14 @@ namespace {
 // The system's and the core's reasons come without a full stop.
 QString sentence(const QString& text) {
     return text.endsWith(u'.') ? text : text + u'.';
+}
+
+QLocale german() {
+    return QLocale(QLocale::German, QLocale::Germany);
+}
+
+QString german_date(QDate day) {
+    return day.toString(u"dd.MM.yyyy");
 }
 
 QString missing_menu_folder(MenuFolder::Missing missing) {
@@ -161,6 +169,40 @@ QString file_missing(const QString& path) {
 
 QString file_unreadable(const QString& path, const QString& reason) {
     return QStringLiteral("„%1“ kann nicht gelesen werden: %2").arg(path, sentence(reason));
+}
+
+QString range_line(const QString& range) {
+    return QStringLiteral("Zeitraum: ") + range;
+}
+
+QString grand_total(const QString& total, const QString& hours, qsizetype entries) {
+    const QString counted =
+        entries == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträgen").arg(entries);
+    return QStringLiteral("Gesamt: %1 (%2 Stunden) in %3").arg(total, hours, counted);
+}
+
+QString long_date(QDate day) {
+    return german().toString(day, u"dddd, dd.MM.yyyy");
+}
+
+QString range_until(QDate last) {
+    return QStringLiteral("bis ") + german_date(last);
+}
+
+QString range_from(QDate first) {
+    return QStringLiteral("ab ") + german_date(first);
+}
+
+QString range_of_days(QDate first, QDate last) {
+    return german_date(first) + QStringLiteral(" bis ") + german_date(last);
+}
+
+QString week_note(int week, int week_year) {
+    return QStringLiteral(" (KW %1/%2)").arg(week).arg(week_year);
+}
+
+QString month_note(QDate first) {
+    return QStringLiteral(" (%1)").arg(german().toString(first, u"MMMM yyyy"));
 }
 
 } // namespace report_texts

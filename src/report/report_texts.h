@@ -4,7 +4,9 @@
 #include "logfile/menu_folder.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 
 // Every text pensumo-bericht writes, in one place. The reading reports what
@@ -68,6 +70,41 @@ QString no_log_and_no_menu_folder(MenuFolder::Missing missing);
 QString no_log_here_or_in_menu(const QString& menu_log);
 QString file_missing(const QString& path);
 QString file_unreadable(const QString& path, const QString& reason);
+
+// The views. Their marks and headings stand in the table and the CSV alike.
+inline const QString RUNNING = QStringLiteral("läuft");
+inline const QString NEGATIVE = QStringLiteral("negativ");
+inline const QString NO_ENTRIES = QStringLiteral("Keine Einträge in diesem Zeitraum.");
+inline const QString DAY_SUM = QStringLiteral("Summe");
+inline const QString TIME_HEADING = QStringLiteral("Zeit");
+inline const QString ENTRIES_HEADING = QStringLiteral("Einträge");
+inline const QString TEXT_HEADING = QStringLiteral("Text");
+QString range_line(const QString& range);
+QString grand_total(const QString& total, const QString& hours, qsizetype entries);
+// "Montag, 14.12.2026": a day's heading, or a range of one day.
+QString long_date(QDate day);
+
+// The CSV's header rows and the kinds of row in its first column.
+inline const QStringList DAYS_CSV_HEADER{QStringLiteral("Art"),   QStringLiteral("Datum"),
+                                         QStringLiteral("Start"), QStringLiteral("Ende"),
+                                         QStringLiteral("Zeit"),  QStringLiteral("Stunden"),
+                                         QStringLiteral("Text"),  QStringLiteral("Hinweis")};
+inline const QStringList TEXTS_CSV_HEADER{QStringLiteral("Art"),      QStringLiteral("Text"),
+                                          QStringLiteral("Einträge"), QStringLiteral("Zeit"),
+                                          QStringLiteral("Stunden"),  QStringLiteral("Hinweis")};
+inline const QString ENTRY_ROW = QStringLiteral("Eintrag");
+inline const QString DAY_SUM_ROW = QStringLiteral("Tagessumme");
+inline const QString TEXT_ROW = QStringLiteral("Text");
+inline const QString TOTAL_ROW = QStringLiteral("Gesamt");
+
+// A range at the head of a view.
+inline const QString ALL_ENTRIES = QStringLiteral("alle Einträge");
+QString range_until(QDate last);
+QString range_from(QDate first);
+QString range_of_days(QDate first, QDate last);
+// What follows a range that is a whole week or month.
+QString week_note(int week, int week_year);
+QString month_note(QDate first);
 
 // For printf alone, as they are written when memory may have run out.
 inline constexpr auto OUTPUT_FAILED = "%s: Die Ausgabe konnte nicht geschrieben werden: %s\n";
