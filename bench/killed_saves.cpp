@@ -2,6 +2,7 @@
 // Kills saves at random moments, many more times than the test suite does,
 // and prints how each kill left the log: whole old table, whole new table or
 // damaged. Usage: killed_saves [kills]
+#include "../tests/save_loop.h"
 #include "log_generator.h"
 #include "logfile/log_file.h"
 
@@ -23,18 +24,6 @@ struct Tables {
     QByteArray first = generate_log(TABLE_ENTRIES);
     QByteArray second = generate_log(TABLE_ENTRIES + 1);
 };
-
-// The child: writes the two tables in turn until it is killed.
-int save_loop(const QString& log) {
-    const Tables tables;
-    std::printf("saving\n");
-    std::fflush(stdout);
-    for (bool first = true;; first = !first) {
-        if (const std::optional<QString> error =
-                write_log_file(log, first ? tables.first : tables.second))
-            qFatal("save failed: %s", qPrintable(*error));
-    }
-}
 
 int run_kills(const QString& log, int kills) {
     const Tables tables;
@@ -65,8 +54,10 @@ int run_kills(const QString& log, int kills) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args.at(1) == u"save-loop")
-        return save_loop(args.at(2));
+    if (args.size() == 3 && args.at(1) == u"save-loop") {
+        const Tables tables;
+        save_loop(args.at(2), tables.first, tables.second);
+    }
     QTemporaryDir folder;
     if (!folder.isValid())
         qFatal("no temporary folder");

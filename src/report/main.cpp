@@ -3,6 +3,7 @@
 #include "logfile/menu_folder.h"
 #include "logfile/standard_streams.h"
 #include "report/report_command.h"
+#include "report/report_texts.h"
 #include "tasklog/clock.h"
 
 #include <QCoreApplication>
@@ -28,8 +29,8 @@ int report(int argc, char* argv[]) {
     const ReportResult result = run_report(arguments, {Clock::now(), menu_folder()});
     write_all(stderr, result.err);
     if (!write_all(stdout, result.out)) {
-        std::fprintf(stderr, "%s: Die Ausgabe konnte nicht geschrieben werden: %s\n",
-                     REPORT_PROGRAM, std::strerror(errno));
+        std::fprintf(stderr, report_texts::OUTPUT_FAILED, report_texts::PROGRAM,
+                     std::strerror(errno));
         return EXIT_OUTPUT_FAILED;
     }
     return result.exit_code;
@@ -45,13 +46,11 @@ int main(int argc, char* argv[]) {
     try {
         return report(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s: Nicht genug Arbeitsspeicher für den Bericht.\n", REPORT_PROGRAM);
+        std::fprintf(stderr, report_texts::OUT_OF_MEMORY, report_texts::PROGRAM);
     } catch (const std::exception& failure) {
-        std::fprintf(stderr, "%s: Der Bericht ist abgebrochen: %s.\n", REPORT_PROGRAM,
-                     failure.what());
+        std::fprintf(stderr, report_texts::ABORTED, report_texts::PROGRAM, failure.what());
     } catch (...) {
-        std::fprintf(stderr, "%s: Der Bericht ist aus unbekanntem Grund abgebrochen.\n",
-                     REPORT_PROGRAM);
+        std::fprintf(stderr, report_texts::ABORTED_UNKNOWN, report_texts::PROGRAM);
     }
     return EXIT_USAGE_OR_FILE;
 }

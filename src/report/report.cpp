@@ -23,11 +23,6 @@ qint64 add_saturating(qint64 sum, qint64 seconds) {
     return result;
 }
 
-qint64 floor_seconds(qint64 msecs) {
-    const qint64 seconds = msecs / 1000;
-    return (msecs % 1000 != 0 && msecs < 0) ? seconds - 1 : seconds;
-}
-
 } // namespace
 
 QByteArrayView Report::line(const ReportEntry& entry) const {

@@ -7,8 +7,6 @@
 #include <QDateTime>
 #include <QList>
 
-inline constexpr auto REPORT_PROGRAM = "pensumo-bericht";
-
 struct ReportContext {
     // The wall clock: "today" for the range shortcuts, "now" for a running entry.
     QDateTime now;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_output.h"
 
+#include "report/report_texts.h"
 #include "report/visible_text.h"
 #include "tasklog/task_entry.h"
 
-#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 
@@ -15,8 +15,6 @@ constexpr int END_FIELD = 2;
 constexpr int TIME_WIDTH = 8;
 const QString INDENT = QStringLiteral("  ");
 const QString GAP = QStringLiteral("  ");
-const QString RUNNING = QStringLiteral("läuft");
-const QString NEGATIVE = QStringLiteral("negativ");
 
 // A field of the log as the views show it.
 QString shown_field(const Report& report, const ReportEntry& entry, int field) {
@@ -27,36 +25,33 @@ QString total(qint64 seconds) {
     return format_total_seconds(seconds);
 }
 
-QString entries_count(qsizetype count) {
-    return count == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträgen").arg(count);
-}
-
 QString range_line(const ReportRange& range) {
-    return QStringLiteral("Zeitraum: ") + describe_range(range) + u'\n';
+    return report_texts::range_line(describe_range(range)) + u'\n';
 }
 
 QString grand_total_line(const Report& report) {
     const qint64 seconds = total_seconds(report);
-    return QStringLiteral("Gesamt: %1 (%2 Stunden) in %3\n")
-        .arg(total(seconds), decimal_hours(seconds), entries_count(report.entries.size()));
+    return report_texts::grand_total(total(seconds), decimal_hours(seconds),
+                                     report.entries.size()) +
+           u'\n';
 }
 
 // "[läuft]", "[negativ]" or both after a text; nothing when neither applies.
 QString marks(bool running, bool negative) {
     QString text;
     if (running)
-        text += QStringLiteral("  [") + RUNNING + u']';
+        text += QStringLiteral("  [") + report_texts::RUNNING + u']';
     if (negative)
-        text += QStringLiteral("  [") + NEGATIVE + u']';
+        text += QStringLiteral("  [") + report_texts::NEGATIVE + u']';
     return text;
 }
 
 QString note(bool running, bool negative) {
     QStringList notes;
     if (running)
-        notes << RUNNING;
+        notes << report_texts::RUNNING;
     if (negative)
-        notes << NEGATIVE;
+        notes << report_texts::NEGATIVE;
     return notes.join(QStringLiteral(", "));
 }
 
@@ -100,21 +95,21 @@ QByteArray days_text(const Report& report, const ReportRange& range) {
     for (const DaySum& day : days)
         total_width = std::max(total_width, total(day.seconds).size());
 
-    const QLocale german(QLocale::German, QLocale::Germany);
     QString text = range_line(range);
     if (days.isEmpty())
-        text += QStringLiteral("\nKeine Einträge in diesem Zeitraum.\n");
+        text += u'\n' + report_texts::NO_ENTRIES + u'\n';
     for (const DaySum& day : days) {
-        text += u'\n' + german.toString(day.date, u"dddd, dd.MM.yyyy") + u'\n';
+        text += u'\n' + report_texts::long_date(day.date) + u'\n';
         for (qsizetype index = day.first; index < day.first + day.count; ++index) {
             const ReportEntry& entry = report.entries[index];
-            const QString end = entry.running ? RUNNING : shown_field(report, entry, END_FIELD);
+            const QString end =
+                entry.running ? report_texts::RUNNING : shown_field(report, entry, END_FIELD);
             text += INDENT + shown_field(report, entry, START_FIELD).leftJustified(TIME_WIDTH) +
                     GAP + end.leftJustified(TIME_WIDTH) + GAP +
                     total(entry.seconds).rightJustified(total_width) + GAP +
                     visible_text(report.text(entry)) + marks(false, entry.seconds < 0) + u'\n';
         }
-        text += INDENT + QStringLiteral("Summe").leftJustified(2 * TIME_WIDTH + GAP.size()) + GAP +
+        text += INDENT + report_texts::DAY_SUM.leftJustified(2 * TIME_WIDTH + GAP.size()) + GAP +
                 total(day.seconds).rightJustified(total_width) + u'\n';
     }
     text += u'\n' + grand_total_line(report);
@@ -126,14 +121,14 @@ QByteArray texts_text(const Report& report, const ReportRange& range) {
     qsizetype total_width = total(0).size();
     for (const TextSum& sum : sums)
         total_width = std::max(total_width, total(sum.seconds).size());
-    const QString entries_heading = QStringLiteral("Einträge");
+    const QString& entries_heading = report_texts::ENTRIES_HEADING;
 
     QString text = range_line(range) + u'\n';
     if (sums.isEmpty())
-        text += QStringLiteral("Keine Einträge in diesem Zeitraum.\n");
+        text += report_texts::NO_ENTRIES + u'\n';
     else
-        text += INDENT + QStringLiteral("Zeit").rightJustified(total_width) + GAP +
-                entries_heading + GAP + QStringLiteral("Text\n");
+        text += INDENT + report_texts::TIME_HEADING.rightJustified(total_width) + GAP +
+                entries_heading + GAP + report_texts::TEXT_HEADING + u'\n';
     for (const TextSum& sum : sums)
         text += INDENT + total(sum.seconds).rightJustified(total_width) + GAP +
                 QString::number(sum.entries).rightJustified(entries_heading.size()) + GAP +
@@ -143,41 +138,35 @@ QByteArray texts_text(const Report& report, const ReportRange& range) {
 }
 
 QByteArray days_csv(const Report& report) {
-    QList<QStringList> rows{{QStringLiteral("Art"), QStringLiteral("Datum"),
-                             QStringLiteral("Start"), QStringLiteral("Ende"),
-                             QStringLiteral("Zeit"), QStringLiteral("Stunden"),
-                             QStringLiteral("Text"), QStringLiteral("Hinweis")}};
+    QList<QStringList> rows{report_texts::DAYS_CSV_HEADER};
     for (const DaySum& day : day_sums(report)) {
         const QString date = day.date.toString(QLatin1String(DATE_FORMAT));
         for (qsizetype index = day.first; index < day.first + day.count; ++index) {
             const ReportEntry& entry = report.entries[index];
             rows.append(
-                {QStringLiteral("Eintrag"), date,
-                 csv_value(shown_field(report, entry, START_FIELD)),
+                {report_texts::ENTRY_ROW, date, csv_value(shown_field(report, entry, START_FIELD)),
                  entry.running ? QString() : csv_value(shown_field(report, entry, END_FIELD)),
                  total(entry.seconds), decimal_hours(entry.seconds),
                  csv_text(visible_text(report.text(entry))),
                  note(entry.running, entry.seconds < 0)});
         }
-        rows.append({QStringLiteral("Tagessumme"), date, QString(), QString(), total(day.seconds),
+        rows.append({report_texts::DAY_SUM_ROW, date, QString(), QString(), total(day.seconds),
                      decimal_hours(day.seconds), QString(), QString()});
     }
     const qint64 seconds = total_seconds(report);
-    rows.append({QStringLiteral("Gesamt"), QString(), QString(), QString(), total(seconds),
+    rows.append({report_texts::TOTAL_ROW, QString(), QString(), QString(), total(seconds),
                  decimal_hours(seconds), QString(), QString()});
     return csv_lines(rows);
 }
 
 QByteArray texts_csv(const Report& report) {
-    QList<QStringList> rows{{QStringLiteral("Art"), QStringLiteral("Text"),
-                             QStringLiteral("Einträge"), QStringLiteral("Zeit"),
-                             QStringLiteral("Stunden"), QStringLiteral("Hinweis")}};
+    QList<QStringList> rows{report_texts::TEXTS_CSV_HEADER};
     for (const TextSum& sum : text_sums(report))
-        rows.append({QStringLiteral("Text"), csv_text(visible_text(sum.text)),
+        rows.append({report_texts::TEXT_ROW, csv_text(visible_text(sum.text)),
                      QString::number(sum.entries), total(sum.seconds), decimal_hours(sum.seconds),
                      note(sum.running, sum.negative)});
     const qint64 seconds = total_seconds(report);
-    rows.append({QStringLiteral("Gesamt"), QString(), QString::number(report.entries.size()),
+    rows.append({report_texts::TOTAL_ROW, QString(), QString::number(report.entries.size()),
                  total(seconds), decimal_hours(seconds), QString()});
     return csv_lines(rows);
 }

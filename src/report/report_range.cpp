@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_range.h"
 
-#include <QLocale>
+#include "report/report_texts.h"
 
 namespace {
-
-QString german_date(QDate day) {
-    return day.toString(u"dd.MM.yyyy");
-}
 
 bool is_whole_month(const ReportRange& range) {
     return range.first.day() == 1 && range.last == range.first.addMonths(1).addDays(-1);
@@ -39,21 +35,20 @@ ReportRange shortcut_range(RangeShortcut shortcut, QDate today) {
 }
 
 QString describe_range(const ReportRange& range) {
-    const QLocale german(QLocale::German, QLocale::Germany);
     if (!range.first.isValid() && !range.last.isValid())
-        return QStringLiteral("alle Einträge");
+        return report_texts::ALL_ENTRIES;
     if (!range.first.isValid())
-        return QStringLiteral("bis ") + german_date(range.last);
+        return report_texts::range_until(range.last);
     if (!range.last.isValid())
-        return QStringLiteral("ab ") + german_date(range.first);
+        return report_texts::range_from(range.first);
     if (range.first == range.last)
-        return german.toString(range.first, u"dddd, dd.MM.yyyy");
-    QString text = german_date(range.first) + QStringLiteral(" bis ") + german_date(range.last);
+        return report_texts::long_date(range.first);
+    QString text = report_texts::range_of_days(range.first, range.last);
     int week_year = 0;
     const int week = range.first.weekNumber(&week_year);
     if (iso_week(range.first) == range)
-        text += QStringLiteral(" (KW %1/%2)").arg(week).arg(week_year);
+        text += report_texts::week_note(week, week_year);
     else if (is_whole_month(range))
-        text += QStringLiteral(" (%1)").arg(german.toString(range.first, u"MMMM yyyy"));
+        text += report_texts::month_note(range.first);
     return text;
 }

@@ -63,10 +63,6 @@ qsizetype after_break(QByteArrayView bytes, qsizetype end) {
     return end + 1;
 }
 
-bool is_continuation(uchar byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
 // The code point of a valid UTF-8 sequence.
 char32_t decode(QByteArrayView sequence) {
     const auto lead = uchar(sequence[0]);
@@ -94,7 +90,7 @@ QByteArrayView trimmed(QByteArrayView line) {
     }
     while (!line.isEmpty()) {
         qsizetype lead = line.size() - 1;
-        while (lead > 0 && is_continuation(uchar(line[lead])))
+        while (lead > 0 && is_utf8_continuation(line[lead]))
             --lead;
         if (!QChar::isSpace(decode(line.sliced(lead))))
             break;

@@ -14,6 +14,11 @@ inline constexpr char LINE_BREAK[] = "\n";
 
 inline constexpr char FIELD_SEPARATOR = '|';
 
+// A byte inside a UTF-8 sequence, after its first.
+inline bool is_utf8_continuation(char byte) {
+    return (uchar(byte) & 0xC0) == 0x80;
+}
+
 // Where one row's line (trimmed, without its line break) stands in a buffer.
 // Four-byte numbers halve the index of a long log, and with it the memory
 // that opening it must fill; no buffer of lines may pass MAX_LINES_BYTES.

@@ -3,11 +3,6 @@
 
 namespace {
 
-qint64 floor_div(qint64 value, qint64 divisor) {
-    const qint64 quotient = value / divisor;
-    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-}
-
 // The value of `count` decimal digits at `at`, or -1 when one is not a digit.
 qint64 digits_value(QByteArrayView text, qsizetype at, qsizetype count) {
     qint64 value = 0;
@@ -62,8 +57,13 @@ std::optional<qint64> elapsed_msecs(const TaskEntry& entry, const QDateTime& now
     return as_naive(date, time).msecsTo(as_naive(now.date(), now.time()));
 }
 
+qint64 floor_seconds(qint64 msecs) {
+    const qint64 seconds = msecs / 1000;
+    return (msecs % 1000 != 0 && msecs < 0) ? seconds - 1 : seconds;
+}
+
 QString format_total(qint64 msecs) {
-    return format_total_seconds(floor_div(msecs, 1000));
+    return format_total_seconds(floor_seconds(msecs));
 }
 
 QString format_total_seconds(qint64 seconds) {

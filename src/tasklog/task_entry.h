@@ -47,6 +47,10 @@ TextProblem check_task_text(const QString& trimmed_text);
 // taken out of the difference.
 std::optional<qint64> elapsed_msecs(const TaskEntry& entry, const QDateTime& now);
 
+// Whole seconds of a span of milliseconds, rounded down also below zero, so
+// that -0.5 s is -1 s.
+qint64 floor_seconds(qint64 msecs);
+
 // H:MM:SS with unpadded hours that never wrap. Fractions of a second are
 // floored, so the total equals the difference of the displayed times; a
 // negative total keeps its sign ("-0:00:10").

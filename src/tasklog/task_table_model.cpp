@@ -11,10 +11,6 @@ namespace {
 constexpr qsizetype MIN_COMPACTION_BYTES = 64 * 1024;
 constexpr qsizetype BREAK_SIZE = sizeof(LINE_BREAK) - 1;
 
-bool is_continuation(char byte) {
-    return (uchar(byte) & 0xC0) == 0x80;
-}
-
 // The field as the table shows it. Only the characters shown are decoded, so a
 // huge field costs no more than a short one.
 QString display_text(QByteArrayView field) {
@@ -23,7 +19,7 @@ QString display_text(QByteArrayView field) {
         return QString::fromUtf8(field);
     qsizetype characters = 0;
     for (qsizetype at = 0; at < field.size(); ++at) {
-        if (is_continuation(field[at]))
+        if (is_utf8_continuation(field[at]))
             continue;
         if (characters == TaskTableModel::DISPLAY_CHARACTERS)
             return QString::fromUtf8(field.first(at)) + u'…';

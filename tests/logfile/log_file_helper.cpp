@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A second process for the tests: one that saves in a loop until it is killed,
 // or one that holds the lock of a folder's log until it is killed.
-#include "logfile/log_file.h"
+#include "../save_loop.h"
 #include "logfile/log_folder.h"
 
 #include <QCoreApplication>
@@ -24,16 +24,6 @@ void announce(const char* word) {
     std::fflush(stdout);
 }
 
-// Writes the two tables to the log in turn, forever.
-int save_loop(const QString& log, const QString& first, const QString& second) {
-    const QByteArray tables[] = {file_bytes(first), file_bytes(second)};
-    announce("saving");
-    for (int turn = 0;; turn = 1 - turn) {
-        if (const std::optional<QString> error = write_log_file(log, tables[turn]))
-            qFatal("save failed: %s", qPrintable(*error));
-    }
-}
-
 int hold_lock(const QString& folder) {
     if (!QDir::setCurrent(folder))
         qFatal("cannot enter %s", qPrintable(folder));
@@ -51,7 +41,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 5 && args.at(1) == u"save-loop")
-        return save_loop(args.at(2), args.at(3), args.at(4));
+        save_loop(args.at(2), file_bytes(args.at(3)), file_bytes(args.at(4)));
     if (args.size() == 3 && args.at(1) == u"hold-lock")
         return hold_lock(args.at(2));
     std::fprintf(stderr, "usage: log_file_helper save-loop LOG FIRST SECOND | hold-lock FOLDER\n");

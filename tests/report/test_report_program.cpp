@@ -199,9 +199,11 @@ void TestReportProgram::failures_end_in_a_message() {
                line.repeated((qsizetype(33) << 20) / line.size()));
     QProcessEnvironment refusing = environment;
     refusing.insert(QStringLiteral("LD_PRELOAD"), preload);
-    // The sanitizers' allocator stands before the preloaded one.
-    refusing.insert(QStringLiteral("ASAN_OPTIONS"),
-                    QStringLiteral("allocator_may_return_null=1:max_allocation_size_mb=16"));
+    // The sanitizers' allocator stands before the preloaded one, so it is
+    // told the same limit.
+    if (preload == QStringLiteral(REFUSE_LARGE_ALLOCATIONS_PRELOAD))
+        refusing.insert(QStringLiteral("ASAN_OPTIONS"),
+                        QStringLiteral("allocator_may_return_null=1:max_allocation_size_mb=16"));
 
     const Run result =
         run({QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text")}, refusing);

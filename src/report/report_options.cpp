@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report_options.h"
+
+#include "report/report_texts.h"
+
+namespace {
+
+constexpr int HELP_COLUMN = 24;
+
+ReportOption shortcut(const QString& name, const QString& description, RangeShortcut range) {
+    return {{name}, {}, description, range};
+}
+
+QList<OptionGroup> make_option_groups() {
+    using namespace option_names;
+    namespace texts = report_texts;
+    return {
+        {texts::RANGE_HEADING,
+         {
+             {{FROM}, texts::DATE_VALUE, texts::FROM_HELP, {}},
+             {{TO}, texts::DATE_VALUE, texts::TO_HELP, {}},
+             shortcut(QStringLiteral("heute"), texts::TODAY_HELP, RangeShortcut::Today),
+             shortcut(QStringLiteral("gestern"), texts::YESTERDAY_HELP, RangeShortcut::Yesterday),
+             shortcut(QStringLiteral("woche"), texts::WEEK_HELP, RangeShortcut::Week),
+             shortcut(QStringLiteral("letzte-woche"), texts::LAST_WEEK_HELP,
+                      RangeShortcut::LastWeek),
+             shortcut(QStringLiteral("monat"), texts::MONTH_HELP, RangeShortcut::Month),
+         }},
+        {texts::VIEW_HEADING,
+         {
+             {{BY_TEXT}, {}, texts::BY_TEXT_HELP, {}},
+             {{CSV}, {}, texts::CSV_HELP, {}},
+         }},
+        {texts::LOG_HEADING, {{{LOG}, texts::PATH_VALUE, texts::FILE_HELP, {}}}},
+        {texts::OTHER_HEADING,
+         {
+             {{QStringLiteral("h"), HELP}, {}, texts::HELP_HELP, {}},
+             {{QStringLiteral("v"), VERSION}, {}, texts::VERSION_HELP, {}},
+         }},
+    };
+}
+
+// A long option alone lines up with the long name after a short one.
+QString option_label(const ReportOption& option) {
+    QStringList names;
+    for (const QString& name : option.names)
+        names << dashed(name);
+    QString label = names.join(QStringLiteral(", "));
+    if (!option.value_name.isEmpty())
+        label += u'=' + option.value_name;
+    return (option.names.first().size() == 1 ? QStringLiteral("  ") : QStringLiteral("      ")) +
+           label;
+}
+
+QString option_help(const ReportOption& option) {
+    const QStringList lines = option.description.split(u'\n');
+    QString text =
+        option_label(option).leftJustified(HELP_COLUMN - 1) + u' ' + lines.first() + u'\n';
+    for (qsizetype line = 1; line < lines.size(); ++line)
+        text += QString(HELP_COLUMN, u' ') + lines[line] + u'\n';
+    return text;
+}
+
+} // namespace
+
+const QList<OptionGroup>& option_groups() {
+    static const QList<OptionGroup> groups = make_option_groups();
+    return groups;
+}
+
+QString dashed(const QString& name) {
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+QString help_text() {
+    QString text = report_texts::help_intro();
+    for (const OptionGroup& group : option_groups()) {
+        text += u'\n' + group.heading + u'\n';
+        for (const ReportOption& option : group.options)
+            text += option_help(option);
+    }
+    return text + report_texts::help_rules();
+}

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "report/report_range.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// One option of pensumo-bericht: the help lists it, the parser takes it.
+struct ReportOption {
+    // A one-letter name before the long one.
+    QStringList names;
+    // Empty for an option that takes no value.
+    QString value_name;
+    // A line break where the help breaks the line.
+    QString description;
+    // Set for the options that name a range by themselves.
+    std::optional<RangeShortcut> shortcut;
+};
+
+struct OptionGroup {
+    QString heading;
+    QList<ReportOption> options;
+};
+
+namespace option_names {
+inline const QString FROM = QStringLiteral("von");
+inline const QString TO = QStringLiteral("bis");
+inline const QString LOG = QStringLiteral("datei");
+inline const QString BY_TEXT = QStringLiteral("nach-text");
+inline const QString CSV = QStringLiteral("csv");
+inline const QString HELP = QStringLiteral("help");
+inline const QString VERSION = QStringLiteral("version");
+} // namespace option_names
+
+// Every option, in the order and groups of the help.
+const QList<OptionGroup>& option_groups();
+
+// "-h" or "--help", as the help and the messages write a name.
+QString dashed(const QString& name);
+
+// The whole of --help, laid out from option_groups().
+QString help_text();

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "report/report_range.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <filesystem>
+#include <optional>
+
+// What a command line asks pensumo-bericht for.
+struct ReportRequest {
+    enum class Action { Report, Help, Version };
+    enum class View { PerDay, PerText };
+    enum class Format { Table, Csv };
+
+    Action action = Action::Report;
+    ReportRange range;
+    View view = View::PerDay;
+    Format format = Format::Table;
+    // --datei by the bytes of its value, which need not be UTF-8.
+    std::optional<std::filesystem::path> file;
+};
+
+struct ParsedRequest {
+    ReportRequest request;
+    // Why the command line is wrong, in the words the user reads.
+    std::optional<QString> usage_error;
+};
+
+// `arguments` as the program receives them, its name first, as bytes; `today`
+// places the range shortcuts.
+ParsedRequest parse_request(const QList<QByteArray>& arguments, QDate today);

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report_texts.h"
+
+#include "logfile/log_file.h"
+
+#include <QLocale>
+
+namespace report_texts {
+
+namespace {
+
+// The system's and the core's reasons come without a full stop.
+QString sentence(const QString& text) {
+    return text.endsWith(u'.') ? text : text + u'.';
+}
+
+QLocale german() {
+    return QLocale(QLocale::German, QLocale::Germany);
+}
+
+QString german_date(QDate day) {
+    return day.toString(u"dd.MM.yyyy");
+}
+
+QString missing_menu_folder(MenuFolder::Missing missing) {
+    switch (missing) {
+    case MenuFolder::Missing::HomeUnset:
+        return QStringLiteral("HOME nicht gesetzt ist");
+    case MenuFolder::Missing::HomeEmpty:
+        return QStringLiteral("HOME leer ist");
+    case MenuFolder::Missing::HomeRelative:
+        return QStringLiteral("HOME kein absoluter Pfad ist");
+    }
+    return {};
+}
+
+} // namespace
+
+QString help_intro() {
+    return QStringLiteral(
+        "Aufruf: pensumo-bericht [OPTION]...\n"
+        "Zählt die Zeiten im Protokoll von Pensumo zusammen: je Tag oder je Text, für\n"
+        "einen Zeitraum, als Tabelle oder als CSV für eine Tabellenkalkulation.\n"
+        "\n"
+        "Das Protokoll wird nur gelesen, nie geändert oder gesperrt; Pensumo darf dabei\n"
+        "geöffnet sein. Ohne --datei wird tasks_log.tmp im aktuellen Ordner gelesen\n"
+        "und, wenn es dort keines gibt, das Protokoll, das Pensumo aus dem\n"
+        "Anwendungsmenü führt: tasks_log.tmp in $XDG_DATA_HOME/pensumo, meist\n"
+        "~/.local/share/pensumo. Welche Datei gelesen wurde, steht in der\n"
+        "Standardfehlerausgabe.\n");
+}
+
+QString help_rules() {
+    return QStringLiteral(
+        "\n"
+        "Zählweise:\n"
+        "  Ein Eintrag zählt an seinem Startdatum (Spalte Datum), auch wenn er über\n"
+        "  Mitternacht reicht, mit seiner gespeicherten Gesamtzeit, auch über 24\n"
+        "  Stunden. Der laufende Eintrag (wie im Fenster der letzte mit Status\n"
+        "  Running) zählt bis jetzt und ist mit „läuft“ markiert. Eine negative\n"
+        "  Gesamtzeit (die Uhr wurde zurückgestellt) zählt, wie sie ist, und ist mit\n"
+        "  „negativ“ markiert. Texte gelten als gleich, wenn sie ohne Leerraum am\n"
+        "  Anfang und Ende genau übereinstimmen. Am Ende jeder Ansicht steht die\n"
+        "  Gesamtsumme, auch in Stunden als Dezimalzahl.\n"
+        "\n"
+        "  Steuerzeichen im Protokoll, die ein Terminal ausführen würde, erscheinen\n"
+        "  sichtbar, das Escape-Zeichen etwa als \\x1b, auch im CSV; das Protokoll\n"
+        "  bleibt, wie es ist.\n"
+        "\n"
+        "  Zeilen, die auch Pensumo überspringt, und Einträge ohne lesbares Datum\n"
+        "  oder ohne lesbare Gesamtzeit zählen nicht; wie viele es sind, steht in der\n"
+        "  Standardfehlerausgabe („3 Zeilen übersprungen: ...“).\n"
+        "\n"
+        "Exit-Status:\n"
+        "  0  der Bericht ist ausgegeben\n"
+        "  1  die Ausgabe konnte nicht geschrieben werden\n"
+        "  2  falscher Aufruf, kein Protokoll gefunden, Protokoll nicht lesbar oder\n"
+        "     der Bericht brach ab (etwa aus Mangel an Arbeitsspeicher)\n"
+        "\n"
+        "Beispiele:\n"
+        "  pensumo-bericht\n"
+        "      diese Woche, je Tag\n"
+        "  pensumo-bericht --letzte-woche --nach-text\n"
+        "      die letzte Woche, je Text\n"
+        "  pensumo-bericht --von=2026-12-01 --bis=2026-12-31 --csv > dezember.csv\n"
+        "      der Dezember 2026 für eine Tabellenkalkulation\n");
+}
+
+QByteArray version() {
+    return QByteArrayLiteral(
+        "pensumo-bericht (Pensumo) " PENSUMO_VERSION "\n"
+        "Copyright (C) 2026 Die Pensumo-Autoren\n"
+        "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
+        "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
+        "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.\n");
+}
+
+QString unknown_option(const QString& option) {
+    return QStringLiteral("Unbekannte Option „%1“.").arg(option);
+}
+
+QString missing_value(const QString& option) {
+    return QStringLiteral("Nach „%1“ fehlt der Wert.").arg(option);
+}
+
+QString unexpected_value(const QString& option) {
+    return QStringLiteral("„%1“ nimmt keinen Wert.").arg(option);
+}
+
+QString invalid_command_line(const QString& error) {
+    return QStringLiteral("Ungültige Befehlszeile: ") + error;
+}
+
+QString unexpected_argument(const QString& argument) {
+    return QStringLiteral("Unerwartetes Argument „%1“.").arg(argument);
+}
+
+QString given_twice(const QString& option) {
+    return QStringLiteral("„%1“ ist mehrfach angegeben.").arg(option);
+}
+
+QString not_a_date(const QString& value, const QString& option) {
+    return QStringLiteral("„%1“ bei %2 ist kein Datum der Form JJJJ-MM-TT, wie 2026-12-14.")
+        .arg(value, option);
+}
+
+QString one_range_only(const QString& first, const QString& second) {
+    return QStringLiteral("Nur ein Zeitraum auf einmal: „%1“ und „%2“ schließen einander aus.")
+        .arg(first, second);
+}
+
+QString empty_range(const QString& from, const QString& to) {
+    return QStringLiteral("Der Zeitraum ist leer: --von=%1 liegt nach --bis=%2.").arg(from, to);
+}
+
+QString log_read(const QString& path) {
+    return QStringLiteral("Protokoll: ") + path;
+}
+
+QString skipped(qsizetype skipped_lines, qsizetype unreadable_entries) {
+    const qsizetype skipped = skipped_lines + unreadable_entries;
+    QStringList kinds;
+    if (skipped_lines > 0)
+        kinds << QStringLiteral("%1 nicht im Format des Protokolls").arg(skipped_lines);
+    if (unreadable_entries > 0)
+        kinds << QStringLiteral("%1 ohne lesbares Datum oder lesbare Gesamtzeit")
+                     .arg(unreadable_entries);
+    return QStringLiteral("%1 %2 übersprungen: %3.")
+        .arg(skipped)
+        .arg(skipped == 1 ? QStringLiteral("Zeile") : QStringLiteral("Zeilen"))
+        .arg(kinds.join(QStringLiteral(", ")));
+}
+
+QString no_log_and_no_menu_folder(MenuFolder::Missing missing) {
+    return QStringLiteral("Kein Protokoll gefunden: „%1“ gibt es im aktuellen Ordner "
+                          "nicht, und das Anwendungsmenü hat keinen Ordner, da %2.")
+        .arg(QLatin1StringView(LOG_FILE_NAME), missing_menu_folder(missing));
+}
+
+QString no_log_here_or_in_menu(const QString& menu_log) {
+    return QStringLiteral("Kein Protokoll gefunden: weder „%1“ im aktuellen Ordner "
+                          "noch „%2“ aus dem Anwendungsmenü.")
+        .arg(QLatin1StringView(LOG_FILE_NAME), menu_log);
+}
+
+QString file_missing(const QString& path) {
+    return QStringLiteral("Die Datei „%1“ gibt es nicht.").arg(path);
+}
+
+QString file_unreadable(const QString& path, const QString& reason) {
+    return QStringLiteral("„%1“ kann nicht gelesen werden: %2").arg(path, sentence(reason));
+}
+
+QString range_line(const QString& range) {
+    return QStringLiteral("Zeitraum: ") + range;
+}
+
+QString grand_total(const QString& total, const QString& hours, qsizetype entries) {
+    const QString counted =
+        entries == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträgen").arg(entries);
+    return QStringLiteral("Gesamt: %1 (%2 Stunden) in %3").arg(total, hours, counted);
+}
+
+QString long_date(QDate day) {
+    return german().toString(day, u"dddd, dd.MM.yyyy");
+}
+
+QString range_until(QDate last) {
+    return QStringLiteral("bis ") + german_date(last);
+}
+
+QString range_from(QDate first) {
+    return QStringLiteral("ab ") + german_date(first);
+}
+
+QString range_of_days(QDate first, QDate last) {
+    return german_date(first) + QStringLiteral(" bis ") + german_date(last);
+}
+
+QString week_note(int week, int week_year) {
+    return QStringLiteral(" (KW %1/%2)").arg(week).arg(week_year);
+}
+
+QString month_note(QDate first) {
+    return QStringLiteral(" (%1)").arg(german().toString(first, u"MMMM yyyy"));
+}
+
+} // namespace report_texts

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "logfile/menu_folder.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+
+// Every text pensumo-bericht writes, in one place. The reading reports what
+// happened; these words say it to the person who asked for the report.
+namespace report_texts {
+
+inline constexpr auto PROGRAM = "pensumo-bericht";
+
+// The help: the paragraphs before the options, the options' headings and
+// descriptions (a line break where the help breaks the line), and the rules
+// after them.
+QString help_intro();
+QString help_rules();
+inline const QString RANGE_HEADING = QStringLiteral("Zeitraum (ohne Angabe: --woche):");
+inline const QString VIEW_HEADING =
+    QStringLiteral("Ansicht (ohne Angabe: je Tag jeder Eintrag, darunter die Tagessumme):");
+inline const QString LOG_HEADING = QStringLiteral("Protokoll:");
+inline const QString OTHER_HEADING = QStringLiteral("Sonstiges:");
+inline const QString DATE_VALUE = QStringLiteral("DATUM");
+inline const QString PATH_VALUE = QStringLiteral("PFAD");
+inline const QString FROM_HELP =
+    QStringLiteral("ab diesem Tag (JJJJ-MM-TT); ohne --bis bis zum\nletzten Eintrag");
+inline const QString TO_HELP =
+    QStringLiteral("bis einschließlich diesem Tag; ohne --von ab dem\nersten Eintrag");
+inline const QString TODAY_HELP = QStringLiteral("heute");
+inline const QString YESTERDAY_HELP = QStringLiteral("gestern");
+inline const QString WEEK_HELP =
+    QStringLiteral("diese Kalenderwoche nach ISO 8601, Montag bis\nSonntag");
+inline const QString LAST_WEEK_HELP = QStringLiteral("die Kalenderwoche davor");
+inline const QString MONTH_HELP = QStringLiteral("dieser Kalendermonat");
+inline const QString BY_TEXT_HELP =
+    QStringLiteral("eine Zeile je Text mit Summe und Zahl der\nEinträge, die größte Summe zuerst");
+inline const QString CSV_HELP = QStringLiteral(
+    "dieselben Zeilen als CSV für eine\nTabellenkalkulation: UTF-8, durch Semikolon\ngetrennt, "
+    "Texte in Anführungszeichen, die\nStunden auch als Dezimalzahl mit Komma (1,50)");
+inline const QString FILE_HELP = QStringLiteral("dieses Protokoll lesen statt tasks_log.tmp");
+inline const QString HELP_HELP = QStringLiteral("diese Hilfe zeigen");
+inline const QString VERSION_HELP = QStringLiteral("die Version zeigen");
+
+QByteArray version();
+
+// A wrong command line, and the line after it.
+inline const QString HELP_HINT = QStringLiteral("Hilfe mit „pensumo-bericht --help“.");
+QString unknown_option(const QString& option);
+QString missing_value(const QString& option);
+QString unexpected_value(const QString& option);
+// Any other complaint of the parser, in its English.
+QString invalid_command_line(const QString& error);
+QString unexpected_argument(const QString& argument);
+QString given_twice(const QString& option);
+QString not_a_date(const QString& value, const QString& option);
+QString one_range_only(const QString& first, const QString& second);
+QString empty_range(const QString& from, const QString& to);
+
+// Which log was read, and what of it was left out.
+QString log_read(const QString& path);
+QString skipped(qsizetype skipped_lines, qsizetype unreadable_entries);
+
+// No log to read.
+QString no_log_and_no_menu_folder(MenuFolder::Missing missing);
+QString no_log_here_or_in_menu(const QString& menu_log);
+QString file_missing(const QString& path);
+QString file_unreadable(const QString& path, const QString& reason);
+
+// The views. Their marks and headings stand in the table and the CSV alike.
+inline const QString RUNNING = QStringLiteral("läuft");
+inline const QString NEGATIVE = QStringLiteral("negativ");
+inline const QString NO_ENTRIES = QStringLiteral("Keine Einträge in diesem Zeitraum.");
+inline const QString DAY_SUM = QStringLiteral("Summe");
+inline const QString TIME_HEADING = QStringLiteral("Zeit");
+inline const QString ENTRIES_HEADING = QStringLiteral("Einträge");
+inline const QString TEXT_HEADING = QStringLiteral("Text");
+QString range_line(const QString& range);
+QString grand_total(const QString& total, const QString& hours, qsizetype entries);
+// "Montag, 14.12.2026": a day's heading, or a range of one day.
+QString long_date(QDate day);
+
+// The CSV's header rows and the kinds of row in its first column.
+inline const QStringList DAYS_CSV_HEADER{QStringLiteral("Art"),   QStringLiteral("Datum"),
+                                         QStringLiteral("Start"), QStringLiteral("Ende"),
+                                         QStringLiteral("Zeit"),  QStringLiteral("Stunden"),
+                                         QStringLiteral("Text"),  QStringLiteral("Hinweis")};
+inline const QStringList TEXTS_CSV_HEADER{QStringLiteral("Art"),      QStringLiteral("Text"),
+                                          QStringLiteral("Einträge"), QStringLiteral("Zeit"),
+                                          QStringLiteral("Stunden"),  QStringLiteral("Hinweis")};
+inline const QString ENTRY_ROW = QStringLiteral("Eintrag");
+inline const QString DAY_SUM_ROW = QStringLiteral("Tagessumme");
+inline const QString TEXT_ROW = QStringLiteral("Text");
+inline const QString TOTAL_ROW = QStringLiteral("Gesamt");
+
+// A range at the head of a view.
+inline const QString ALL_ENTRIES = QStringLiteral("alle Einträge");
+QString range_until(QDate last);
+QString range_from(QDate first);
+QString range_of_days(QDate first, QDate last);
+// What follows a range that is a whole week or month.
+QString week_note(int week, int week_year);
+QString month_note(QDate first);
+
+// For printf alone, as they are written when memory may have run out.
+inline constexpr auto OUTPUT_FAILED = "%s: Die Ausgabe konnte nicht geschrieben werden: %s\n";
+inline constexpr auto OUT_OF_MEMORY = "%s: Nicht genug Arbeitsspeicher für den Bericht.\n";
+inline constexpr auto ABORTED = "%s: Der Bericht ist abgebrochen: %s.\n";
+inline constexpr auto ABORTED_UNKNOWN = "%s: Der Bericht ist aus unbekanntem Grund abgebrochen.\n";
+
+} // namespace report_texts
