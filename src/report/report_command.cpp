@@ -2,6 +2,7 @@
 #include "report_command.h"
 
 #include "logfile/log_file.h"
+#include "pensumo_version.h"
 #include "report/report.h"
 #include "report/report_output.h"
 #include "report/visible_text.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logfile/log_file.h"
 #include "logfile/log_folder.h"
+#include "pensumo_version.h"
 #include "report/report_command.h"
 #include "report/report_output.h"
 #include "report/report_range.h"

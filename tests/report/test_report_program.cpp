@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logfile/log_file.h"
+#include "pensumo_version.h"
 #include "test_files.h"
 
 #include <QProcess>
