@@ -15,14 +15,17 @@ ci_options=(-DPENSUMO_WERROR=ON -DPENSUMO_BENCHMARKS=ON)
 # ctest's own results of every suite that ran, read from its JUnit files.
 junit_files=()
 fuzzed=0
-junit_count() { sed -n "s/.*<testsuite [^>]* $2=\"\([0-9]*\)\".*/\1/p" "$1" | head -n 1; }
+# $1 the file, $2 an attribute of its testsuite element, which spans lines.
+junit_count() {
+  tr '\n' ' ' <"$1" | sed -n "s/.*<testsuite [^>]*[[:space:]]$2=\"\([0-9]*\)\".*/\1/p"
+}
 summary() {
   local passed=$fuzzed skipped=0 failed=0 file tests failures skips
   for file in "${junit_files[@]}"; do
     [ -f "$file" ] || continue
     tests=$(junit_count "$file" tests)
     failures=$(junit_count "$file" failures)
-    skips=$(junit_count "$file" skipped)
+    skips=$(($(junit_count "$file" skipped) + $(junit_count "$file" disabled)))
     passed=$((passed + tests - failures - skips))
     skipped=$((skipped + skips))
     failed=$((failed + failures))
