@@ -99,7 +99,31 @@ void TestLogFolder::partly_read_file_is_copied_before_it_is_replaced() {
 
 namespace {
 enum class OutsideChange { None, RenamedOver, Appended, Deleted, Created };
+
+// Changes the log as another program would.
+void change_outside(OutsideChange change, const QByteArray& outside_line) {
+    switch (change) {
+    case OutsideChange::None:
+        break;
+    case OutsideChange::RenamedOver:
+        write_file(u"tasks_log.tmp.edit"_s, STOPPED_LINE + outside_line);
+        QCOMPARE(std::rename("tasks_log.tmp.edit", "tasks_log.tmp"), 0);
+        break;
+    case OutsideChange::Appended: {
+        QFile log(u"tasks_log.tmp"_s);
+        QVERIFY(log.open(QIODevice::Append));
+        QCOMPARE(log.write(outside_line), outside_line.size());
+        break;
+    }
+    case OutsideChange::Deleted:
+        QVERIFY(QFile::remove(u"tasks_log.tmp"_s));
+        break;
+    case OutsideChange::Created:
+        write_file(u"tasks_log.tmp"_s, outside_line);
+        break;
+    }
 }
+} // namespace
 Q_DECLARE_METATYPE(OutsideChange)
 
 void TestLogFolder::outside_change_is_copied_before_it_is_replaced_data() {
@@ -125,26 +149,7 @@ void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
     QCOMPARE(log_folder.load(NOW).log.error, std::nullopt);
     const QByteArray outside_line = "2026-12-13|09:00:00|09:30:00|0:30:00|nachgetragen|No Image|"
                                     "Stopped\n";
-    switch (change) {
-    case OutsideChange::None:
-        break;
-    case OutsideChange::RenamedOver:
-        write_file(u"tasks_log.tmp.edit"_s, STOPPED_LINE + outside_line);
-        QCOMPARE(std::rename("tasks_log.tmp.edit", "tasks_log.tmp"), 0);
-        break;
-    case OutsideChange::Appended: {
-        QFile log(u"tasks_log.tmp"_s);
-        QVERIFY(log.open(QIODevice::Append));
-        QCOMPARE(log.write(outside_line), outside_line.size());
-        break;
-    }
-    case OutsideChange::Deleted:
-        QVERIFY(QFile::remove(u"tasks_log.tmp"_s));
-        break;
-    case OutsideChange::Created:
-        write_file(u"tasks_log.tmp"_s, outside_line);
-        break;
-    }
+    change_outside(change, outside_line);
     const QByteArray outside_version = file_bytes(u"tasks_log.tmp"_s);
 
     const QByteArray table = STOPPED_LINE + STOPPED_LINE;

@@ -172,6 +172,8 @@ private:
         write_file(u"tasks_log.tmp"_s, log_of({0, 1, 2, 3}));
         open_window();
     }
+    void leave_lock_of_killed_copy();
+    QStringList add_pictures_one_refused();
     void click_button(const char* name) {
         QTest::mouseClick(widget<QPushButton>(name), Qt::LeftButton);
     }
@@ -517,6 +519,24 @@ void TestTaskLogger::deleting_running_task_frees_the_slot() {
              log_of({0, 1, 2}) + "2026-12-14|09:15:02|||Neuer Task|No Image|Running\n");
 }
 
+// Which names in the picture folder go is test_file_deletion's matter; here
+// the window shows what happened, with one picture that cannot be deleted.
+QStringList TestTaskLogger::add_pictures_one_refused() {
+    QDir().mkpath(u"task_images"_s);
+    const QStringList pictures{u"bild 1.png"_s, u"Übersicht.jpg"_s, u"gesperrt.png"_s};
+    for (const QString& name : pictures)
+        write_file(u"task_images/"_s + name, "Bild");
+    // Refused even for root, as an immutable file would be.
+    FileRemover::set_remove([](int folder, const std::filesystem::path& name) {
+        if (name == "gesperrt.png")
+            return std::make_error_code(std::errc::operation_not_permitted);
+        return ::unlinkat(folder, name.c_str(), 0) == 0
+                   ? std::error_code()
+                   : std::error_code(errno, std::generic_category());
+    });
+    return pictures;
+}
+
 void TestTaskLogger::clear_all_empties_log_and_pictures_data() {
     QTest::addColumn<bool>("with_log");
     QTest::addColumn<bool>("answer");
@@ -529,23 +549,10 @@ void TestTaskLogger::clear_all_empties_log_and_pictures() {
     QFETCH(bool, with_log);
     QFETCH(bool, answer);
 
-    // Which names in the picture folder go is test_file_deletion's matter;
-    // here the window shows what happened.
-    QVERIFY(QDir().mkpath(u"task_images"_s));
-    const QStringList pictures{u"bild 1.png"_s, u"Übersicht.jpg"_s, u"gesperrt.png"_s};
-    for (const QString& name : pictures)
-        write_file(u"task_images/"_s + name, "Bild");
+    const QStringList pictures = add_pictures_one_refused();
     write_file(u"tasks_log.tmp.bak-20261213-180000"_s, log_of({0}));
     if (with_log)
         write_file(u"tasks_log.tmp"_s, log_of({0, 1, 2, 3}));
-    // Refused even for root, as an immutable file would be.
-    FileRemover::set_remove([](int folder, const std::filesystem::path& name) {
-        if (name == "gesperrt.png")
-            return std::make_error_code(std::errc::operation_not_permitted);
-        return ::unlinkat(folder, name.c_str(), 0) == 0
-                   ? std::error_code()
-                   : std::error_code(errno, std::generic_category());
-    });
     open_window();
     auto* tree = widget<QTableView>("tree");
     const QString status_before = widget<QLabel>("status_label")->text();
@@ -558,9 +565,7 @@ void TestTaskLogger::clear_all_empties_log_and_pictures() {
     QCOMPARE(boxes->shown.size(), answer ? 2 : 1);
     QCOMPARE(boxes->shown.at(0).title, u"Bestätigen"_s);
     QCOMPARE(boxes->shown.at(0).text, u"Wirklich alle Einträge löschen?"_s);
-    const QDir::Filters everything =
-        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
-    const QStringList picture_folder = QDir(u"task_images"_s).entryList(everything, QDir::Name);
+    const QStringList picture_folder = folder_entries(u"task_images"_s);
     if (!answer) {
         QCOMPARE(table_texts(tree), prepared_texts({0, 1, 2, 3}));
         QCOMPARE(logger->running_task().row(), 3);
@@ -857,6 +862,15 @@ enum class Holder { WindowHere, WindowThroughLink, KilledProcess };
 } // namespace
 Q_DECLARE_METATYPE(Holder)
 
+void TestTaskLogger::leave_lock_of_killed_copy() {
+    QProcess process;
+    process.start(QStringLiteral(LOG_FILE_HELPER), {u"hold-lock"_s, QDir::currentPath()});
+    QVERIFY(process.waitForReadyRead(10000));
+    process.kill();
+    QVERIFY(process.waitForFinished(10000));
+    QVERIFY(QFileInfo::exists(u"tasks_log.tmp.lock"_s));
+}
+
 void TestTaskLogger::second_copy_waits_for_the_lock_data() {
     QTest::addColumn<Holder>("holder");
     QTest::addColumn<bool>("refused");
@@ -874,16 +888,10 @@ void TestTaskLogger::second_copy_waits_for_the_lock() {
     write_file(u"tasks_log.tmp"_s, STOPPED_LINE + "\nkaputt\n");
     QTemporaryDir beside;
     QVERIFY(beside.isValid());
-    if (holder == Holder::KilledProcess) {
-        QProcess process;
-        process.start(QStringLiteral(LOG_FILE_HELPER), {u"hold-lock"_s, QDir::currentPath()});
-        QVERIFY(process.waitForReadyRead(10000));
-        process.kill();
-        QVERIFY(process.waitForFinished(10000));
-        QVERIFY(QFileInfo::exists(u"tasks_log.tmp.lock"_s));
-    } else {
+    if (holder == Holder::KilledProcess)
+        leave_lock_of_killed_copy();
+    else
         open_window();
-    }
     const QStringList entries = folder_entries();
     const QByteArray log = file_bytes(u"tasks_log.tmp"_s);
     if (holder == Holder::WindowThroughLink) {
