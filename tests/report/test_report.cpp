@@ -624,15 +624,19 @@ void TestReport::control_characters_shown_as_escapes() {
                            "Image|Stopped\n";
     write_file(QString::fromLatin1(LOG_FILE_NAME), log);
 
-    for (const QStringList& view :
-         {QStringList(), QStringList{QStringLiteral("--nach-text")},
-          QStringList{QStringLiteral("--csv")},
-          QStringList{QStringLiteral("--nach-text"), QStringLiteral("--csv")}}) {
+    const QByteArray text_total("Gesamt: 2:00:00");
+    const QList<std::pair<QStringList, QByteArray>> views{
+        {QStringList(), text_total},
+        {QStringList{QStringLiteral("--nach-text")}, text_total},
+        {QStringList{QStringLiteral("--csv")}, "\r\nGesamt;;;;2:00:00;2,00;;\r\n"},
+        {QStringList{QStringLiteral("--nach-text"), QStringLiteral("--csv")},
+         "\r\nGesamt;;2;2:00:00;2,00;\r\n"}};
+    for (const auto& [view, total] : views) {
         const ReportResult result = run(view, at(2026, 12, 16));
         QCOMPARE(result.exit_code, EXIT_REPORTED);
         QVERIFY2(!acts_on_a_terminal(result.out), result.out.toPercentEncoding(" \n").constData());
         QVERIFY2(result.out.contains(shown_text), result.out.constData());
-        QVERIFY(result.out.contains("Gesamt: 2:00:00") || result.out.contains("Gesamt;"));
+        QVERIFY2(result.out.contains(total), result.out.constData());
     }
     QVERIFY(run(QStringList(), at(2026, 12, 16)).out.contains("  " + shown_start + "  "));
     QCOMPARE(file_bytes(QString::fromLatin1(LOG_FILE_NAME)), log);
