@@ -87,6 +87,8 @@ void TestWindowFaults::failed_save_keeps_file_and_table() {
     QFETCH(QString, reason);
     QFETCH(bool, replaced);
     break_folder_for_save(breakage);
+    if (QTest::currentTestFailed())
+        return;
     QMap<QString, QByteArray> contents = folder_contents();
     auto* input = widget<QLineEdit>("input_text");
     input->setText(u"Angebot"_s);
