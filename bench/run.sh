@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" "$root/build" -DPENSUMO_BENCHMARKS=ON
 "$root/build/bench/pensumo_bench"
 echo
 bash "$root/bench/launch.sh" "$root/build" "${1:-21}" ${2:+"$2"}

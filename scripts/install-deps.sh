@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Pensumo needs: with "run" as $1 only those for
-# configuring, building and starting it, otherwise also those for the tests,
-# sanitizers, fuzzing, package checks, screenshots and benchmarks. Skips apt
-# entirely when everything is already there.
+# building the program alone and starting it, otherwise also those for the
+# tests, sanitizers, fuzzing, manual pages, package checks, screenshots and
+# benchmarks. Skips apt entirely when everything is already there.
 set -euo pipefail
 
 run_packages=(
@@ -11,10 +11,10 @@ run_packages=(
   qt6-qpa-plugins qt6-translations-l10n
   # Renders the window's PNG icons from the SVG at build time.
   librsvg2-bin
-  # Looked for when configuring: the fault tests' library, the manual page tool.
-  libfiu-dev help2man
 )
 other_packages=(
+  # The fault tests' library, the manual page tool.
+  libfiu-dev help2man
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev lintian
   xvfb xauth x11-utils imagemagick

@@ -2,24 +2,54 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test three ways: the
 # normal build, the whole suite under AddressSanitizer and UndefinedBehavior-
-# Sanitizer, and the log reader under libFuzzer for about a minute.
+# Sanitizer, and the log reader under libFuzzer for about a minute. Each uses
+# its preset in CMakePresets.json, with warnings as errors and the measuring
+# tools built as well, so that neither rots unseen.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 bash "$here/install-deps.sh"
-export QT_QPA_PLATFORM=offscreen
+cd "$root"
+ci_options=(-DPENSUMO_WERROR=ON -DPENSUMO_BENCHMARKS=ON)
 
-bash "$here/build.sh"
-ctest --test-dir "$root/build" --output-on-failure -j2
+# ctest's own results of every suite that ran, read from its JUnit files.
+junit_files=()
+fuzzed=0
+# $1 the file, $2 an attribute of its testsuite element, which spans lines.
+junit_count() {
+  tr '\n' ' ' <"$1" | sed -n "s/.*<testsuite [^>]*[[:space:]]$2=\"\([0-9]*\)\".*/\1/p"
+}
+summary() {
+  local passed=$fuzzed skipped=0 failed=0 file tests failures skips
+  for file in "${junit_files[@]}"; do
+    [ -f "$file" ] || continue
+    tests=$(junit_count "$file" tests)
+    failures=$(junit_count "$file" failures)
+    skips=$(($(junit_count "$file" skipped) + $(junit_count "$file" disabled)))
+    passed=$((passed + tests - failures - skips))
+    skipped=$((skipped + skips))
+    failed=$((failed + failures))
+  done
+  echo "summary: $passed passed, $skipped skipped, $failed failed"
+}
+trap summary EXIT
 
-bash "$here/build.sh" "$root/build-sanitize" -DPENSUMO_SANITIZE=ON
-ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir "$root/build-sanitize" --output-on-failure -j2
+# $1 the preset, $2 its build folder (binaryDir in CMakePresets.json).
+run_suite() {
+  local junit=$root/$2/ctest-results.xml
+  cmake --preset "$1" "${ci_options[@]}" >/dev/null
+  cmake --build --preset "$1"
+  rm -f "$junit"
+  junit_files+=("$junit")
+  ctest --preset "$1" --output-junit "$junit"
+}
+
+run_suite default build
+run_suite sanitize build-sanitize
 
 fuzz=$root/build-fuzz
-cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF \
-  -DPENSUMO_FUZZ=ON >/dev/null
-cmake --build "$fuzz" --target fuzz_parse_log
+cmake --preset fuzz -DPENSUMO_WERROR=ON >/dev/null
+cmake --build --preset fuzz
 fuzz_run() {
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$fuzz/tests/fuzz/fuzz_parse_log" -rss_limit_mb=2048 -artifact_prefix="$fuzz/" "$@"
@@ -33,8 +63,5 @@ fuzz_run -max_total_time=45 -timeout=10 "$fuzz/corpus" "$root/tests/fuzz/corpus"
 rm -rf "$fuzz/corpus-repeated" && mkdir "$fuzz/corpus-repeated"
 fuzz_run -max_total_time=20 -timeout=5 --repeat_to=2097152 "$fuzz/corpus-repeated" \
   "$root/tests/fuzz/corpus"
-
-# Every stage above stops the script on a failure, so reaching here means all
-# passed: both suites' tests and the fuzz run.
-count_tests() { ctest --test-dir "$1" -N | sed -n 's/^Total Tests: //p'; }
-echo "summary: $(($(count_tests "$root/build") + $(count_tests "$root/build-sanitize") + 1)) passed, 0 failed"
+# Counted as one test beside ctest's.
+fuzzed=1

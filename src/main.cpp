@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logfile/log_folder.h"
 #include "logfile/standard_streams.h"
+#include "pensumo_version.h"
 #include "window/message_box.h"
 #include "window/task_logger.h"
 #include "window/translations.h"

@@ -5,6 +5,7 @@
 // library (LD_PRELOAD=/usr/lib/fiu/fiu_posix_preload.so). They fail for root
 // as well.
 #include <QByteArray>
+#include <QList>
 #include <QTest>
 #include <cerrno>
 #include <cstdint>
@@ -41,16 +42,24 @@ private:
     QByteArray name;
 };
 
-inline void add_save_faults() {
-    QTest::addColumn<QByteArray>("fail_point");
-    QTest::addColumn<int>("error_number");
-    QTest::addColumn<bool>("replaced");
-    QTest::newRow("write, disk full") << QByteArray("posix/io/rw/write") << ENOSPC << false;
-    QTest::newRow("file sync") << QByteArray("posix/io/sync/fdatasync") << EIO << false;
-    QTest::newRow("rename") << QByteArray("posix/io/dir/rename") << EIO << false;
-    // The new file is in place by then; the user still learns that it may not
-    // survive a power failure.
-    QTest::newRow("folder sync") << QByteArray("posix/io/sync/fsync") << EIO << true;
+// Each system call a save makes that can fail, with what fails it.
+struct SaveFault {
+    const char* row;
+    QByteArray fail_point;
+    int error_number;
+    // Whether the log holds the new content all the same.
+    bool replaced;
+};
+
+inline QList<SaveFault> save_faults() {
+    return {
+        {"write, disk full", "posix/io/rw/write", ENOSPC, false},
+        {"file sync", "posix/io/sync/fdatasync", EIO, false},
+        {"rename", "posix/io/dir/rename", EIO, false},
+        // The new file is in place by then; the user still learns that it may
+        // not survive a power failure.
+        {"folder sync", "posix/io/sync/fsync", EIO, true},
+    };
 }
 
 // For initTestCase: the preload library must be there, or no fault fires.

@@ -2,6 +2,7 @@
 #include "report_texts.h"
 
 #include "logfile/log_file.h"
+#include "pensumo_version.h"
 
 #include <QLocale>
 

@@ -150,21 +150,26 @@ void TestLogFile::write_follows_links() {
     QCOMPARE(folder_entries(path(u"elsewhere"_s)), QStringList{u"log.txt"_s});
 }
 
+namespace {
+// Each of these fails for root too, unlike missing permissions.
+enum class WriteFault { LogIsFolder, FolderRemoved, LinkLoop };
+} // namespace
+Q_DECLARE_METATYPE(WriteFault)
+
 void TestLogFile::write_faults_keep_old_file_data() {
-    // Each of these fails for root too, unlike missing permissions.
-    QTest::addColumn<QString>("fault");
-    QTest::newRow("name is a directory") << u"directory"_s;
-    QTest::newRow("folder removed") << u"removed"_s;
-    QTest::newRow("endless chain of links") << u"loop"_s;
+    QTest::addColumn<WriteFault>("fault");
+    QTest::newRow("name is a directory") << WriteFault::LogIsFolder;
+    QTest::newRow("folder removed") << WriteFault::FolderRemoved;
+    QTest::newRow("endless chain of links") << WriteFault::LinkLoop;
 }
 
 void TestLogFile::write_faults_keep_old_file() {
-    QFETCH(QString, fault);
+    QFETCH(WriteFault, fault);
     const QString log = path(u"tasks_log.tmp"_s);
-    if (fault == u"directory") {
+    if (fault == WriteFault::LogIsFolder) {
         QVERIFY(QDir(folder->path()).mkdir(u"tasks_log.tmp"_s));
         write_file(path(u"tasks_log.tmp/inside"_s), OLD_LOG);
-    } else if (fault == u"removed") {
+    } else if (fault == WriteFault::FolderRemoved) {
         QVERIFY(QDir(folder->path()).removeRecursively());
     } else {
         QVERIFY(QFile::link(u"other"_s, log));
@@ -176,7 +181,7 @@ void TestLogFile::write_faults_keep_old_file() {
     QVERIFY(error);
     QVERIFY(!error->isEmpty());
     QCOMPARE(folder_entries(folder->path()), entries_before);
-    if (fault == u"directory")
+    if (fault == WriteFault::LogIsFolder)
         QCOMPARE(file_bytes(path(u"tasks_log.tmp/inside"_s)), OLD_LOG);
 }
 

@@ -17,6 +17,10 @@ namespace {
 constexpr int KILLS = 200;
 // Large enough that one save takes a few milliseconds, so kills land inside it.
 constexpr int TABLE_ROWS = 20000;
+// Each kill between creating a save's new file and renaming it leaves that
+// file behind. Far more land there; fewer would mean the kills miss the saves
+// and prove nothing.
+constexpr int MIN_INTERRUPTED_SAVES = KILLS / 4;
 
 QByteArray sample_table(int rows, const QString& text) {
     QByteArray bytes;
@@ -80,6 +84,7 @@ void TestLogFileCrash::killed_saves_leave_a_whole_table() {
         QDir(folder.path()).entryList({u"tasks_log.tmp.*"_s}, QDir::Files | QDir::Hidden);
     qInfo("%d kills: %d left the first table, %d the second, %lld stray temporary files", KILLS,
           found_first, KILLS - found_first, qsizetype(strays.size()));
+    QVERIFY(strays.size() >= MIN_INTERRUPTED_SAVES);
 }
 
 QTEST_GUILESS_MAIN(TestLogFileCrash)

@@ -59,7 +59,11 @@ void TestLogFileFaults::cleanup() {
 }
 
 void TestLogFileFaults::failed_save_keeps_old_file_data() {
-    add_save_faults();
+    QTest::addColumn<QByteArray>("fail_point");
+    QTest::addColumn<int>("error_number");
+    QTest::addColumn<bool>("replaced");
+    for (const SaveFault& fault : save_faults())
+        QTest::newRow(fault.row) << fault.fail_point << fault.error_number << fault.replaced;
 }
 
 void TestLogFileFaults::failed_save_keeps_old_file() {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -31,12 +32,12 @@ private slots:
     void init();
     void cleanup();
 
+    void partly_read_file_is_copied_before_it_is_replaced_data();
     void partly_read_file_is_copied_before_it_is_replaced();
     void outside_change_is_copied_before_it_is_replaced_data();
     void outside_change_is_copied_before_it_is_replaced();
     void one_log_has_one_lock_data();
     void one_log_has_one_lock();
-    void lock_of_killed_process_is_taken_over();
     void folder_opens_without_a_thread_of_its_own();
     void clear_deletes_the_log_first_data();
     void clear_deletes_the_log_first();
@@ -64,40 +65,86 @@ void TestLogFolder::cleanup() {
     beside.reset();
 }
 
+void TestLogFolder::partly_read_file_is_copied_before_it_is_replaced_data() {
+    QTest::addColumn<QStringList>("earlier_copies");
+    QTest::addColumn<QString>("copy");
+    const QString base = u"tasks_log.tmp.bak-20261214-091502"_s;
+    QTest::newRow("first copy") << QStringList() << base;
+    QTest::newRow("a copy from the same second") << QStringList{base} << base + u"-2"_s;
+    QTest::newRow("two copies from the same second")
+        << QStringList{base, base + u"-2"_s} << base + u"-3"_s;
+}
+
+// One copy, under a name no earlier copy has, and only before the first save.
 void TestLogFolder::partly_read_file_is_copied_before_it_is_replaced() {
+    QFETCH(QStringList, earlier_copies);
+    QFETCH(QString, copy);
     const QByteArray file = "kein Eintrag\n" + STOPPED_LINE;
     write_file(u"tasks_log.tmp"_s, file);
-    write_file(u"tasks_log.tmp.bak-20261214-091502"_s, "ältere Kopie");
+    for (const QString& earlier : earlier_copies)
+        write_file(earlier, "ältere Kopie");
     LogFolder log_folder;
 
     const LogFolder::Loaded loaded = log_folder.load();
     QCOMPARE(loaded.log.parsed.skipped_lines, 1);
     QCOMPARE(loaded.backup.error, std::nullopt);
-    QCOMPARE(QFileInfo(loaded.backup.path).fileName(), u"tasks_log.tmp.bak-20261214-091502-2"_s);
+    QCOMPARE(QFileInfo(loaded.backup.path).fileName(), copy);
     QVERIFY(!log_folder.save(STOPPED_LINE).failure);
     QVERIFY(!log_folder.save(STOPPED_LINE + STOPPED_LINE).failure);
 
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), STOPPED_LINE + STOPPED_LINE);
-    QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), "ältere Kopie"_ba);
-    QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502-2"_s), file);
-    QCOMPARE(QDir::current().entryList({u"tasks_log.tmp.bak-*"_s}).size(), 2);
+    for (const QString& earlier : earlier_copies)
+        QCOMPARE(file_bytes(earlier), "ältere Kopie"_ba);
+    QCOMPARE(file_bytes(copy), file);
+    QCOMPARE(QDir::current().entryList({u"tasks_log.tmp.bak-*"_s}).size(),
+             earlier_copies.size() + 1);
 }
+
+namespace {
+enum class OutsideChange { None, RenamedOver, Appended, Deleted, Created };
+
+// Changes the log as another program would.
+void change_outside(OutsideChange change, const QByteArray& outside_line) {
+    switch (change) {
+    case OutsideChange::None:
+        break;
+    case OutsideChange::RenamedOver:
+        write_file(u"tasks_log.tmp.edit"_s, STOPPED_LINE + outside_line);
+        QCOMPARE(std::rename("tasks_log.tmp.edit", "tasks_log.tmp"), 0);
+        break;
+    case OutsideChange::Appended: {
+        QFile log(u"tasks_log.tmp"_s);
+        QVERIFY(log.open(QIODevice::Append));
+        QCOMPARE(log.write(outside_line), outside_line.size());
+        break;
+    }
+    case OutsideChange::Deleted:
+        QVERIFY(QFile::remove(u"tasks_log.tmp"_s));
+        break;
+    case OutsideChange::Created:
+        write_file(u"tasks_log.tmp"_s, outside_line);
+        break;
+    }
+}
+} // namespace
+Q_DECLARE_METATYPE(OutsideChange)
 
 void TestLogFolder::outside_change_is_copied_before_it_is_replaced_data() {
     QTest::addColumn<bool>("log_at_start");
-    QTest::addColumn<QString>("change");
+    QTest::addColumn<OutsideChange>("change");
     QTest::addColumn<bool>("copied");
-    QTest::newRow("none") << true << u"none"_s << false;
-    QTest::newRow("an editor's save renamed over the log") << true << u"renamed over"_s << true;
-    QTest::newRow("a line appended in place") << true << u"appended"_s << true;
-    QTest::newRow("log deleted") << true << u"deleted"_s << false;
-    QTest::newRow("log written where there was none") << false << u"created"_s << true;
+    QTest::newRow("none") << true << OutsideChange::None << false;
+    QTest::newRow("an editor's save renamed over the log")
+        << true << OutsideChange::RenamedOver << true;
+    QTest::newRow("a line appended in place") << true << OutsideChange::Appended << true;
+    QTest::newRow("log deleted") << true << OutsideChange::Deleted << false;
+    QTest::newRow("log written where there was none") << false << OutsideChange::Created << true;
 }
 
 // The table stays what is saved; the other version survives beside it.
 void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
     QFETCH(bool, log_at_start);
-    QFETCH(QString, change);
+    QFETCH(OutsideChange, change);
     QFETCH(bool, copied);
     if (log_at_start)
         write_file(u"tasks_log.tmp"_s, STOPPED_LINE);
@@ -105,18 +152,7 @@ void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
     QCOMPARE(log_folder.load().log.error, std::nullopt);
     const QByteArray outside_line = "2026-12-13|09:00:00|09:30:00|0:30:00|nachgetragen|No Image|"
                                     "Stopped\n";
-    if (change == u"renamed over") {
-        write_file(u"tasks_log.tmp.edit"_s, STOPPED_LINE + outside_line);
-        QCOMPARE(std::rename("tasks_log.tmp.edit", "tasks_log.tmp"), 0);
-    } else if (change == u"appended") {
-        QFile log(u"tasks_log.tmp"_s);
-        QVERIFY(log.open(QIODevice::Append));
-        QCOMPARE(log.write(outside_line), outside_line.size());
-    } else if (change == u"deleted") {
-        QVERIFY(QFile::remove(u"tasks_log.tmp"_s));
-    } else if (change == u"created") {
-        write_file(u"tasks_log.tmp"_s, outside_line);
-    }
+    change_outside(change, outside_line);
     const QByteArray outside_version = file_bytes(u"tasks_log.tmp"_s);
 
     const QByteArray table = STOPPED_LINE + STOPPED_LINE;
@@ -135,49 +171,57 @@ void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
     QCOMPARE(folder_entries().filter(u".bak-"_s).size(), copied ? 1 : 0);
 }
 
+namespace {
+// Who holds the log's lock first.
+enum class Holder { FolderHere, FolderThroughLink, KilledProcess };
+} // namespace
+Q_DECLARE_METATYPE(Holder)
+
 void TestLogFolder::one_log_has_one_lock_data() {
-    QTest::addColumn<bool>("second_through_link");
-    QTest::newRow("same folder") << false;
-    QTest::newRow("log reached through a link from another folder") << true;
+    QTest::addColumn<Holder>("holder");
+    QTest::newRow("same folder") << Holder::FolderHere;
+    QTest::newRow("log reached through a link from another folder") << Holder::FolderThroughLink;
+    QTest::newRow("killed process") << Holder::KilledProcess;
 }
 
 void TestLogFolder::one_log_has_one_lock() {
-    QFETCH(bool, second_through_link);
+    QFETCH(Holder, holder);
     write_file(u"tasks_log.tmp"_s, STOPPED_LINE);
-    std::optional<LogFolder> first(std::in_place);
-    QCOMPARE(first->lock(), LogFolder::LockOutcome::Locked);
-    const QString first_lock = QFileInfo(first->lock_file_name()).absoluteFilePath();
-    if (second_through_link) {
+    const QString lock = QFileInfo(u"tasks_log.tmp.lock"_s).absoluteFilePath();
+    std::optional<LogFolder> first;
+    QProcess process;
+    if (holder == Holder::KilledProcess) {
+        process.start(QStringLiteral(LOG_FILE_HELPER), {u"hold-lock"_s, folder->path()});
+        QVERIFY(process.waitForReadyRead(10000));
+        QCOMPARE(process.readLine().trimmed(), QByteArray("locked"));
+    } else {
+        first.emplace();
+        QCOMPARE(first->lock(), LogFolder::LockOutcome::Locked);
+        QCOMPARE(QFileInfo(first->lock_file_name()).absoluteFilePath(), lock);
+    }
+    if (holder == Holder::FolderThroughLink) {
         QVERIFY(QDir::setCurrent(beside->path()));
         QVERIFY(QFile::link(folder->filePath(u"tasks_log.tmp"_s), u"tasks_log.tmp"_s));
     }
 
-    std::optional<LogFolder> second(std::in_place);
-    QCOMPARE(QFileInfo(second->lock_file_name()).absoluteFilePath(), first_lock);
-    QCOMPARE(second->lock(), LogFolder::LockOutcome::HeldElsewhere);
-    // Lock names are relative to the folder a program works in, which it
-    // never leaves; the first one lets go of its lock from there.
-    QVERIFY(QDir::setCurrent(folder->path()));
-    first.reset();
-    if (second_through_link)
-        QVERIFY(QDir::setCurrent(beside->path()));
-    QCOMPARE(second->lock(), LogFolder::LockOutcome::Locked);
+    LogFolder second;
+    QCOMPARE(QFileInfo(second.lock_file_name()).absoluteFilePath(), lock);
+    QCOMPARE(second.lock(), LogFolder::LockOutcome::HeldElsewhere);
+    if (holder == Holder::KilledProcess) {
+        process.kill();
+        QVERIFY(process.waitForFinished(10000));
+        QVERIFY(QFileInfo::exists(lock));
+    } else {
+        // Lock names are relative to the folder a program works in, which it
+        // never leaves; the first one lets go of its lock from there.
+        QVERIFY(QDir::setCurrent(folder->path()));
+        first.reset();
+        if (holder == Holder::FolderThroughLink)
+            QVERIFY(QDir::setCurrent(beside->path()));
+    }
+    QCOMPARE(second.lock(), LogFolder::LockOutcome::Locked);
     QCOMPARE(folder_entries(beside->path()),
-             second_through_link ? QStringList{u"tasks_log.tmp"_s} : QStringList());
-}
-
-void TestLogFolder::lock_of_killed_process_is_taken_over() {
-    QProcess holder;
-    holder.start(QStringLiteral(LOG_FILE_HELPER), {u"hold-lock"_s, folder->path()});
-    QVERIFY(holder.waitForReadyRead(10000));
-    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
-    LogFolder log_folder;
-    QCOMPARE(log_folder.lock(), LogFolder::LockOutcome::HeldElsewhere);
-
-    holder.kill();
-    QVERIFY(holder.waitForFinished(10000));
-    QVERIFY(QFileInfo::exists(u"tasks_log.tmp.lock"_s));
-    QCOMPARE(log_folder.lock(), LogFolder::LockOutcome::Locked);
+             holder == Holder::FolderThroughLink ? QStringList{u"tasks_log.tmp"_s} : QStringList());
 }
 
 // Start-up opens the folder on a thread beside Qt's start; where the system
@@ -207,19 +251,25 @@ void TestLogFolder::folder_opens_without_a_thread_of_its_own() {
     QCOMPARE(WEXITSTATUS(status), int(Opened));
 }
 
+namespace {
+// The name whose deletion is refused.
+enum class Refused { Nothing, Log, Picture };
+} // namespace
+Q_DECLARE_METATYPE(Refused)
+
 void TestLogFolder::clear_deletes_the_log_first_data() {
-    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<Refused>("refused");
     QTest::addColumn<bool>("log_deleted");
     QTest::addColumn<QStringList>("pictures_left");
-    QTest::newRow("nothing broken") << QString() << true << QStringList{u"alt"_s};
+    QTest::newRow("nothing broken") << Refused::Nothing << true << QStringList{u"alt"_s};
     QTest::newRow("log cannot be deleted")
-        << u"log"_s << false << QStringList{u"alt"_s, u"bild.png"_s, u"gesperrt.png"_s};
+        << Refused::Log << false << QStringList{u"alt"_s, u"bild.png"_s, u"gesperrt.png"_s};
     QTest::newRow("one picture cannot be deleted")
-        << u"picture"_s << true << QStringList{u"alt"_s, u"gesperrt.png"_s};
+        << Refused::Picture << true << QStringList{u"alt"_s, u"gesperrt.png"_s};
 }
 
 void TestLogFolder::clear_deletes_the_log_first() {
-    QFETCH(QString, breakage);
+    QFETCH(Refused, refused);
     QFETCH(bool, log_deleted);
     QFETCH(QStringList, pictures_left);
     write_file(u"tasks_log.tmp"_s, STOPPED_LINE);
@@ -229,9 +279,9 @@ void TestLogFolder::clear_deletes_the_log_first() {
     write_file(u"task_images/bild.png"_s, "Bild");
     write_file(u"task_images/gesperrt.png"_s, "Bild");
     // Refused even for root, as a read-only folder or an immutable file would be.
-    FileRemover::set_remove([breakage](int folder_fd, const std::filesystem::path& name) {
-        if ((breakage == u"log" && name == "tasks_log.tmp") ||
-            (breakage == u"picture" && name == "gesperrt.png"))
+    FileRemover::set_remove([refused](int folder_fd, const std::filesystem::path& name) {
+        if ((refused == Refused::Log && name == "tasks_log.tmp") ||
+            (refused == Refused::Picture && name == "gesperrt.png"))
             return std::make_error_code(std::errc::operation_not_permitted);
         return ::unlinkat(folder_fd, name.c_str(), 0) == 0
                    ? std::error_code()
@@ -244,7 +294,7 @@ void TestLogFolder::clear_deletes_the_log_first() {
     QCOMPARE(QFileInfo::exists(u"tasks_log.tmp"_s), !log_deleted);
     QCOMPARE(QDir(u"task_images"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
              pictures_left);
-    QCOMPARE(cleared.pictures.failures.size(), breakage == u"picture" ? 1 : 0);
+    QCOMPARE(cleared.pictures.failures.size(), refused == Refused::Picture ? 1 : 0);
     QVERIFY(!cleared.pictures.listing_error);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logfile/log_file.h"
 #include "logfile/log_folder.h"
+#include "pensumo_version.h"
 #include "report/report_command.h"
 #include "report/report_output.h"
 #include "report/report_range.h"
@@ -510,25 +511,38 @@ void TestReport::errors() {
     QCOMPARE(result.exit_code, EXIT_USAGE_OR_FILE);
 }
 
+namespace {
+enum class Read { Here, Menu, Nothing };
+}
+Q_DECLARE_METATYPE(Read)
+
 void TestReport::menu_folder_fallback_data() {
     QTest::addColumn<bool>("log_here");
     QTest::addColumn<bool>("log_in_menu_folder");
     QTest::addColumn<QStringList>("arguments");
-    // "here", "menu" or "" for none read.
-    QTest::addColumn<QString>("read");
+    QTest::addColumn<Read>("read");
+    // When nothing is read; %1 stands for the menu's log.
+    QTest::addColumn<QString>("error");
 
-    QTest::newRow("the log here comes first") << true << true << QStringList() << "here";
-    QTest::newRow("none here: the menu's log") << false << true << QStringList() << "menu";
-    QTest::newRow("none anywhere") << false << false << QStringList() << "";
+    QTest::newRow("the log here comes first")
+        << true << true << QStringList() << Read::Here << QString();
+    QTest::newRow("none here: the menu's log")
+        << false << true << QStringList() << Read::Menu << QString();
+    QTest::newRow("none anywhere")
+        << false << false << QStringList() << Read::Nothing
+        << QStringLiteral("Kein Protokoll gefunden: weder „tasks_log.tmp“ im aktuellen Ordner "
+                          "noch „%1“ aus dem Anwendungsmenü.");
     QTest::newRow("a named file is never looked for elsewhere")
-        << false << true << QStringList{QStringLiteral("--datei=tasks_log.tmp")} << "";
+        << false << true << QStringList{QStringLiteral("--datei=tasks_log.tmp")} << Read::Nothing
+        << QStringLiteral("Die Datei „tasks_log.tmp“ gibt es nicht.");
 }
 
 void TestReport::menu_folder_fallback() {
     QFETCH(bool, log_here);
     QFETCH(bool, log_in_menu_folder);
     QFETCH(QStringList, arguments);
-    QFETCH(QString, read);
+    QFETCH(Read, read);
+    QFETCH(QString, error);
 
     const QString here = QDir(folder->path()).filePath(LOG_FILE_NAME);
     const QString menu_folder = folder->filePath(QStringLiteral("home/.local/share/pensumo"));
@@ -541,16 +555,15 @@ void TestReport::menu_folder_fallback() {
 
     const ReportResult result =
         run(arguments + QStringList{QStringLiteral("--nach-text")}, at(2026, 12, 16), menu_folder);
-    if (read.isEmpty()) {
+    if (read == Read::Nothing) {
         QCOMPARE(result.exit_code, EXIT_USAGE_OR_FILE);
-        QVERIFY2(result.err.contains("gibt es") || result.err.contains("Kein Protokoll"),
-                 result.err.constData());
+        QCOMPARE(result.err, "pensumo-bericht: " + error.arg(menu_log).toUtf8() + '\n');
         return;
     }
     QCOMPARE(result.exit_code, EXIT_REPORTED);
-    const QString path = read == QLatin1String("here") ? here : menu_log;
+    const QString path = read == Read::Here ? here : menu_log;
     QCOMPARE(result.err, "pensumo-bericht: Protokoll: " + path.toUtf8() + '\n');
-    QVERIFY(result.out.contains(read == QLatin1String("here") ? "Hier" : "Menü"));
+    QVERIFY(result.out.contains(read == Read::Here ? "Hier" : "Menü"));
 }
 
 namespace {
@@ -611,15 +624,19 @@ void TestReport::control_characters_shown_as_escapes() {
                            "Image|Stopped\n";
     write_file(QString::fromLatin1(LOG_FILE_NAME), log);
 
-    for (const QStringList& view :
-         {QStringList(), QStringList{QStringLiteral("--nach-text")},
-          QStringList{QStringLiteral("--csv")},
-          QStringList{QStringLiteral("--nach-text"), QStringLiteral("--csv")}}) {
+    const QByteArray text_total("Gesamt: 2:00:00");
+    const QList<std::pair<QStringList, QByteArray>> views{
+        {QStringList(), text_total},
+        {QStringList{QStringLiteral("--nach-text")}, text_total},
+        {QStringList{QStringLiteral("--csv")}, "\r\nGesamt;;;;2:00:00;2,00;;\r\n"},
+        {QStringList{QStringLiteral("--nach-text"), QStringLiteral("--csv")},
+         "\r\nGesamt;;2;2:00:00;2,00;\r\n"}};
+    for (const auto& [view, total] : views) {
         const ReportResult result = run(view, at(2026, 12, 16));
         QCOMPARE(result.exit_code, EXIT_REPORTED);
         QVERIFY2(!acts_on_a_terminal(result.out), result.out.toPercentEncoding(" \n").constData());
         QVERIFY2(result.out.contains(shown_text), result.out.constData());
-        QVERIFY(result.out.contains("Gesamt: 2:00:00") || result.out.contains("Gesamt;"));
+        QVERIFY2(result.out.contains(total), result.out.constData());
     }
     QVERIFY(run(QStringList(), at(2026, 12, 16)).out.contains("  " + shown_start + "  "));
     QCOMPARE(file_bytes(QString::fromLatin1(LOG_FILE_NAME)), log);
@@ -714,14 +731,13 @@ void TestReport::reads_beside_an_open_window_and_writes_nothing() {
 void TestReport::sums_stop_at_the_ends_of_the_range_data() {
     QTest::addColumn<qint64>("seconds");
     QTest::addColumn<qint64>("sum");
-    QTest::addColumn<QByteArray>("total_line");
+    QTest::addColumn<QByteArray>("total");
+    QTest::addColumn<QByteArray>("hours");
     const qint64 max = std::numeric_limits<qint64>::max();
-    QTest::newRow("positive") << max / 2 + 1 << max
-                              << QByteArray("Gesamt: 2562047788015215:30:07 (2562047788015215,50 "
-                                            "Stunden) in 3 Einträgen\n");
-    QTest::newRow("negative") << -(max / 2 + 1) << -max
-                              << QByteArray("Gesamt: -2562047788015215:30:07 (-2562047788015215,50 "
-                                            "Stunden) in 3 Einträgen\n");
+    QTest::newRow("positive") << max / 2 + 1 << max << QByteArray("2562047788015215:30:07")
+                              << QByteArray("2562047788015215,50");
+    QTest::newRow("negative") << -(max / 2 + 1) << -max << QByteArray("-2562047788015215:30:07")
+                              << QByteArray("-2562047788015215,50");
 }
 
 // Tens of millions of the largest totals the window can write fit in a log
@@ -730,7 +746,8 @@ void TestReport::sums_stop_at_the_ends_of_the_range_data() {
 void TestReport::sums_stop_at_the_ends_of_the_range() {
     QFETCH(qint64, seconds);
     QFETCH(qint64, sum);
-    QFETCH(QByteArray, total_line);
+    QFETCH(QByteArray, total);
+    QFETCH(QByteArray, hours);
     Report report;
     const QByteArray line("2026-12-14|08:00:00|09:00:00|999999999:59:59|Riesig|No Image|Stopped");
     for (int row = 0; row < 3; ++row) {
@@ -744,10 +761,14 @@ void TestReport::sums_stop_at_the_ends_of_the_range() {
     QCOMPARE(total_seconds(report), sum);
     QCOMPARE(day_sums(report).first().seconds, sum);
     QCOMPARE(text_sums(report).first().seconds, sum);
+    const QByteArray total_line = "Gesamt: " + total + " (" + hours + " Stunden) in 3 Einträgen\n";
     QVERIFY(days_text(report, {}).endsWith(total_line));
     QVERIFY(texts_text(report, {}).endsWith(total_line));
-    QVERIFY(!days_csv(report).isEmpty());
-    QVERIFY(!texts_csv(report).isEmpty());
+    const QByteArray days_csv_end = "Tagessumme;2026-12-14;;;" + total + ";" + hours +
+                                    ";;\r\nGesamt;;;;" + total + ";" + hours + ";;\r\n";
+    QVERIFY2(days_csv(report).endsWith(days_csv_end), days_csv(report).constData());
+    const QByteArray texts_csv_end = "Gesamt;;3;" + total + ";" + hours + ";\r\n";
+    QVERIFY2(texts_csv(report).endsWith(texts_csv_end), texts_csv(report).constData());
 }
 
 QTEST_GUILESS_MAIN(TestReport)

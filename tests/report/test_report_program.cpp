@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logfile/log_file.h"
+#include "pensumo_version.h"
 #include "test_files.h"
 
 #include <QProcess>
@@ -174,17 +175,21 @@ void TestReportProgram::reads_a_name_that_is_not_utf8() {
 
 void TestReportProgram::failures_end_in_a_message_data() {
     QTest::addColumn<QString>("preload");
+    // The sanitizers' allocator stands before the preloaded one, so in a build
+    // with them it refuses large allocations itself.
+    QTest::addColumn<QString>("asan_options");
     QTest::addColumn<int>("exit_code");
     // The end of standard output with a report, or of standard error without.
     QTest::addColumn<QByteArray>("ending");
     // From 32 MiB on, a log is indexed on two threads at once; without a
     // second one it is indexed on one.
     QTest::newRow("no second thread for a long log")
-        << QStringLiteral(REFUSE_THREADS_PRELOAD) << 0
+        << QStringLiteral(REFUSE_THREADS_PRELOAD) << QString() << 0
         << QByteArray("Gesamt: 494328:00:00 (494328,00 Stunden) in 494328 Einträgen\n");
     // The report then holds more than 16 MiB of its lines.
     QTest::newRow("no memory for a large report")
-        << QStringLiteral(REFUSE_LARGE_ALLOCATIONS_PRELOAD) << 2
+        << QStringLiteral(REFUSE_LARGE_ALLOCATIONS_PRELOAD)
+        << QStringLiteral("allocator_may_return_null=1:max_allocation_size_mb=16") << 2
         << QByteArray("pensumo-bericht: Nicht genug Arbeitsspeicher für den Bericht.\n");
 }
 
@@ -192,6 +197,7 @@ void TestReportProgram::failures_end_in_a_message_data() {
 // message with status 2 where it cannot.
 void TestReportProgram::failures_end_in_a_message() {
     QFETCH(QString, preload);
+    QFETCH(QString, asan_options);
     QFETCH(int, exit_code);
     QFETCH(QByteArray, ending);
     const QByteArray line("2026-12-14|08:00:00|09:00:00|1:00:00|Angebot Müller|No Image|Stopped\n");
@@ -199,11 +205,8 @@ void TestReportProgram::failures_end_in_a_message() {
                line.repeated((qsizetype(33) << 20) / line.size()));
     QProcessEnvironment refusing = environment;
     refusing.insert(QStringLiteral("LD_PRELOAD"), preload);
-    // The sanitizers' allocator stands before the preloaded one, so it is
-    // told the same limit.
-    if (preload == QStringLiteral(REFUSE_LARGE_ALLOCATIONS_PRELOAD))
-        refusing.insert(QStringLiteral("ASAN_OPTIONS"),
-                        QStringLiteral("allocator_may_return_null=1:max_allocation_size_mb=16"));
+    if (!asan_options.isEmpty())
+        refusing.insert(QStringLiteral("ASAN_OPTIONS"), asan_options);
 
     const Run result =
         run({QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text")}, refusing);

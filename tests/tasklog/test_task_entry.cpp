@@ -2,12 +2,19 @@
 #include "tasklog/task_entry.h"
 
 #include <QTest>
+#include <ctime>
 #include <limits>
 
 class TestTaskEntry : public QObject {
     Q_OBJECT
 
+private:
+    QByteArray saved_zone;
+    bool zone_was_set = false;
+
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void stopping_computes_end_and_total_data();
     void stopping_computes_end_and_total();
     void unreadable_start_cannot_be_stopped_data();
@@ -30,6 +37,25 @@ QDateTime at(const char* date, const char* time, int msecs = 0) {
                      QTime::fromString(QLatin1String(time), Qt::ISODate).addMSecs(msecs));
 }
 } // namespace
+
+// The stop times are local times; in a zone with daylight saving an elapsed
+// time differs from the wall-clock one, which under UTC it never would.
+void TestTaskEntry::initTestCase() {
+    zone_was_set = qEnvironmentVariableIsSet("TZ");
+    saved_zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QVERIFY2(at("2026-03-29", "01:30:00").secsTo(at("2026-03-29", "03:30:00")) == 3600,
+             "no daylight saving in Europe/Berlin: is tzdata installed?");
+}
+
+void TestTaskEntry::cleanupTestCase() {
+    if (zone_was_set)
+        qputenv("TZ", saved_zone);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
 
 void TestTaskEntry::stopping_computes_end_and_total_data() {
     QTest::addColumn<QString>("datum");

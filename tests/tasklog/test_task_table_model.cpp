@@ -2,11 +2,13 @@
 #include "tasklog/line_format.h"
 #include "tasklog/task_table_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 #include <functional>
 
 // The model keeps its rows in one buffer that saves share; these tests hold it
-// against a plain list of entries through every kind of change.
+// against a plain list of entries through every kind of change, and Qt's model
+// tester against what views expect of it.
 class TestTaskTableModel : public QObject {
     Q_OBJECT
 
@@ -106,6 +108,8 @@ void TestTaskTableModel::log_bytes_follow_every_change() {
     QFETCH(bool, save_after_each_change);
 
     TaskTableModel model;
+    // Views rely on the model's signals matching its changes.
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const ParsedLog log = parse_log(file);
     model.replace_lines(PageBuffer(file), log);
     QList<TaskEntry> expected;

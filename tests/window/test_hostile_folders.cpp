@@ -66,7 +66,22 @@ bool make_socket(const QString& path) {
 
 const QString NOT_A_FILE = u"„tasks_log.tmp“ ist keine gewöhnliche Datei, sondern "_s;
 
+enum class Layout {
+    PicturesLinkOut,
+    LogLinksToNull,
+    LogLinksToZero,
+    LogIsFifo,
+    LogIsSocket,
+    LogIsFolder,
+    LogIsHuge,
+    LogIsDanglingLink
+};
+enum class Action { Start, ClearAll };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Layout)
+Q_DECLARE_METATYPE(Action)
 
 class TestHostileFolders : public QObject, private WindowFixture {
     Q_OBJECT
@@ -78,13 +93,12 @@ private slots:
     void nothing_outside_changes_data();
     void nothing_outside_changes();
     void linked_log_is_cleared_for_real();
-    void one_log_reached_by_two_paths_is_locked();
     void failed_save_at_close_can_keep_the_window();
     void long_pasted_text_is_kept_whole();
     void folder_name_that_is_not_utf8_works();
 
 private:
-    void prepare(const QString& layout);
+    void prepare(Layout layout);
     void start(const QString& text) {
         widget<QLineEdit>("input_text")->setText(text);
         QTest::keyClick(widget<QLineEdit>("input_text"), Qt::Key_Return);
@@ -108,9 +122,6 @@ void TestHostileFolders::init() {
     write_file(outside->filePath(u"b.doc"_s), "Vertrag");
     QVERIFY(QDir(outside->path()).mkpath(u"sub"_s));
     write_file(outside->filePath(u"sub/c"_s), "tief");
-    if (!make_device(outside->filePath(u"null"_s), 3) ||
-        !make_device(outside->filePath(u"zero"_s), 5))
-        QSKIP("devices need the right to call mknod (root)");
 }
 
 void TestHostileFolders::cleanup() {
@@ -118,33 +129,42 @@ void TestHostileFolders::cleanup() {
     outside.reset();
 }
 
-void TestHostileFolders::prepare(const QString& layout) {
+void TestHostileFolders::prepare(Layout layout) {
     const QString out = outside->path() + u"/"_s;
-    if (layout == u"pictures link out")
+    switch (layout) {
+    case Layout::PicturesLinkOut:
         QVERIFY(QFile::link(outside->path(), u"task_images"_s));
-    else if (layout == u"log links to device")
+        break;
+    case Layout::LogLinksToNull:
         QVERIFY(QFile::link(out + u"null"_s, u"tasks_log.tmp"_s));
-    else if (layout == u"log links to zero device")
+        break;
+    case Layout::LogLinksToZero:
         QVERIFY(QFile::link(out + u"zero"_s, u"tasks_log.tmp"_s));
-    else if (layout == u"log is a FIFO")
+        break;
+    case Layout::LogIsFifo:
         QCOMPARE(::mkfifo("tasks_log.tmp", 0600), 0);
-    else if (layout == u"log is a socket")
+        break;
+    case Layout::LogIsSocket:
         QVERIFY(make_socket(u"tasks_log.tmp"_s));
-    else if (layout == u"log is a folder")
+        break;
+    case Layout::LogIsFolder:
         QVERIFY(QDir().mkpath(u"tasks_log.tmp/innen"_s));
-    else if (layout == u"log is huge") {
+        break;
+    case Layout::LogIsHuge:
         // Sparse: costs no disk, reads as 1.5 GiB of zeros.
         write_file(u"tasks_log.tmp"_s, STOPPED_LINE);
         QVERIFY(QFile::resize(u"tasks_log.tmp"_s, qint64(3) << 29));
-    } else if (layout == u"log is a dangling link") {
+        break;
+    case Layout::LogIsDanglingLink:
         QVERIFY(QDir().mkpath(u"ablage"_s));
         QVERIFY(QFile::link(u"ablage/log.txt"_s, u"tasks_log.tmp"_s));
+        break;
     }
 }
 
 void TestHostileFolders::nothing_outside_changes_data() {
-    QTest::addColumn<QString>("layout");
-    QTest::addColumn<QString>("action");
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<Action>("action");
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("status");
 
@@ -154,7 +174,7 @@ void TestHostileFolders::nothing_outside_changes_data() {
     const QString too_large = u"Fehler: Laden fehlgeschlagen: Die Datei ist mit 1536 MB größer, "_s
                               u"als Pensumo lesen kann (höchstens 1024 MB)"_s;
     QTest::newRow("pictures folder links out, Clear all")
-        << u"pictures link out"_s << u"clear"_s
+        << Layout::PicturesLinkOut << Action::ClearAll
         << QStringList{question,
                        u"Fehler: Die Einträge sind gelöscht, die Bilder in „task_images“ aber "_s
                        u"nicht alle.\n\nDer Ordner ließ sich nicht lesen: „task_images“ ist eine "_s
@@ -162,32 +182,32 @@ void TestHostileFolders::nothing_outside_changes_data() {
                        u"eigenen Ordner."_s}
         << u"Einträge gelöscht, Bilder nicht alle gelöscht"_s;
     QTest::newRow("log links to a device, Start")
-        << u"log links to device"_s << u"start"_s
+        << Layout::LogLinksToNull << Action::Start
         << QStringList{load_failed + u"ein Gerät."_s, save_failed + u"ein Gerät"_s}
         << u"Task gestartet: Angebot"_s;
     QTest::newRow("log links to the zero device, Start")
-        << u"log links to zero device"_s << u"start"_s
+        << Layout::LogLinksToZero << Action::Start
         << QStringList{load_failed + u"ein Gerät."_s, save_failed + u"ein Gerät"_s}
         << u"Task gestartet: Angebot"_s;
     QTest::newRow("log is a FIFO, Start")
-        << u"log is a FIFO"_s << u"start"_s
+        << Layout::LogIsFifo << Action::Start
         << QStringList{load_failed + u"eine benannte Pipe (FIFO)."_s,
                        save_failed + u"eine benannte Pipe (FIFO)"_s}
         << u"Task gestartet: Angebot"_s;
     QTest::newRow("log is a socket, Clear all")
-        << u"log is a socket"_s << u"clear"_s
+        << Layout::LogIsSocket << Action::ClearAll
         << QStringList{load_failed + u"ein Socket."_s, question,
                        u"Fehler: Die Logdatei „tasks_log.tmp“ ließ sich nicht löschen: "_s +
                            NOT_A_FILE + u"ein Socket\n\nEs wurde nichts gelöscht."_s}
         << u"Fehler beim Laden"_s;
     QTest::newRow("log is a folder, Clear all")
-        << u"log is a folder"_s << u"clear"_s
+        << Layout::LogIsFolder << Action::ClearAll
         << QStringList{load_failed + u"ein Ordner."_s, question,
                        u"Fehler: Die Logdatei „tasks_log.tmp“ ließ sich nicht löschen: "_s +
                            NOT_A_FILE + u"ein Ordner\n\nEs wurde nichts gelöscht."_s}
         << u"Fehler beim Laden"_s;
     QTest::newRow("log too large to hold, Start")
-        << u"log is huge"_s << u"start"_s
+        << Layout::LogIsHuge << Action::Start
         << QStringList{too_large + u". Die Sicherungskopie der Datei ließ sich nicht anlegen: "_s +
                            too_large.mid(too_large.indexOf(u"Die Datei"_s)) +
                            u". Bis sie angelegt ist, bleibt die Datei unverändert."_s,
@@ -196,23 +216,30 @@ void TestHostileFolders::nothing_outside_changes_data() {
                        u"(Die Datei ist mit 1536 MB größer, als Pensumo lesen kann (höchstens "_s
                        u"1024 MB)); die Datei bleibt unverändert."_s}
         << u"Task gestartet: Angebot"_s;
-    QTest::newRow("log is a dangling link, Start") << u"log is a dangling link"_s << u"start"_s
+    QTest::newRow("log is a dangling link, Start") << Layout::LogIsDanglingLink << Action::Start
                                                    << QStringList() << u"Task gestartet: Angebot"_s;
 }
 
 void TestHostileFolders::nothing_outside_changes() {
-    QFETCH(QString, layout);
-    QFETCH(QString, action);
+    QFETCH(Layout, layout);
+    QFETCH(Action, action);
     QFETCH(QStringList, boxes);
     QFETCH(QString, status);
+    if (layout == Layout::LogLinksToNull || layout == Layout::LogLinksToZero) {
+        if (!make_device(outside->filePath(u"null"_s), 3) ||
+            !make_device(outside->filePath(u"zero"_s), 5))
+            QSKIP("devices need the right to call mknod (root)");
+    }
     prepare(layout);
+    if (QTest::currentTestFailed())
+        return;
     const QMap<QString, QByteArray> outside_before = snapshot(outside->path());
-    const bool log_is_special = layout != u"log is huge" && layout != u"log is a dangling link";
+    const bool log_is_special = layout != Layout::LogIsHuge && layout != Layout::LogIsDanglingLink;
     const QByteArray log_before =
         log_is_special ? snapshot(folder->path()).value(u"/tasks_log.tmp"_s) : QByteArray();
 
     open_window();
-    if (action == u"start") {
+    if (action == Action::Start) {
         start(u"Angebot"_s);
     } else {
         this->boxes->answers = {true};
@@ -224,7 +251,7 @@ void TestHostileFolders::nothing_outside_changes() {
     QCOMPARE(snapshot(outside->path()), outside_before);
     if (log_is_special)
         QCOMPARE(snapshot(folder->path()).value(u"/tasks_log.tmp"_s), log_before);
-    if (layout == u"log is a dangling link")
+    if (layout == Layout::LogIsDanglingLink)
         QCOMPARE(file_bytes(u"ablage/log.txt"_s), STARTED_LINE);
 }
 
@@ -244,24 +271,6 @@ void TestHostileFolders::linked_log_is_cleared_for_real() {
     QCOMPARE(file_bytes(u"ablage/log.txt"_s), STARTED_LINE);
     QVERIFY(QFileInfo(u"tasks_log.tmp"_s).isSymLink());
     QCOMPARE(boxes->shown.size(), 1);
-}
-
-void TestHostileFolders::one_log_reached_by_two_paths_is_locked() {
-    write_file(outside->filePath(u"tasks_log.tmp"_s), STOPPED_LINE);
-    QVERIFY(QFile::link(outside->filePath(u"tasks_log.tmp"_s), u"tasks_log.tmp"_s));
-    QVERIFY(QDir::setCurrent(outside->path()));
-    QWidget first_root;
-    TaskLogger first(&first_root);
-    QVERIFY(QDir::setCurrent(folder->path()));
-
-    QWidget second_root;
-    try {
-        TaskLogger second(&second_root);
-        QFAIL("a second copy opened the same log through a link");
-    } catch (const StartupError& refusal) {
-        QVERIFY(refusal.message().startsWith(u"Pensumo ist in diesem Ordner bereits geöffnet."_s));
-    }
-    QVERIFY(!QFileInfo::exists(u"tasks_log.tmp.lock"_s));
 }
 
 void TestHostileFolders::failed_save_at_close_can_keep_the_window() {

@@ -34,8 +34,8 @@ private slots:
 
     void tab_walks_the_controls_in_order();
     void space_presses_the_focused_button();
-    void focus_is_marked_data();
-    void focus_is_marked();
+    void controls_are_drawn_for_their_state_data();
+    void controls_are_drawn_for_their_state();
     void controls_have_german_accessible_names_data();
     void controls_have_german_accessible_names();
     void status_change_is_announced();
@@ -82,47 +82,75 @@ void TestKeyboardAccess::space_presses_the_focused_button() {
     QVERIFY(boxes->shown.isEmpty());
 }
 
-void TestKeyboardAccess::focus_is_marked_data() {
+void TestKeyboardAccess::controls_are_drawn_for_their_state_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("pointer_over");
+    QTest::addColumn<bool>("held_down");
     QTest::addColumn<int>("mark_width");
     QTest::addColumn<QColor>("edge");
-    QTest::addColumn<QColor>("marked_edge");
     QTest::addColumn<QColor>("inside");
-    const QColor white(Qt::white);
-    QTest::newRow("entry field") << u"input_text"_s << 1 << QColor(BORDER_COLOR)
-                                 << QColor(PRIMARY_COLOR) << white;
-    QTest::newRow("table") << u"tree"_s << 1 << QColor(BORDER_COLOR) << QColor(PRIMARY_COLOR)
-                           << white;
-    QTest::newRow("button") << u"start_button"_s << 2 << QColor(PRIMARY_COLOR)
-                            << QColor(SECONDARY_COLOR) << QColor(PRIMARY_COLOR);
-    QTest::newRow("accent button") << u"delete_button"_s << 2 << QColor(ACCENT_COLOR)
-                                   << QColor(SECONDARY_COLOR) << QColor(ACCENT_COLOR);
+    const QColor white(Qt::white), border(BORDER_COLOR), primary(PRIMARY_COLOR);
+    const QColor secondary(SECONDARY_COLOR), accent(ACCENT_COLOR);
+    const QColor accent_active(ACCENT_ACTIVE_COLOR);
+    QTest::newRow("entry field") << u"input_text"_s << false << false << false << 1 << border
+                                 << white;
+    QTest::newRow("entry field, focused")
+        << u"input_text"_s << true << false << false << 1 << primary << white;
+    QTest::newRow("table") << u"tree"_s << false << false << false << 1 << border << white;
+    QTest::newRow("table, focused") << u"tree"_s << true << false << false << 1 << primary << white;
+    QTest::newRow("button") << u"start_button"_s << false << false << false << 2 << primary
+                            << primary;
+    QTest::newRow("button, focused")
+        << u"start_button"_s << true << false << false << 2 << secondary << primary;
+    QTest::newRow("button, pointer over")
+        << u"start_button"_s << false << true << false << 2 << secondary << secondary;
+    QTest::newRow("button, pointer over, focused")
+        << u"start_button"_s << true << true << false << 2 << white << secondary;
+    QTest::newRow("accent button")
+        << u"delete_button"_s << false << false << false << 2 << accent << accent;
+    QTest::newRow("accent button, focused")
+        << u"delete_button"_s << true << false << false << 2 << secondary << accent;
+    QTest::newRow("accent button, pointer over")
+        << u"clear_button"_s << false << true << false << 2 << accent_active << accent_active;
+    QTest::newRow("accent button, held by Space")
+        << u"stop_button"_s << true << false << true << 2 << white << accent_active;
 }
 
-// The edge of a control changes colour with focus, all around and only as
-// wide as the mark; what lies inside stays as it was.
-void TestKeyboardAccess::focus_is_marked() {
+// Focus changes a control's edge, all around and only as wide as the mark.
+// A button's face darkens under the pointer and while held down; a focused
+// button's edge then turns white, so it still stands out against the face.
+void TestKeyboardAccess::controls_are_drawn_for_their_state() {
     QFETCH(QString, name);
+    QFETCH(bool, focused);
+    QFETCH(bool, pointer_over);
+    QFETCH(bool, held_down);
     QFETCH(int, mark_width);
     QFETCH(QColor, edge);
-    QFETCH(QColor, marked_edge);
     QFETCH(QColor, inside);
     QWidget* control = widget(qPrintable(name));
     widget(name == u"input_text"_s ? "stop_button" : "input_text")->setFocus(Qt::TabFocusReason);
-    for (const bool focused : {false, true}) {
-        if (focused)
-            control->setFocus(Qt::TabFocusReason);
-        QCOMPARE(control->hasFocus(), focused);
-        const QImage image = control->grab().toImage();
-        const int right = image.width() - 1;
-        const int bottom = image.height() - 1;
-        const int middle = image.height() / 2;
-        const QColor expected = focused ? marked_edge : edge;
-        for (const QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom),
-                                    QPoint(right, bottom), QPoint(mark_width - 1, middle)})
-            QCOMPARE(image.pixelColor(corner), expected);
-        QCOMPARE(image.pixelColor(mark_width, middle), inside);
-    }
+    if (focused)
+        control->setFocus(Qt::TabFocusReason);
+    QCOMPARE(control->hasFocus(), focused);
+    // The pointer may rest where an earlier test left it; only moving onto
+    // the control makes it count as over it.
+    QTest::mouseMove(widget("status_label"));
+    if (pointer_over)
+        QTest::mouseMove(control);
+    if (held_down)
+        QTest::keyPress(control, Qt::Key_Space);
+
+    const QImage image = control->grab().toImage();
+    if (held_down)
+        QTest::keyRelease(control, Qt::Key_Space);
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    const int middle = image.height() / 2;
+    for (const QPoint point : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom),
+                               QPoint(right, bottom), QPoint(mark_width - 1, middle)})
+        QCOMPARE(image.pixelColor(point), edge);
+    QCOMPARE(image.pixelColor(mark_width, middle), inside);
 }
 
 void TestKeyboardAccess::controls_have_german_accessible_names_data() {

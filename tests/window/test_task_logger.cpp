@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logfile/file_deletion.h"
 #include "test_files.h"
-#include "window/styles.h"
 #include "window/translations.h"
 #include "window/window_fixture.h"
 
@@ -148,8 +147,6 @@ private slots:
     void removed_folder_stops_start_up();
     void question_buttons_are_german();
     void message_boxes_keep_the_usual_look();
-    void buttons_answer_pointer_and_keys_data();
-    void buttons_answer_pointer_and_keys();
     void delete_takes_top_most_selected_data();
     void delete_takes_top_most_selected();
     void deleting_running_task_frees_the_slot();
@@ -160,7 +157,6 @@ private slots:
     void restart_after_clear_all_shows_empty_log();
     void load_shows_what_was_read_data();
     void load_shows_what_was_read();
-    void first_save_after_partial_load_keeps_the_copy();
     void outside_change_is_shown_when_saving_data();
     void outside_change_is_shown_when_saving();
     void only_the_later_running_line_can_be_stopped();
@@ -168,16 +164,16 @@ private slots:
     void long_log_shows_newest_rows_until_painted();
     void operations_act_on_the_whole_long_log_data();
     void operations_act_on_the_whole_long_log();
-    void failed_save_keeps_file_and_table_data();
-    void failed_save_keeps_file_and_table();
-    void second_copy_in_folder_is_refused();
-    void lock_of_killed_copy_does_not_block();
+    void second_copy_waits_for_the_lock_data();
+    void second_copy_waits_for_the_lock();
 
 private:
     void open_prepared_window() {
         write_file(u"tasks_log.tmp"_s, log_of({0, 1, 2, 3}));
         open_window();
     }
+    void leave_lock_of_killed_copy();
+    QStringList add_pictures_one_refused();
     void click_button(const char* name) {
         QTest::mouseClick(widget<QPushButton>(name), Qt::LeftButton);
     }
@@ -431,58 +427,6 @@ void TestTaskLogger::message_boxes_keep_the_usual_look() {
     QCOMPARE(over_window.grab().toImage(), alone.grab().toImage());
 }
 
-void TestTaskLogger::buttons_answer_pointer_and_keys_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("focused");
-    QTest::addColumn<bool>("pointer_over");
-    QTest::addColumn<bool>("held_down");
-    QTest::addColumn<QColor>("face");
-    QTest::addColumn<QColor>("edge");
-    const QColor primary(PRIMARY_COLOR), secondary(SECONDARY_COLOR), white(Qt::white);
-    const QColor accent(ACCENT_COLOR), accent_active(ACCENT_ACTIVE_COLOR);
-    QTest::newRow("at rest") << u"start_button"_s << false << false << false << primary << primary;
-    QTest::newRow("pointer over") << u"start_button"_s << false << true << false << secondary
-                                  << secondary;
-    QTest::newRow("pointer over focused")
-        << u"start_button"_s << true << true << false << secondary << white;
-    QTest::newRow("accent, pointer over")
-        << u"clear_button"_s << false << true << false << accent_active << accent_active;
-    QTest::newRow("accent, held by Space")
-        << u"stop_button"_s << true << false << true << accent_active << white;
-}
-
-// The face darkens under the pointer and while held down; a focused button's
-// edge then turns white, so it still stands out against the darker face.
-void TestTaskLogger::buttons_answer_pointer_and_keys() {
-    QFETCH(QString, name);
-    QFETCH(bool, focused);
-    QFETCH(bool, pointer_over);
-    QFETCH(bool, held_down);
-    QFETCH(QColor, face);
-    QFETCH(QColor, edge);
-    open_window();
-    root->show();
-    QVERIFY(QTest::qWaitForWindowActive(root.get()));
-    auto* button = widget<QPushButton>(qPrintable(name));
-    if (focused)
-        button->setFocus(Qt::TabFocusReason);
-    // The pointer may rest where an earlier test left it; only moving onto
-    // the button makes it count as over it.
-    QTest::mouseMove(widget("status_label"));
-    if (pointer_over)
-        QTest::mouseMove(button);
-    if (held_down)
-        QTest::keyPress(button, Qt::Key_Space);
-
-    const QImage image = button->grab().toImage();
-    const int middle = image.height() / 2;
-    QCOMPARE(image.pixelColor(0, middle), edge);
-    QCOMPARE(image.pixelColor(image.width() - 1, 0), edge);
-    QCOMPARE(image.pixelColor(4, middle), face);
-    if (held_down)
-        QTest::keyRelease(button, Qt::Key_Space);
-}
-
 void TestTaskLogger::delete_takes_top_most_selected_data() {
     QTest::addColumn<bool>("with_log");
     QTest::addColumn<QList<int>>("clicked_rows");
@@ -575,6 +519,24 @@ void TestTaskLogger::deleting_running_task_frees_the_slot() {
              log_of({0, 1, 2}) + "2026-12-14|09:15:02|||Neuer Task|No Image|Running\n");
 }
 
+// Which names in the picture folder go is test_file_deletion's matter; here
+// the window shows what happened, with one picture that cannot be deleted.
+QStringList TestTaskLogger::add_pictures_one_refused() {
+    QDir().mkpath(u"task_images"_s);
+    const QStringList pictures{u"bild 1.png"_s, u"Übersicht.jpg"_s, u"gesperrt.png"_s};
+    for (const QString& name : pictures)
+        write_file(u"task_images/"_s + name, "Bild");
+    // Refused even for root, as an immutable file would be.
+    FileRemover::set_remove([](int folder, const std::filesystem::path& name) {
+        if (name == "gesperrt.png")
+            return std::make_error_code(std::errc::operation_not_permitted);
+        return ::unlinkat(folder, name.c_str(), 0) == 0
+                   ? std::error_code()
+                   : std::error_code(errno, std::generic_category());
+    });
+    return pictures;
+}
+
 void TestTaskLogger::clear_all_empties_log_and_pictures_data() {
     QTest::addColumn<bool>("with_log");
     QTest::addColumn<bool>("answer");
@@ -587,30 +549,10 @@ void TestTaskLogger::clear_all_empties_log_and_pictures() {
     QFETCH(bool, with_log);
     QFETCH(bool, answer);
 
-    const QString outside = QDir::current().absoluteFilePath(u"draussen.txt"_s);
-    const QString outside_folder = QDir::current().absoluteFilePath(u"draussen"_s);
-    write_file(outside, "Ziel der Verknüpfung");
-    QVERIFY(QDir().mkpath(u"draussen/tief"_s));
-    write_file(u"draussen/drin.txt"_s, "im verknüpften Ordner");
-    QVERIFY(QDir().mkpath(u"task_images/alt"_s));
-    write_file(u"task_images/alt/früher.png"_s, "alt");
-    const QStringList pictures{u"bild 1.png"_s, u"Übersicht.jpg"_s, u"gesperrt.png"_s};
-    for (const QString& name : pictures)
-        write_file(u"task_images/"_s + name, "Bild");
-    QVERIFY(QFile::link(outside, u"task_images/zur Datei"_s));
-    QVERIFY(QFile::link(outside_folder, u"task_images/zum Ordner"_s));
-    QVERIFY(QFile::link(u"fehlt.png"_s, u"task_images/ins Leere"_s));
+    const QStringList pictures = add_pictures_one_refused();
     write_file(u"tasks_log.tmp.bak-20261213-180000"_s, log_of({0}));
     if (with_log)
         write_file(u"tasks_log.tmp"_s, log_of({0, 1, 2, 3}));
-    // Refused even for root, as an immutable file would be.
-    FileRemover::set_remove([](int folder, const std::filesystem::path& name) {
-        if (name == "gesperrt.png")
-            return std::make_error_code(std::errc::operation_not_permitted);
-        return ::unlinkat(folder, name.c_str(), 0) == 0
-                   ? std::error_code()
-                   : std::error_code(errno, std::generic_category());
-    });
     open_window();
     auto* tree = widget<QTableView>("tree");
     const QString status_before = widget<QLabel>("status_label")->text();
@@ -623,14 +565,12 @@ void TestTaskLogger::clear_all_empties_log_and_pictures() {
     QCOMPARE(boxes->shown.size(), answer ? 2 : 1);
     QCOMPARE(boxes->shown.at(0).title, u"Bestätigen"_s);
     QCOMPARE(boxes->shown.at(0).text, u"Wirklich alle Einträge löschen?"_s);
-    const QDir::Filters everything =
-        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
-    const QStringList picture_folder = QDir(u"task_images"_s).entryList(everything, QDir::Name);
+    const QStringList picture_folder = folder_entries(u"task_images"_s);
     if (!answer) {
         QCOMPARE(table_texts(tree), prepared_texts({0, 1, 2, 3}));
         QCOMPARE(logger->running_task().row(), 3);
         QCOMPARE(file_bytes(u"tasks_log.tmp"_s), log_of({0, 1, 2, 3}));
-        QCOMPARE(picture_folder.size(), 7);
+        QCOMPARE(picture_folder.size(), pictures.size());
         QCOMPARE(printed, QByteArray());
         QCOMPARE(widget<QLabel>("status_label")->text(), status_before);
         return;
@@ -641,12 +581,7 @@ void TestTaskLogger::clear_all_empties_log_and_pictures() {
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261213-180000"_s), log_of({0}));
     // The running program's own lock stays.
     QVERIFY(QFileInfo::exists(u"tasks_log.tmp.lock"_s));
-    QCOMPARE(picture_folder,
-             (QStringList{u"alt"_s, u"gesperrt.png"_s, u"ins Leere"_s, u"zum Ordner"_s}));
-    QCOMPARE(file_bytes(u"task_images/alt/früher.png"_s), "alt");
-    QCOMPARE(file_bytes(outside), "Ziel der Verknüpfung");
-    QCOMPARE(file_bytes(u"task_images/zum Ordner/drin.txt"_s), "im verknüpften Ordner");
-    QVERIFY(QFileInfo(u"draussen/tief"_s).isDir());
+    QCOMPARE(picture_folder, QStringList{u"gesperrt.png"_s});
     const QString reason =
         QString::fromLocal8Bit(std::make_error_code(std::errc::operation_not_permitted).message());
     QCOMPARE(QString::fromUtf8(printed),
@@ -660,38 +595,45 @@ void TestTaskLogger::clear_all_empties_log_and_pictures() {
              u"Einträge gelöscht, Bilder nicht alle gelöscht"_s);
 }
 
+namespace {
+enum class ClearBreakage { LogUndeletable, PictureFolderRemoved, PictureFolderIsFile };
+enum class Operation { Stop, Start, Closing };
+} // namespace
+Q_DECLARE_METATYPE(ClearBreakage)
+Q_DECLARE_METATYPE(Operation)
+
 void TestTaskLogger::clear_all_stops_at_failure_data() {
-    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<ClearBreakage>("breakage");
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("entries_deleted");
     QTest::newRow("log file cannot be deleted")
-        << u"log cannot be deleted"_s << u"Logdatei nicht gelöscht: "_s
+        << ClearBreakage::LogUndeletable << u"Logdatei nicht gelöscht: "_s
         << u"Die Logdatei „tasks_log.tmp“ ließ sich nicht löschen: "_s << false;
     QTest::newRow("picture folder removed")
-        << u"picture folder removed"_s << u"Bilderordner nicht geleert: "_s
+        << ClearBreakage::PictureFolderRemoved << u"Bilderordner nicht geleert: "_s
         << u"Die Einträge sind gelöscht, die Bilder in „task_images“ aber nicht alle."_s << true;
     QTest::newRow("picture folder is a file")
-        << u"picture folder is a file"_s << u"Bilderordner nicht geleert: "_s
+        << ClearBreakage::PictureFolderIsFile << u"Bilderordner nicht geleert: "_s
         << u"Die Einträge sind gelöscht, die Bilder in „task_images“ aber nicht alle."_s << true;
 }
 
 void TestTaskLogger::clear_all_stops_at_failure() {
-    QFETCH(QString, breakage);
+    QFETCH(ClearBreakage, breakage);
     QFETCH(QString, report);
     QFETCH(QString, message);
     QFETCH(bool, entries_deleted);
 
     open_prepared_window();
     write_file(u"task_images/bild.png"_s, "Bild");
-    if (breakage == u"log cannot be deleted") {
+    if (breakage == ClearBreakage::LogUndeletable) {
         // As a read-only folder would, also for root.
         FileRemover::set_remove([](int, const std::filesystem::path&) {
             return std::make_error_code(std::errc::read_only_file_system);
         });
     } else {
         QVERIFY(QDir(u"task_images"_s).removeRecursively());
-        if (breakage == u"picture folder is a file")
+        if (breakage == ClearBreakage::PictureFolderIsFile)
             write_file(u"task_images"_s, "kein Ordner");
     }
     const QString status_before = widget<QLabel>("status_label")->text();
@@ -789,24 +731,16 @@ void TestTaskLogger::load_shows_what_was_read() {
     if (backup)
         QCOMPARE(file_bytes(copies.at(0)), file);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), file);
-}
 
-void TestTaskLogger::first_save_after_partial_load_keeps_the_copy() {
-    const QByteArray file = "kein Eintrag\n" + STOPPED_LINE + "\n";
-    write_file(u"tasks_log.tmp"_s, file);
-    write_file(u"tasks_log.tmp.bak-20261214-091502"_s, "ältere Kopie");
-    open_window();
-    type_text(widget<QLineEdit>("input_text"), u"Neuer Task"_s);
-    QTest::keyClick(widget<QLineEdit>("input_text"), Qt::Key_Return);
+    // The save at closing writes the table and makes no further copy.
     root->show();
-    root->close();
-
-    QVERIFY(boxes->shown.isEmpty());
+    QVERIFY(root->close());
+    QCOMPARE(boxes->shown.size(), error_box.isEmpty() ? 0 : 1);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s),
-             STOPPED_LINE + "\n2026-12-14|09:15:02|||Neuer Task|No Image|Running\n");
-    QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), "ältere Kopie"_ba);
-    QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502-2"_s), file);
-    QCOMPARE(QDir::current().entryList({u"tasks_log.tmp.bak-*"_s}).size(), 2);
+             rows.isEmpty() ? QByteArray() : rows.join('\n') + '\n');
+    QCOMPARE(QDir::current().entryList({u"tasks_log.tmp.bak-*"_s}), copies);
+    if (backup)
+        QCOMPARE(file_bytes(copies.at(0)), file);
 }
 
 void TestTaskLogger::outside_change_is_shown_when_saving_data() {
@@ -889,16 +823,16 @@ void TestTaskLogger::long_log_shows_newest_rows_until_painted() {
 }
 
 void TestTaskLogger::operations_act_on_the_whole_long_log_data() {
-    QTest::addColumn<QString>("operation");
-    QTest::newRow("Stop") << u"Stop"_s;
-    QTest::newRow("Start") << u"Start"_s;
-    QTest::newRow("closing") << u"closing"_s;
+    QTest::addColumn<Operation>("operation");
+    QTest::newRow("Stop") << Operation::Stop;
+    QTest::newRow("Start") << Operation::Start;
+    QTest::newRow("closing") << Operation::Closing;
 }
 
 // Before the first paint the table holds only the newest rows; an operation
 // then must neither miss the running task above them nor save them alone.
 void TestTaskLogger::operations_act_on_the_whole_long_log() {
-    QFETCH(QString, operation);
+    QFETCH(Operation, operation);
     const QByteArray log = long_log(RUNNING_LINE);
     write_file(u"tasks_log.tmp"_s, log);
     open_window();
@@ -906,11 +840,11 @@ void TestTaskLogger::operations_act_on_the_whole_long_log() {
     QVERIFY(tree->model()->rowCount() < 3000);
 
     QByteArray expected = log;
-    if (operation == u"Stop") {
+    if (operation == Operation::Stop) {
         QTest::mouseClick(widget<QPushButton>("stop_button"), Qt::LeftButton);
         QCOMPARE(row_values(tree, 0).at(6), u"Stopped"_s);
         expected = row_values(tree, 0).join(u'|').toUtf8() + log.sliced(log.indexOf('\n'));
-    } else if (operation == u"Start") {
+    } else if (operation == Operation::Start) {
         type_text(widget<QLineEdit>("input_text"), u"Neu"_s);
         QTest::keyClick(widget<QLineEdit>("input_text"), Qt::Key_Return);
         QCOMPARE(boxes->shown.size(), 1);
@@ -923,77 +857,69 @@ void TestTaskLogger::operations_act_on_the_whole_long_log() {
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), expected);
 }
 
-void TestTaskLogger::failed_save_keeps_file_and_table_data() {
-    // Both fail for root too, unlike missing permissions.
-    QTest::addColumn<bool>("log_is_directory");
-    QTest::newRow("log name is a directory") << true;
-    QTest::newRow("working folder removed") << false;
+namespace {
+// Who holds the log's lock when a second copy starts.
+enum class Holder { WindowHere, WindowThroughLink, KilledProcess };
+} // namespace
+Q_DECLARE_METATYPE(Holder)
+
+void TestTaskLogger::leave_lock_of_killed_copy() {
+    QProcess process;
+    process.start(QStringLiteral(LOG_FILE_HELPER), {u"hold-lock"_s, QDir::currentPath()});
+    QVERIFY(process.waitForReadyRead(10000));
+    process.kill();
+    QVERIFY(process.waitForFinished(10000));
+    QVERIFY(QFileInfo::exists(u"tasks_log.tmp.lock"_s));
 }
 
-void TestTaskLogger::failed_save_keeps_file_and_table() {
-    QFETCH(bool, log_is_directory);
-    if (log_is_directory) {
-        QVERIFY(QDir::current().mkdir(u"tasks_log.tmp"_s));
-        write_file(u"tasks_log.tmp/inside"_s, STOPPED_LINE);
-    }
-    open_window();
-    if (log_is_directory) {
-        QCOMPARE(boxes->shown.size(), 1);
-        QVERIFY(boxes->shown.at(0).text.startsWith(u"Laden fehlgeschlagen: "_s));
-        QCOMPARE(widget<QLabel>("status_label")->text(), u"Fehler beim Laden"_s);
-        QVERIFY(QDir::current().entryList({u"tasks_log.tmp.bak-*"_s}).isEmpty());
-        boxes->shown.clear();
-    } else {
-        QVERIFY(QDir(folder->path()).removeRecursively());
-    }
-    const QStringList entries_before = folder_entries();
-
-    type_text(widget<QLineEdit>("input_text"), u"Angebot"_s);
-    QTest::keyClick(widget<QLineEdit>("input_text"), Qt::Key_Return);
-
-    QCOMPARE(boxes->shown.size(), 1);
-    QCOMPARE(boxes->shown.at(0).title, u"Fehler"_s);
-    QVERIFY2(boxes->shown.at(0).text.startsWith(u"Temporäre Speicherung fehlgeschlagen: "_s),
-             qPrintable(boxes->shown.at(0).text));
-    QCOMPARE(row_values(widget<QTableView>("tree"), 0).at(4), u"Angebot"_s);
-    QCOMPARE(logger->running_task().row(), 0);
-    QCOMPARE(widget<QLabel>("status_label")->text(), u"Task gestartet: Angebot"_s);
-    QCOMPARE(folder_entries(), entries_before);
-    if (log_is_directory)
-        QCOMPARE(file_bytes(u"tasks_log.tmp/inside"_s), STOPPED_LINE);
+void TestTaskLogger::second_copy_waits_for_the_lock_data() {
+    QTest::addColumn<Holder>("holder");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("window in the same folder") << Holder::WindowHere << true;
+    QTest::newRow("window on the same log through a link from another folder")
+        << Holder::WindowThroughLink << true;
+    QTest::newRow("killed copy") << Holder::KilledProcess << false;
 }
 
-void TestTaskLogger::second_copy_in_folder_is_refused() {
+// A refused copy changes nothing on disk, not even a copy of a partly read
+// log; the lock of a copy that was killed blocks nobody.
+void TestTaskLogger::second_copy_waits_for_the_lock() {
+    QFETCH(Holder, holder);
+    QFETCH(bool, refused);
     write_file(u"tasks_log.tmp"_s, STOPPED_LINE + "\nkaputt\n");
-    open_window();
+    QTemporaryDir beside;
+    QVERIFY(beside.isValid());
+    if (holder == Holder::KilledProcess)
+        leave_lock_of_killed_copy();
+    else
+        open_window();
     const QStringList entries = folder_entries();
     const QByteArray log = file_bytes(u"tasks_log.tmp"_s);
+    if (holder == Holder::WindowThroughLink) {
+        QVERIFY(
+            QFile::link(folder->filePath(u"tasks_log.tmp"_s), beside.filePath(u"tasks_log.tmp"_s)));
+        QVERIFY(QDir::setCurrent(beside.path()));
+    }
 
     QWidget second_root;
     try {
         TaskLogger second(&second_root);
-        QFAIL("a second copy started in the same folder");
+        QVERIFY2(!refused, "a second copy opened a log that another one holds");
+        QCOMPARE(second_root.findChild<QTableView*>(u"tree"_s)->model()->rowCount(), 1);
+        QVERIFY(boxes->shown.isEmpty());
     } catch (const StartupError& refusal) {
+        QVERIFY(refused);
         QCOMPARE(refusal.message(),
                  u"Pensumo ist in diesem Ordner bereits geöffnet. Bitte das offene Fenster "_s
                  u"verwenden."_s);
     }
+    QCOMPARE(folder_entries(beside.path()),
+             holder == Holder::WindowThroughLink ? QStringList{u"tasks_log.tmp"_s} : QStringList());
+    QVERIFY(QDir::setCurrent(folder->path()));
+    if (!refused)
+        return;
     QCOMPARE(folder_entries(), entries);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), log);
-    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 1);
-}
-
-void TestTaskLogger::lock_of_killed_copy_does_not_block() {
-    write_file(u"tasks_log.tmp"_s, STOPPED_LINE + "\n");
-    QProcess holder;
-    holder.start(QStringLiteral(LOG_FILE_HELPER), {u"hold-lock"_s, QDir::currentPath()});
-    QVERIFY(holder.waitForReadyRead(10000));
-    holder.kill();
-    QVERIFY(holder.waitForFinished(10000));
-    QVERIFY(QFileInfo::exists(u"tasks_log.tmp.lock"_s));
-
-    open_window();
-    QCOMPARE(widget<QLabel>("status_label")->text(), u"Gespeicherte Tasks geladen"_s);
     QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 1);
 }
 

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window shows when system calls fail on purpose (see
-// fault_injection.h), and that it keeps the table and the file as they were.
+// fault_injection.h) or its folder breaks, and that it keeps the table and the
+// file as they were.
 #include "fault_injection.h"
 #include "test_files.h"
 #include "window/window_fixture.h"
 
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +20,25 @@ namespace {
 const QByteArray OLD_LOG = "2026-12-13|08:00:00|08:30:00|0:30:00|Größe ändern|No Image|Stopped\n";
 const QByteArray NEW_LOG = OLD_LOG + "2026-12-14|09:15:02|||Angebot|No Image|Running\n";
 
+// What makes the save fail: a system call, or what became of the log's name
+// or its folder. The last two fail for root too, unlike missing permissions.
+enum class Breakage { SystemCall, LogIsFolder, FolderRemoved };
+
+// Every file under the working folder with its bytes, folders as names alone.
+QMap<QString, QByteArray> folder_contents() {
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(u"."_s, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        contents.insert(entry.filePath(), entry.isFile() ? file_bytes(entry.filePath()) : "");
+    }
+    return contents;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Breakage)
 
 class TestWindowFaults : public QObject, private WindowFixture {
     Q_OBJECT
@@ -34,6 +55,9 @@ private slots:
     void failed_read_of_a_long_log_is_shown_at_once();
     void failed_sync_of_clear_all_is_shown_data();
     void failed_sync_of_clear_all_is_shown();
+
+private:
+    void break_folder_for_save(Breakage breakage);
 };
 
 void TestWindowFaults::initTestCase() {
@@ -41,37 +65,85 @@ void TestWindowFaults::initTestCase() {
 }
 
 void TestWindowFaults::failed_save_keeps_file_and_table_data() {
-    add_save_faults();
+    QTest::addColumn<Breakage>("breakage");
+    QTest::addColumn<QByteArray>("fail_point");
+    QTest::addColumn<int>("error_number");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("replaced");
+    for (const SaveFault& fault : save_faults())
+        QTest::newRow(fault.row) << Breakage::SystemCall << fault.fail_point << fault.error_number
+                                 << qt_error_string(fault.error_number) << fault.replaced;
+    QTest::newRow("log name is a folder")
+        << Breakage::LogIsFolder << QByteArray() << 0
+        << u"„tasks_log.tmp“ ist keine gewöhnliche Datei, sondern ein Ordner"_s << false;
+    QTest::newRow("working folder removed")
+        << Breakage::FolderRemoved << QByteArray() << 0 << qt_error_string(ENOENT) << false;
 }
 
 void TestWindowFaults::failed_save_keeps_file_and_table() {
+    QFETCH(Breakage, breakage);
     QFETCH(QByteArray, fail_point);
     QFETCH(int, error_number);
+    QFETCH(QString, reason);
     QFETCH(bool, replaced);
-    write_file(u"tasks_log.tmp"_s, OLD_LOG);
-    open_window();
+    break_folder_for_save(breakage);
+    if (QTest::currentTestFailed())
+        return;
+    QMap<QString, QByteArray> contents = folder_contents();
     auto* input = widget<QLineEdit>("input_text");
     input->setText(u"Angebot"_s);
 
     {
-        InjectedFault fault(fail_point, error_number);
+        std::optional<InjectedFault> fault;
+        if (breakage == Breakage::SystemCall)
+            fault.emplace(fail_point, error_number);
         QTest::keyClick(input, Qt::Key_Return);
     }
     QCOMPARE(boxes->shown.size(), 1);
     QCOMPARE(boxes->shown.at(0).title, u"Fehler"_s);
     QVERIFY2(boxes->shown.at(0).text.startsWith(u"Temporäre Speicherung fehlgeschlagen: "_s),
              qPrintable(boxes->shown.at(0).text));
-    QVERIFY(boxes->shown.at(0).text.contains(qt_error_string(error_number)));
-    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), replaced ? NEW_LOG : OLD_LOG);
+    QVERIFY2(boxes->shown.at(0).text.contains(reason), qPrintable(boxes->shown.at(0).text));
+    if (replaced)
+        contents[u"./tasks_log.tmp"_s] = NEW_LOG;
+    QCOMPARE(folder_contents(), contents);
     const auto* table = widget<QTableView>("tree")->model();
-    QCOMPARE(table->rowCount(), 2);
-    QCOMPARE(table->index(1, 4).data().toString(), u"Angebot"_s);
-    QCOMPARE(logger->running_task().row(), 1);
+    const int row = table->rowCount() - 1;
+    QCOMPARE(table->index(row, 4).data().toString(), u"Angebot"_s);
+    QCOMPARE(logger->running_task().row(), row);
+    QCOMPARE(widget<QLabel>("status_label")->text(), u"Task gestartet: Angebot"_s);
 
     // The next save without a fault writes everything that was kept.
+    if (breakage != Breakage::SystemCall)
+        return;
     logger->save_temp_entries();
     QCOMPARE(boxes->shown.size(), 1);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), NEW_LOG);
+}
+
+// Opens the window on a folder whose next save fails for `breakage`.
+void TestWindowFaults::break_folder_for_save(Breakage breakage) {
+    switch (breakage) {
+    case Breakage::SystemCall:
+        write_file(u"tasks_log.tmp"_s, OLD_LOG);
+        open_window();
+        break;
+    case Breakage::LogIsFolder:
+        QVERIFY(QDir::current().mkdir(u"tasks_log.tmp"_s));
+        write_file(u"tasks_log.tmp/inside"_s, OLD_LOG);
+        open_window();
+        QCOMPARE(boxes->shown.size(), 1);
+        QVERIFY(boxes->shown.at(0).text.startsWith(u"Laden fehlgeschlagen: "_s));
+        QCOMPARE(widget<QLabel>("status_label")->text(), u"Fehler beim Laden"_s);
+        QVERIFY(QDir::current().entryList({u"tasks_log.tmp.bak-*"_s}).isEmpty());
+        boxes->shown.clear();
+        break;
+    case Breakage::FolderRemoved:
+        write_file(u"tasks_log.tmp"_s, OLD_LOG);
+        open_window();
+        QVERIFY(QDir(folder->path()).removeRecursively());
+        break;
+    }
 }
 
 void TestWindowFaults::missing_backup_is_shown_and_blocks_the_save() {
