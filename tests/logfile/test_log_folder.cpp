@@ -230,25 +230,12 @@ void TestLogFolder::folder_opens_without_a_thread_of_its_own() {
     write_file(u"tasks_log.tmp"_s, STOPPED_LINE + STOPPED_LINE);
     // The child may no longer be root.
     QCOMPARE(::chmod(".", 0777), 0);
-    enum Exit { Opened = 0, NotRefused = 1, NotReady = 2, NotLoaded = 3, Thrown = 4 };
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        if (!refuse_new_threads())
-            ::_exit(NotRefused);
-        try {
-            OpenedFolder opened = open_log_folder().get();
-            if (!opened.outcome.ready())
-                ::_exit(NotReady);
-            ::_exit(opened.first_rows.loaded.log.parsed.rows.size() == 2 ? Opened : NotLoaded);
-        } catch (...) {
-            ::_exit(Thrown);
-        }
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), int(Opened));
+    QCOMPARE(without_threads([] {
+                 OpenedFolder opened = open_log_folder().get();
+                 return opened.outcome.ready() &&
+                        opened.first_rows.loaded.log.parsed.rows.size() == 2;
+             }),
+             QString());
 }
 
 namespace {

@@ -217,23 +217,9 @@ void TestLineFormat::reading_in_parts_without_a_second_thread() {
                                 .repeated(50) +
                             "2026-12-14|10:05:10|||Rückruf|No Image|Running\n";
     const QStringList whole = reading(file, parse_log_split(file, file.size()));
-    enum Exit { Same = 0, Different = 1, NotRefused = 2, Thrown = 3 };
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        if (!refuse_new_threads())
-            ::_exit(NotRefused);
-        try {
-            const ParsedLog in_parts = parse_log_split(file, file.size() / 2);
-            ::_exit(reading(file, in_parts) == whole ? Same : Different);
-        } catch (...) {
-            ::_exit(Thrown);
-        }
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), int(Same));
+    QCOMPARE(without_threads(
+                 [&] { return reading(file, parse_log_split(file, file.size() / 2)) == whole; }),
+             QString());
 }
 
 QTEST_GUILESS_MAIN(TestLineFormat)
