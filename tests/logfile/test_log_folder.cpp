@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 using namespace Qt::StringLiterals;
 

@@ -5,7 +5,6 @@
 
 #include <QStringDecoder>
 #include <QTest>
-#include <sys/wait.h>
 
 class TestLineFormat : public QObject {
     Q_OBJECT
