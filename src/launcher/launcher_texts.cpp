@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher_texts.h"
 
+#include "logfile/reason_text.h"
+
 #include <QFile>
 
 namespace launcher_texts {
@@ -9,11 +11,6 @@ namespace {
 
 QString shown(const std::filesystem::path& path) {
     return QFile::decodeName(path.c_str());
-}
-
-// The system's reasons come without a full stop.
-QString sentence(const QString& text) {
-    return text.endsWith(u'.') ? text : text + u'.';
 }
 
 const QString CANNOT_START = QStringLiteral("Pensumo kann nicht starten: ");
@@ -52,17 +49,17 @@ QString folder_not_made(const FolderFailure& failure) {
                               "Pensumo keinen Ordner an. Bitte HOME oder XDG_DATA_HOME prüfen.")
                    .arg(shown(failure.path));
     return CANNOT_START + QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden: %2")
-                              .arg(shown(failure.path), sentence(failure.reason));
+                              .arg(shown(failure.path), as_sentence(failure.reason));
 }
 
 QString folder_not_entered(const std::filesystem::path& folder, const QString& reason) {
     return CANNOT_START + QStringLiteral("In den Ordner „%1“ kann nicht gewechselt werden: %2")
-                              .arg(shown(folder), sentence(reason));
+                              .arg(shown(folder), as_sentence(reason));
 }
 
 QString not_started(const std::filesystem::path& program, const QString& reason) {
     return QStringLiteral("Das Programm „%1“ kann nicht gestartet werden: %2")
-        .arg(shown(program), sentence(reason));
+        .arg(shown(program), as_sentence(reason));
 }
 
 } // namespace launcher_texts

@@ -69,6 +69,8 @@ template <typename Path> struct Target {
     Path path;
     bool exists = false;
     std::optional<QString> refusal;
+    // Of a regular file, which its replacement keeps.
+    mode_t permissions = 0666;
 };
 using LogTarget = Target<QString>;
 
@@ -85,7 +87,7 @@ Target<std::filesystem::path> find_log_target(const std::filesystem::path& path)
     }
     if (!S_ISREG(status.st_mode))
         return {*target, true, not_a_file_reason(file_name_of(path), status.st_mode)};
-    return {*target, true, std::nullopt};
+    return {*target, true, std::nullopt, status.st_mode & 07777};
 }
 
 FileStamp stamp_of(const struct stat& status) {
@@ -96,7 +98,8 @@ FileStamp stamp_of(const struct stat& status) {
 // For the functions that write, which name files as Qt does.
 LogTarget find_log_target(const QString& path) {
     Target<std::filesystem::path> target = find_log_target(to_path(path));
-    return {QFile::decodeName(target.path.c_str()), target.exists, std::move(target.refusal)};
+    return {QFile::decodeName(target.path.c_str()), target.exists, std::move(target.refusal),
+            target.permissions};
 }
 
 QString too_large_reason(qint64 size) {
@@ -195,18 +198,22 @@ QString backup_file_name(const QString& log_path, const QDateTime& taken, int nu
     return name;
 }
 
-// Writes and syncs a new copy, whose folder then learns of it; a copy that
-// cannot be made whole is removed.
-std::optional<QString> fill_copy(int fd, QByteArrayView bytes, const QString& name) {
+// Fills a file just created as `name` and syncs it, or removes it. Gives the
+// stamp of the finished file, which is closed either way.
+std::optional<QString> fill_new_file(int fd, const QString& name, QByteArrayView bytes,
+                                     FileStamp* written = nullptr) {
     std::optional<QString> error = write_all(fd, bytes);
     if (!error)
         error = sync_file(fd);
+    struct stat status {};
+    if (!error && written && ::fstat(fd, &status) != 0)
+        error = qt_error_string(errno);
     if (::close(fd) != 0 && !error)
         error = qt_error_string(errno);
-    if (!error)
-        error = sync_folder(folder_of(name));
     if (error)
         ::unlink(to_path(name).c_str());
+    else if (written)
+        *written = stamp_of(status);
     return error;
 }
 
@@ -215,18 +222,15 @@ std::optional<QString> fill_copy(int fd, QByteArrayView bytes, const QString& na
 // its file by an absolute path, which a folder whose name is not UTF-8 does
 // not survive. Returns the open descriptor, or -1 with errno set.
 int create_replacement(const LogTarget& target, QString& name) {
-    struct stat status {};
-    const bool replacing = ::stat(to_path(target.path).c_str(), &status) == 0;
-    const mode_t permissions = replacing ? status.st_mode & 07777 : 0666;
     for (int attempt = 0; attempt < MAX_NAME_ATTEMPTS; ++attempt) {
         name = target.path + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8,
                                                        16, QLatin1Char('0'));
-        const int fd =
-            ::open(to_path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+        const int fd = ::open(to_path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              target.permissions);
         if (fd >= 0 || errno != EEXIST) {
             // The file creation mask may have taken bits the log has.
-            if (fd >= 0 && replacing)
-                ::fchmod(fd, permissions);
+            if (fd >= 0 && target.exists)
+                ::fchmod(fd, target.permissions);
             return fd;
         }
     }
@@ -320,24 +324,18 @@ std::optional<QString> write_log_file(const QString& path, QByteArrayView bytes,
     const int fd = create_replacement(target, temporary);
     if (fd < 0)
         return qt_error_string(errno);
-    std::optional<QString> error = write_all(fd, bytes);
-    if (!error)
-        error = sync_file(fd);
     // Taken from the new file itself, so that no other program's file, renamed
     // into place after this one, can pass for it.
-    struct stat status {};
-    if (!error && ::fstat(fd, &status) != 0)
-        error = qt_error_string(errno);
-    if (::close(fd) != 0 && !error)
-        error = qt_error_string(errno);
-    if (!error && ::rename(to_path(temporary).c_str(), to_path(target.path).c_str()) != 0)
-        error = qt_error_string(errno);
-    if (error) {
-        ::unlink(to_path(temporary).c_str());
+    FileStamp stamp;
+    if (std::optional<QString> error = fill_new_file(fd, temporary, bytes, &stamp))
         return error;
+    if (::rename(to_path(temporary).c_str(), to_path(target.path).c_str()) != 0) {
+        const int error = errno;
+        ::unlink(to_path(temporary).c_str());
+        return qt_error_string(error);
     }
     if (written)
-        *written = stamp_of(status);
+        *written = stamp;
     if (const std::optional<QString> error = sync_folder(folder_of(target.path)))
         return QStringLiteral("Die Datei ist ersetzt, ihr Ordner aber nicht sicher auf dem "
                               "Datenträger: ") +
@@ -361,8 +359,13 @@ BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now) {
             continue;
         if (fd < 0)
             return {{}, qt_error_string(errno)};
-        if (const std::optional<QString> error = fill_copy(fd, source.bytes.view(), name))
+        if (std::optional<QString> error = fill_new_file(fd, name, source.bytes.view()))
             return {{}, error};
+        // A copy its folder may forget is no copy to rely on.
+        if (std::optional<QString> error = sync_folder(folder_of(name))) {
+            ::unlink(to_path(name).c_str());
+            return {{}, error};
+        }
         return {name, std::nullopt};
     }
     return {{}, QStringLiteral("Kein freier Name für die Sicherungskopie.")};

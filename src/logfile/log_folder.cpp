@@ -38,7 +38,8 @@ std::optional<QString> LogFolder::create_image_dir() const {
 LogFolder::Loaded LogFolder::index(LogFileContent content) {
     last_seen = content.stamp;
     Loaded loaded{index_log_file(std::move(content)), {}};
-    backup_owed = loaded.log.keeps_unloaded_data;
+    copy_owed =
+        loaded.log.keeps_unloaded_data ? std::optional(CopyReason::PartlyLoaded) : std::nullopt;
     loaded.backup = keep_owed_backup();
     return loaded;
 }
@@ -47,14 +48,13 @@ LogFolder::Loaded LogFolder::load() {
     try {
         return index(read_log_file(temp_file));
     } catch (const std::exception& failure) {
-        backup_owed = true;
-        Loaded unread;
-        unread.log.exists = true;
-        unread.log.error = dynamic_cast<const std::bad_alloc*>(&failure)
-                               ? out_of_memory_reason()
-                               : QString::fromLocal8Bit(failure.what());
-        unread.log.keeps_unloaded_data = true;
-        return unread;
+        LogFileContent unread;
+        unread.exists = true;
+        unread.regular = true;
+        unread.error = dynamic_cast<const std::bad_alloc*>(&failure)
+                           ? out_of_memory_reason()
+                           : QString::fromLocal8Bit(failure.what());
+        return index(std::move(unread));
     }
 }
 
@@ -69,13 +69,12 @@ LogFolder::Opened LogFolder::open() {
 LogFolder::Saved LogFolder::save(QByteArrayView bytes) {
     Saved saved;
     note_outside_change();
-    const bool outside = copy_owed_for_outside_change;
+    const bool outside = copy_owed == CopyReason::ChangedOutside;
     const BackupCopy backup = keep_owed_backup();
     if (backup.error) {
         saved.failure = SaveFailure{*backup.error, true, outside};
         return saved;
     }
-    copy_owed_for_outside_change = false;
     if (outside && !backup.path.isEmpty())
         saved.changed_outside_copy = backup.path;
     if (const std::optional<QString> error = write_log_file(temp_file, bytes, &last_seen))
@@ -84,13 +83,13 @@ LogFolder::Saved LogFolder::save(QByteArrayView bytes) {
 }
 
 // A log deleted from outside leaves nothing to keep; any other version than
-// the one last read or written is owed a copy.
+// the one last read or written is owed a copy, if none is owed already.
 void LogFolder::note_outside_change() {
     const std::optional<FileStamp> on_disk = current_stamp(temp_file);
     if (!on_disk || on_disk == last_seen)
         return;
-    backup_owed = true;
-    copy_owed_for_outside_change = true;
+    if (!copy_owed)
+        copy_owed = CopyReason::ChangedOutside;
     // Copied once: a save that fails after the copy does not copy it again.
     last_seen = on_disk;
 }
@@ -103,8 +102,7 @@ LogFolder::Cleared LogFolder::clear() {
     if (log.error)
         return cleared;
     // The user let go of the file, so a copy still owed of it is moot.
-    backup_owed = false;
-    copy_owed_for_outside_change = false;
+    copy_owed.reset();
     last_seen.reset();
     if (!log.sync_error)
         cleared.pictures = delete_picture_files(image_dir);
@@ -113,13 +111,14 @@ LogFolder::Cleared LogFolder::clear() {
 
 BackupCopy LogFolder::keep_owed_backup() {
     // A file deleted meanwhile has nothing left to keep.
-    if (backup_owed && !log_file_exists(temp_file))
-        backup_owed = false;
-    if (!backup_owed)
+    if (copy_owed && !log_file_exists(temp_file))
+        copy_owed.reset();
+    if (!copy_owed)
         return {};
     // Named by the time it is made, which may be long after the load.
     BackupCopy backup = keep_backup_copy(temp_file, Clock::now());
-    backup_owed = backup.error.has_value();
+    if (!backup.error)
+        copy_owed.reset();
     return backup;
 }
 

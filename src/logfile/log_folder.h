@@ -97,8 +97,9 @@ private:
 
     QLockFile log_lock;
     std::optional<QString> lock_reason;
-    bool backup_owed = false;
-    bool copy_owed_for_outside_change = false;
+    // Why the file as it stands must be copied before it is replaced.
+    enum class CopyReason { PartlyLoaded, ChangedOutside };
+    std::optional<CopyReason> copy_owed;
     // The log as this program last read or wrote it; nothing while there was
     // none.
     std::optional<FileStamp> last_seen;

@@ -2,6 +2,7 @@
 #include "report_texts.h"
 
 #include "logfile/log_file.h"
+#include "logfile/reason_text.h"
 #include "pensumo_version.h"
 
 #include <QLocale>
@@ -9,11 +10,6 @@
 namespace report_texts {
 
 namespace {
-
-// The system's and the core's reasons come without a full stop.
-QString sentence(const QString& text) {
-    return text.endsWith(u'.') ? text : text + u'.';
-}
 
 QLocale german() {
     return QLocale(QLocale::German, QLocale::Germany);
@@ -169,7 +165,7 @@ QString file_missing(const QString& path) {
 }
 
 QString file_unreadable(const QString& path, const QString& reason) {
-    return QStringLiteral("„%1“ kann nicht gelesen werden: %2").arg(path, sentence(reason));
+    return QStringLiteral("„%1“ kann nicht gelesen werden: %2").arg(path, as_sentence(reason));
 }
 
 QString range_line(const QString& range) {

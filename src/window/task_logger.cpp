@@ -183,14 +183,12 @@ void TaskLogger::run_operation(const std::function<void()>& operation) {
     });
 }
 
-bool TaskLogger::run_guarded(const std::function<void()>& action) {
+void TaskLogger::run_guarded(const std::function<void()>& action) {
     try {
         action();
-        return true;
     } catch (const std::exception& failure) {
         qWarning("Pensumo: Vorgang abgebrochen: %s", failure.what());
         message_box::error(root, texts::operation_aborted(failure));
-        return false;
     }
 }
 

@@ -83,8 +83,8 @@ private:
     // in, so that none acts on part of it.
     void run_operation(const std::function<void()>& operation);
     // A failure nothing else handles ends only this action, never the
-    // program; false then.
-    bool run_guarded(const std::function<void()>& action);
+    // program.
+    void run_guarded(const std::function<void()>& action);
     void set_status(const QString& text);
     void show_status_failure();
     void report_picture_deletion(const PictureDeletion& pictures);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "texts.h"
 
+#include "logfile/reason_text.h"
 #include "tasklog/task_entry.h"
 
 #include <QFileInfo>
@@ -28,13 +29,6 @@ QString missing_backup_reason(const LogFolder::SaveFailure& failure) {
     return cause + QStringLiteral(" und ihre Sicherungskopie ließ sich nicht anlegen (%1); die "
                                   "Datei bleibt unverändert.")
                        .arg(failure.reason);
-}
-
-// A reason as the system or storage words it, ended like a sentence.
-QString sentence(const QString& reason) {
-    if (reason.isEmpty() || reason.endsWith(u'.') || reason.endsWith(u'!') || reason.endsWith(u'?'))
-        return reason;
-    return reason + u'.';
 }
 
 } // namespace
@@ -122,7 +116,7 @@ QString close_anyway(const LogFolder::SaveFailure& failure) {
 
 QString load_failed(const LogFolder::Loaded& loaded) {
     return QStringLiteral("Laden fehlgeschlagen: %1 %2")
-        .arg(sentence(loaded.log.error.value_or(QString())), backup_note(loaded.backup))
+        .arg(as_sentence(loaded.log.error.value_or(QString())), backup_note(loaded.backup))
         .trimmed();
 }
 
@@ -158,7 +152,7 @@ QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file,
                               "Fenster verwenden.");
     const QString text = QStringLiteral("Die Sperrdatei „%1“ konnte nicht angelegt werden")
                              .arg(QFileInfo(lock_file).absoluteFilePath());
-    return reason ? text + QStringLiteral(": ") + sentence(*reason) : text + u'.';
+    return reason ? text + QStringLiteral(": ") + as_sentence(*reason) : text + u'.';
 }
 
 QString image_dir_not_created(const QString& folder, const QString& reason) {
