@@ -16,7 +16,7 @@
     std::printf("saving\n");
     std::fflush(stdout);
     for (int turn = 0;; turn = 1 - turn) {
-        if (const std::optional<QString> error = write_log_file(log, *tables[turn]))
-            qFatal("save failed: %s", qPrintable(*error));
+        if (const std::optional<Fault> error = write_log_file(log, *tables[turn]))
+            qFatal("save failed: %s", qPrintable(error->detail));
     }
 }

@@ -25,28 +25,24 @@ FileRemover::Remove& current_remove() {
     return remove;
 }
 
-QString describe(const std::error_code& error) {
-    return QString::fromLocal8Bit(error.message());
-}
-
-QString describe_errno() {
-    return describe({errno, std::generic_category()});
+Fault errno_fault() {
+    return Fault::system(std::error_code(errno, std::generic_category()));
 }
 
 // Opens the folder itself, never what a link of its name leads to, so every
 // later deletion happens inside it whatever is renamed meanwhile.
-std::optional<int> open_own_folder(const QString& folder, QString& error) {
+std::optional<int> open_own_folder(const QString& folder, Fault& error) {
     const int fd = ::open(to_path(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0)
         return fd;
     const int open_error = errno;
     struct stat status {};
-    if (::lstat(to_path(folder).c_str(), &status) == 0 && S_ISLNK(status.st_mode))
-        error = QStringLiteral("„%1“ ist eine Verknüpfung auf einen anderen Ordner; Pensumo "
-                               "löscht nur in seinem eigenen Ordner.")
-                    .arg(folder);
-    else
-        error = describe({open_error, std::generic_category()});
+    if (::lstat(to_path(folder).c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        error = Fault::of(Fault::Kind::LinkedFolder);
+        error.name = folder;
+    } else {
+        error = Fault::system(std::error_code(open_error, std::generic_category()));
+    }
     return std::nullopt;
 }
 
@@ -70,19 +66,19 @@ void FileRemover::reset_remove() {
     current_remove() = unlink_name;
 }
 
-std::optional<QString> delete_if_present(const QString& path) {
+std::optional<Fault> delete_if_present(const QString& path) {
     if (const std::error_code failure = FileRemover::remove(AT_FDCWD, to_path(path)))
-        return describe(failure);
+        return Fault::system(failure);
     return std::nullopt;
 }
 
 PictureDeletion delete_picture_files(const QString& folder) {
     PictureDeletion result;
-    QString open_error;
+    Fault open_error;
     const std::optional<int> fd = open_own_folder(folder, open_error);
     DIR* listing = fd ? ::fdopendir(*fd) : nullptr;
     if (!listing) {
-        result.listing_error = fd ? describe_errno() : open_error;
+        result.listing_error = fd ? errno_fault() : open_error;
         if (fd)
             ::close(*fd);
         return result;
@@ -93,10 +89,10 @@ PictureDeletion delete_picture_files(const QString& folder) {
         if (!names_regular_file(*fd, name))
             continue;
         if (const std::error_code failure = FileRemover::remove(*fd, name))
-            result.failures.append({prefix + QFile::decodeName(name), describe(failure)});
+            result.failures.append({prefix + QFile::decodeName(name), Fault::system(failure)});
     }
     if (errno != 0)
-        result.listing_error = describe_errno();
+        result.listing_error = errno_fault();
     result.sync_error = sync_open_folder(*fd);
     ::closedir(listing);
     return result;

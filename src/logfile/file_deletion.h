@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "logfile/fault.h"
+
 #include <QList>
 #include <QString>
 #include <filesystem>
@@ -20,22 +22,22 @@ public:
 };
 
 // Deletes the file `path`, if there is one; a link is deleted, never its
-// target. Returns the system's description of what failed.
-std::optional<QString> delete_if_present(const QString& path);
+// target. Returns what failed.
+std::optional<Fault> delete_if_present(const QString& path);
 
 struct FailedDeletion {
     QString path;
-    QString reason;
+    Fault reason;
 };
 
 struct PictureDeletion {
     QList<FailedDeletion> failures;
     // Why the folder could not be listed (to its end); nothing after that
     // point was deleted.
-    std::optional<QString> listing_error;
+    std::optional<Fault> listing_error;
     // Why the folder could not be synced after the deletions: a power cut
     // may bring the pictures back.
-    std::optional<QString> sync_error;
+    std::optional<Fault> sync_error;
 };
 
 // Deletes every regular file directly inside `folder` and every link to one

@@ -7,19 +7,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-std::optional<QString> sync_folder(const QString& folder) {
+std::optional<Fault> sync_folder(const QString& folder) {
     const int fd = ::open(to_path(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return qt_error_string(errno);
-    const std::optional<QString> error = sync_open_folder(fd);
+        return Fault::system(errno);
+    const std::optional<Fault> error = sync_open_folder(fd);
     ::close(fd);
     return error;
 }
 
-std::optional<QString> sync_open_folder(int fd) {
+std::optional<Fault> sync_open_folder(int fd) {
     // File systems that cannot sync a folder answer EINVAL; on them there is
     // nothing more to do.
     if (::fsync(fd) != 0 && errno != EINVAL)
-        return qt_error_string(errno);
+        return Fault::system(errno);
     return std::nullopt;
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "logfile/fault.h"
+
 #include <QString>
 #include <optional>
 
 // A new name, a rename or a deletion survives a power cut only once its
-// folder is synced. Both return the system's description of what failed.
-std::optional<QString> sync_folder(const QString& folder);
+// folder is synced. Both return what failed.
+std::optional<Fault> sync_folder(const QString& folder);
 // The same for a folder already open.
-std::optional<QString> sync_open_folder(int fd);
+std::optional<Fault> sync_open_folder(int fd);

@@ -24,9 +24,6 @@ constexpr int MAX_LINK_DEPTH = 40;
 constexpr int MAX_BACKUPS_PER_SECOND = 1000;
 // Random names that are all taken point at something else than chance.
 constexpr int MAX_NAME_ATTEMPTS = 100;
-// About twelve million entries, centuries of logging; a larger file is not a
-// log this program wrote, and reading it whole could exhaust the memory.
-constexpr qint64 MAX_LOG_BYTES = qint64(1) << 30;
 
 // The name that is really read and replaced when `path` is a chain of links,
 // or nothing when the chain does not end. By bytes, as the system has them.
@@ -46,21 +43,23 @@ QString file_name_of(const std::filesystem::path& path) {
     return QFile::decodeName(path.filename().c_str());
 }
 
-QString kind_of(mode_t mode) {
+Fault::Found found_by(mode_t mode) {
     if (S_ISDIR(mode))
-        return QStringLiteral("ein Ordner");
+        return Fault::Found::Folder;
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("ein Gerät");
+        return Fault::Found::Device;
     if (S_ISFIFO(mode))
-        return QStringLiteral("eine benannte Pipe (FIFO)");
+        return Fault::Found::Pipe;
     if (S_ISSOCK(mode))
-        return QStringLiteral("ein Socket");
-    return QStringLiteral("keine Datei");
+        return Fault::Found::Socket;
+    return Fault::Found::Other;
 }
 
-QString not_a_file_reason(const QString& shown_name, mode_t mode) {
-    return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern %2")
-        .arg(shown_name, kind_of(mode));
+Fault not_a_file(const std::filesystem::path& path, mode_t mode) {
+    Fault fault = Fault::of(Fault::Kind::NotAFile);
+    fault.name = file_name_of(path);
+    fault.found = found_by(mode);
+    return fault;
 }
 
 // What the log's name leads to. Only a regular file may be read, replaced or
@@ -68,7 +67,7 @@ QString not_a_file_reason(const QString& shown_name, mode_t mode) {
 template <typename Path> struct Target {
     Path path;
     bool exists = false;
-    std::optional<QString> refusal;
+    std::optional<Fault> refusal;
     // Of a regular file, which its replacement keeps.
     mode_t permissions = 0666;
 };
@@ -77,16 +76,16 @@ using LogTarget = Target<QString>;
 Target<std::filesystem::path> find_log_target(const std::filesystem::path& path) {
     const std::optional<std::filesystem::path> target = resolved_path(path);
     if (!target)
-        return {path, true, qt_error_string(ELOOP)};
+        return {path, true, Fault::system(ELOOP)};
     struct stat status {};
     if (::stat(target->c_str(), &status) != 0) {
         // A missing name or a dangling link is a log not yet written.
         if (errno == ENOENT)
             return {*target, false, std::nullopt};
-        return {*target, true, qt_error_string(errno)};
+        return {*target, true, Fault::system(errno)};
     }
     if (!S_ISREG(status.st_mode))
-        return {*target, true, not_a_file_reason(file_name_of(path), status.st_mode)};
+        return {*target, true, not_a_file(path, status.st_mode)};
     return {*target, true, std::nullopt, status.st_mode & 07777};
 }
 
@@ -102,20 +101,19 @@ LogTarget find_log_target(const QString& path) {
             target.permissions};
 }
 
-QString too_large_reason(qint64 size) {
-    return QStringLiteral(
-               "Die Datei ist mit %1 MB größer, als Pensumo lesen kann (höchstens %2 MB)")
-        .arg(size >> 20)
-        .arg(MAX_LOG_BYTES >> 20);
+Fault too_large(qint64 size) {
+    Fault fault = Fault::of(Fault::Kind::TooLarge);
+    fault.number = size;
+    return fault;
 }
 
 // Reads `size` bytes from `offset` of an open regular file, or as many as are
 // there.
-std::optional<QString> read_at(int fd, qint64 offset, qint64 size, PageBuffer& bytes) {
+std::optional<Fault> read_at(int fd, qint64 offset, qint64 size, PageBuffer& bytes) {
     try {
         bytes.resize(size);
     } catch (const std::bad_alloc&) {
-        return out_of_memory_reason();
+        return Fault::of(Fault::Kind::OutOfMemory);
     }
     qint64 done = 0;
     while (done < size) {
@@ -124,7 +122,7 @@ std::optional<QString> read_at(int fd, qint64 offset, qint64 size, PageBuffer& b
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return qt_error_string(errno);
+            return Fault::system(errno);
         if (count == 0)
             break;
         done += count;
@@ -136,48 +134,48 @@ std::optional<QString> read_at(int fd, qint64 offset, qint64 size, PageBuffer& b
 
 // Of a file longer than `at_most` bytes only its last `at_most` are read. The
 // open file is checked once more: a pipe may have slipped in after the check.
-std::optional<QString> read_open_file(int fd, const std::filesystem::path& path, qint64 at_most,
-                                      LogFileContent& content) {
+std::optional<Fault> read_open_file(int fd, const std::filesystem::path& path, qint64 at_most,
+                                    LogFileContent& content) {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
-        return qt_error_string(errno);
+        return Fault::system(errno);
     if (!S_ISREG(status.st_mode))
-        return not_a_file_reason(file_name_of(path), status.st_mode);
+        return not_a_file(path, status.st_mode);
     content.stamp = stamp_of(status);
     content.permissions = status.st_mode & 07777;
     if (status.st_size > MAX_LOG_BYTES)
-        return too_large_reason(status.st_size);
+        return too_large(status.st_size);
     content.whole = status.st_size <= at_most;
     const qint64 size = std::min<qint64>(status.st_size, at_most);
     return read_at(fd, status.st_size - size, size, content.bytes);
 }
 
 // Opened without blocking, so that such a pipe cannot hang the program.
-std::optional<QString> read_regular_file(const std::filesystem::path& path, qint64 at_most,
-                                         LogFileContent& content) {
+std::optional<Fault> read_regular_file(const std::filesystem::path& path, qint64 at_most,
+                                       LogFileContent& content) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return qt_error_string(errno);
-    const std::optional<QString> error = read_open_file(fd, path, at_most, content);
+        return Fault::system(errno);
+    const std::optional<Fault> error = read_open_file(fd, path, at_most, content);
     ::close(fd);
     return error;
 }
 
-std::optional<QString> sync_file(int fd) {
+std::optional<Fault> sync_file(int fd) {
     if (::fdatasync(fd) != 0)
-        return qt_error_string(errno);
+        return Fault::system(errno);
     return std::nullopt;
 }
 
 // A write cut short sets no error; the next one says why, as ENOSPC on a full
 // disk.
-std::optional<QString> write_all(int fd, QByteArrayView bytes) {
+std::optional<Fault> write_all(int fd, QByteArrayView bytes) {
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t count = ::write(fd, bytes.data() + done, std::size_t(bytes.size() - done));
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
-            return qt_error_string(count < 0 ? errno : ENOSPC);
+            return Fault::system(count < 0 ? errno : ENOSPC);
         done += count;
     }
     return std::nullopt;
@@ -200,16 +198,16 @@ QString backup_file_name(const QString& log_path, const QDateTime& taken, int nu
 
 // Fills a file just created as `name` and syncs it, or removes it. Gives the
 // stamp of the finished file, which is closed either way.
-std::optional<QString> fill_new_file(int fd, const QString& name, QByteArrayView bytes,
-                                     FileStamp* written = nullptr) {
-    std::optional<QString> error = write_all(fd, bytes);
+std::optional<Fault> fill_new_file(int fd, const QString& name, QByteArrayView bytes,
+                                   FileStamp* written = nullptr) {
+    std::optional<Fault> error = write_all(fd, bytes);
     if (!error)
         error = sync_file(fd);
     struct stat status {};
     if (!error && written && ::fstat(fd, &status) != 0)
-        error = qt_error_string(errno);
+        error = Fault::system(errno);
     if (::close(fd) != 0 && !error)
-        error = qt_error_string(errno);
+        error = Fault::system(errno);
     if (error)
         ::unlink(to_path(name).c_str());
     else if (written)
@@ -279,14 +277,14 @@ LoadedLog index_log_file(LogFileContent content) {
     } catch (const std::bad_alloc&) {
         // The window may already show the newest lines; a save of those alone
         // would lose the rest, so the file counts as not read at all.
-        loaded.error = out_of_memory_reason();
+        loaded.error = Fault::of(Fault::Kind::OutOfMemory);
         loaded.keeps_unloaded_data = true;
         return loaded;
     }
-    if (loaded.parsed.invalid_line)
-        loaded.error = QStringLiteral("Zeile %1 ist kein gültiges UTF-8; sie und alle folgenden "
-                                      "Zeilen wurden nicht gelesen.")
-                           .arg(*loaded.parsed.invalid_line);
+    if (loaded.parsed.invalid_line) {
+        loaded.error = Fault::of(Fault::Kind::InvalidUtf8);
+        loaded.error->number = *loaded.parsed.invalid_line;
+    }
     loaded.keeps_unloaded_data = loaded.error || loaded.parsed.skipped_lines > 0;
     loaded.bytes = std::move(content.bytes);
     return loaded;
@@ -300,10 +298,6 @@ LoadedLog load_log_file(const QString& path) {
     return load_log_file(to_path(path));
 }
 
-QString out_of_memory_reason() {
-    return QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei zu lesen.");
-}
-
 bool log_file_exists(const QString& path) {
     return find_log_target(path).exists;
 }
@@ -315,38 +309,38 @@ std::optional<FileStamp> current_stamp(const QString& path) {
     return stamp_of(status);
 }
 
-std::optional<QString> write_log_file(const QString& path, QByteArrayView bytes,
-                                      std::optional<FileStamp>* written) {
+std::optional<Fault> write_log_file(const QString& path, QByteArrayView bytes,
+                                    std::optional<FileStamp>* written) {
     const LogTarget target = find_log_target(path);
     if (target.refusal)
         return target.refusal;
     QString temporary;
     const int fd = create_replacement(target, temporary);
     if (fd < 0)
-        return qt_error_string(errno);
+        return Fault::system(errno);
     // Taken from the new file itself, so that no other program's file, renamed
     // into place after this one, can pass for it.
     FileStamp stamp;
-    if (std::optional<QString> error = fill_new_file(fd, temporary, bytes, &stamp))
+    if (std::optional<Fault> error = fill_new_file(fd, temporary, bytes, &stamp))
         return error;
     if (::rename(to_path(temporary).c_str(), to_path(target.path).c_str()) != 0) {
         const int error = errno;
         ::unlink(to_path(temporary).c_str());
-        return qt_error_string(error);
+        return Fault::system(error);
     }
     if (written)
         *written = stamp;
-    if (const std::optional<QString> error = sync_folder(folder_of(target.path)))
-        return QStringLiteral("Die Datei ist ersetzt, ihr Ordner aber nicht sicher auf dem "
-                              "Datenträger: ") +
-               *error;
+    if (std::optional<Fault> error = sync_folder(folder_of(target.path))) {
+        error->kind = Fault::Kind::FolderNotDurable;
+        return error;
+    }
     return std::nullopt;
 }
 
 BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now) {
     const LogFileContent source = read_log_file(log_path);
     if (!source.exists)
-        return {{}, qt_error_string(ENOENT)};
+        return {{}, Fault::system(ENOENT)};
     if (source.error)
         return {{}, source.error};
     for (int number = 1; number <= MAX_BACKUPS_PER_SECOND; ++number) {
@@ -358,17 +352,17 @@ BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now) {
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
-            return {{}, qt_error_string(errno)};
-        if (std::optional<QString> error = fill_new_file(fd, name, source.bytes.view()))
+            return {{}, Fault::system(errno)};
+        if (std::optional<Fault> error = fill_new_file(fd, name, source.bytes.view()))
             return {{}, error};
         // A copy its folder may forget is no copy to rely on.
-        if (std::optional<QString> error = sync_folder(folder_of(name))) {
+        if (std::optional<Fault> error = sync_folder(folder_of(name))) {
             ::unlink(to_path(name).c_str());
             return {{}, error};
         }
         return {name, std::nullopt};
     }
-    return {{}, QStringLiteral("Kein freier Name für die Sicherungskopie.")};
+    return {{}, Fault::of(Fault::Kind::NoFreeBackupName)};
 }
 
 QString lock_file_name_for(const QString& log_path) {
@@ -386,7 +380,7 @@ LogDeletion delete_log_file(const QString& path) {
         return {};
     if (target.refusal)
         return {target.refusal, std::nullopt};
-    if (std::optional<QString> error = delete_if_present(target.path))
+    if (std::optional<Fault> error = delete_if_present(target.path))
         return {std::move(error), std::nullopt};
     return {std::nullopt, sync_folder(folder_of(target.path))};
 }

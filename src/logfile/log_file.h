@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "logfile/fault.h"
 #include "tasklog/line_format.h"
 
 #include <QByteArray>
@@ -11,14 +12,17 @@
 
 // The log's name in the folder Pensumo works in.
 inline constexpr char LOG_FILE_NAME[] = "tasks_log.tmp";
+// About twelve million entries, centuries of logging; a larger file is not a
+// log this program wrote, and reading it whole could exhaust the memory.
+inline constexpr qint64 MAX_LOG_BYTES = qint64(1) << 30;
 
 // A log file read and indexed for the table.
 struct LoadedLog {
     bool exists = false;
     PageBuffer bytes;
     ParsedLog parsed;
-    // Why reading stopped early, in German; rows before the fault are kept.
-    std::optional<QString> error;
+    // Why reading stopped early; rows before the fault are kept.
+    std::optional<Fault> error;
     // Part of the file is not in `parsed.rows`: replacing the file would lose it.
     bool keeps_unloaded_data = false;
 };
@@ -43,7 +47,7 @@ struct LogFileContent {
     PageBuffer bytes;
     // The bytes are all of the file, not only its end.
     bool whole = true;
-    std::optional<QString> error;
+    std::optional<Fault> error;
     // The file that was read, as it stood then; nothing when it was not opened.
     std::optional<FileStamp> stamp;
     // Its permission bits, which a copy of it keeps.
@@ -66,9 +70,6 @@ LoadedLog index_log_file(LogFileContent content);
 LoadedLog load_log_file(const std::filesystem::path& path);
 LoadedLog load_log_file(const QString& path);
 
-// The reason given when memory for reading or indexing a log is refused.
-QString out_of_memory_reason();
-
 // Whether the name leads to anything; a dangling link leads nowhere yet.
 bool log_file_exists(const QString& path);
 
@@ -77,16 +78,16 @@ bool log_file_exists(const QString& path);
 std::optional<FileStamp> current_stamp(const QString& path);
 
 // Replaces the file's content as a whole and durably, or leaves the old content
-// untouched and returns the system's description of what failed. A symbolic
+// untouched and returns what failed. A symbolic
 // link stays a link; its target is replaced. Anything but a regular file
 // behind the name is refused untouched. `written`, when given, receives the
 // stamp of the file now in place.
-std::optional<QString> write_log_file(const QString& path, QByteArrayView bytes,
-                                      std::optional<FileStamp>* written = nullptr);
+std::optional<Fault> write_log_file(const QString& path, QByteArrayView bytes,
+                                    std::optional<FileStamp>* written = nullptr);
 
 struct BackupCopy {
     QString path;
-    std::optional<QString> error;
+    std::optional<Fault> error;
 };
 
 // Copies the log file as it stands on disk to the first free backup name beside
@@ -96,10 +97,10 @@ BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now);
 
 struct LogDeletion {
     // Why the log is still there.
-    std::optional<QString> error;
+    std::optional<Fault> error;
     // The log is gone, but its folder could not be synced after it: a power
     // cut may bring it back.
-    std::optional<QString> sync_error;
+    std::optional<Fault> sync_error;
 };
 
 // Deletes the log for good, durably: behind a link, the file it leads to goes

@@ -20,18 +20,18 @@ LogFolder::LockOutcome LogFolder::lock() {
         return LockOutcome::HeldElsewhere;
     // QLockFile keeps no reason of its own; its failed call left the system's.
     if (errno != 0)
-        lock_reason = qt_error_string(errno);
+        lock_reason = Fault::system(errno);
     return LockOutcome::Unavailable;
 }
 
-std::optional<QString> LogFolder::create_image_dir() const {
+std::optional<Fault> LogFolder::create_image_dir() const {
     const std::filesystem::path path = to_path(image_dir);
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::symlink_status(path, error)))
         return std::nullopt;
     std::filesystem::create_directories(path, error);
     if (error)
-        return QString::fromLocal8Bit(error.message());
+        return Fault::system(error);
     return std::nullopt;
 }
 
@@ -51,9 +51,12 @@ LogFolder::Loaded LogFolder::load() {
         LogFileContent unread;
         unread.exists = true;
         unread.regular = true;
-        unread.error = dynamic_cast<const std::bad_alloc*>(&failure)
-                           ? out_of_memory_reason()
-                           : QString::fromLocal8Bit(failure.what());
+        if (dynamic_cast<const std::bad_alloc*>(&failure)) {
+            unread.error = Fault::of(Fault::Kind::OutOfMemory);
+        } else {
+            unread.error = Fault();
+            unread.error->detail = QString::fromLocal8Bit(failure.what());
+        }
         return index(std::move(unread));
     }
 }
@@ -77,7 +80,7 @@ LogFolder::Saved LogFolder::save(QByteArrayView bytes) {
     }
     if (outside && !backup.path.isEmpty())
         saved.changed_outside_copy = backup.path;
-    if (const std::optional<QString> error = write_log_file(temp_file, bytes, &last_seen))
+    if (const std::optional<Fault> error = write_log_file(temp_file, bytes, &last_seen))
         saved.failure = SaveFailure{*error, false, false};
     return saved;
 }

@@ -21,12 +21,12 @@ public:
     // each other's entries.
     LockOutcome lock();
     QString lock_file_name() const { return log_lock.fileName(); }
-    // The system's reason when the lock was Unavailable, if it gave one.
-    std::optional<QString> lock_failure_reason() const { return lock_reason; }
+    // Why the lock was Unavailable, if the system said.
+    std::optional<Fault> lock_failure_reason() const { return lock_reason; }
 
     // Creates the picture folder when nothing of its name exists; anything
     // that does exist, even a dangling link, stays as it is.
-    std::optional<QString> create_image_dir() const;
+    std::optional<Fault> create_image_dir() const;
 
     struct Loaded {
         LoadedLog log;
@@ -52,14 +52,14 @@ public:
     // picture folder. The first step that fails ends it.
     struct Opened {
         LockOutcome lock = LockOutcome::Unavailable;
-        std::optional<QString> image_dir_error;
+        std::optional<Fault> image_dir_error;
         // The log may be read.
         bool ready() const { return lock == LockOutcome::Locked && !image_dir_error; }
     };
     Opened open();
 
     struct SaveFailure {
-        QString reason;
+        Fault reason;
         // The file was not replaced because its owed copy could not be made.
         bool backup_missing = false;
         // The copy was owed because another program had changed the file.
@@ -77,10 +77,10 @@ public:
 
     struct Cleared {
         // Why the log stayed; nothing else was deleted then.
-        std::optional<QString> log_error;
+        std::optional<Fault> log_error;
         // The log is gone, but a power cut may bring it back; the pictures
         // stay then, for the entries that may return.
-        std::optional<QString> log_sync_error;
+        std::optional<Fault> log_sync_error;
         PictureDeletion pictures;
     };
     // The log first, so its entries stay as long as it does; then the
@@ -96,7 +96,7 @@ private:
     void note_outside_change();
 
     QLockFile log_lock;
-    std::optional<QString> lock_reason;
+    std::optional<Fault> lock_reason;
     // Why the file as it stands must be copied before it is replaced.
     enum class CopyReason { PartlyLoaded, ChangedOutside };
     std::optional<CopyReason> copy_owed;

@@ -58,7 +58,7 @@ void keep_entry(Report& report, QDate date, qsizetype row, QByteArrayView line, 
 ReportReading read_report(const std::filesystem::path& path, const ReportRange& range,
                           const QDateTime& now) {
     const LoadedLog loaded = load_log_file(path);
-    ReportReading reading{{loaded.exists, loaded.error, loaded.parsed.invalid_line}, {}};
+    ReportReading reading{{loaded.exists, loaded.error}, {}};
     Report& report = reading.report;
     const QByteArrayView bytes = loaded.bytes.view();
     for (qsizetype row = 0; row < loaded.parsed.rows.size(); ++row) {

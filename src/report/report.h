@@ -33,7 +33,7 @@ struct Report {
     // (or, while running, start) cannot be read.
     qsizetype unreadable_entries = 0;
     // Why reading stopped before the end (a line that is not UTF-8).
-    std::optional<QString> read_error;
+    std::optional<Fault> read_error;
 
     QByteArrayView line(const ReportEntry& entry) const;
     QString field(const ReportEntry& entry, int field) const;
@@ -45,8 +45,7 @@ struct ReportReading {
     // Whether the file exists, and why it could not be read (to its end).
     struct Log {
         bool exists = false;
-        std::optional<QString> error;
-        std::optional<qsizetype> invalid_line;
+        std::optional<Fault> error;
     } log;
     Report report;
 };

@@ -19,6 +19,22 @@ QString german_date(QDate day) {
     return day.toString(u"dd.MM.yyyy");
 }
 
+QString found(Fault::Found found) {
+    switch (found) {
+    case Fault::Found::Folder:
+        return QStringLiteral("ein Ordner");
+    case Fault::Found::Device:
+        return QStringLiteral("ein Gerät");
+    case Fault::Found::Pipe:
+        return QStringLiteral("eine benannte Pipe (FIFO)");
+    case Fault::Found::Socket:
+        return QStringLiteral("ein Socket");
+    case Fault::Found::Other:
+        break;
+    }
+    return QStringLiteral("keine Datei");
+}
+
 QString missing_menu_folder(MenuFolder::Missing missing) {
     switch (missing) {
     case MenuFolder::Missing::HomeUnset:
@@ -164,8 +180,30 @@ QString file_missing(const QString& path) {
     return QStringLiteral("Die Datei „%1“ gibt es nicht.").arg(path);
 }
 
-QString file_unreadable(const QString& path, const QString& reason) {
-    return QStringLiteral("„%1“ kann nicht gelesen werden: %2").arg(path, as_sentence(reason));
+QString file_unreadable(const QString& path, const Fault& reason) {
+    return QStringLiteral("„%1“ kann nicht gelesen werden: %2").arg(path, as_sentence(fault(reason)));
+}
+
+QString fault(const Fault& fault) {
+    switch (fault.kind) {
+    case Fault::Kind::NotAFile:
+        return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern %2")
+            .arg(fault.name, found(fault.found));
+    case Fault::Kind::TooLarge:
+        return QStringLiteral(
+                   "Die Datei ist mit %1 MB größer, als Pensumo lesen kann (höchstens %2 MB)")
+            .arg(fault.number >> 20)
+            .arg(MAX_LOG_BYTES >> 20);
+    case Fault::Kind::OutOfMemory:
+        return QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei zu lesen.");
+    case Fault::Kind::InvalidUtf8:
+        return QStringLiteral("Zeile %1 ist kein gültiges UTF-8; sie und alle folgenden Zeilen "
+                              "wurden nicht gelesen.")
+            .arg(fault.number);
+    // A report only reads; the others come from writing and deleting.
+    default:
+        return fault.detail;
+    }
 }
 
 QString range_line(const QString& range) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "logfile/fault.h"
 #include "logfile/menu_folder.h"
 
 #include <QByteArray>
@@ -69,7 +70,9 @@ QString skipped(qsizetype skipped_lines, qsizetype unreadable_entries);
 QString no_log_and_no_menu_folder(MenuFolder::Missing missing);
 QString no_log_here_or_in_menu(const QString& menu_log);
 QString file_missing(const QString& path);
-QString file_unreadable(const QString& path, const QString& reason);
+QString file_unreadable(const QString& path, const Fault& reason);
+// Why a log could not be read, or not to its end.
+QString fault(const Fault& fault);
 
 // The views. Their marks and headings stand in the table and the CSV alike.
 inline const QString RUNNING = QStringLiteral("läuft");

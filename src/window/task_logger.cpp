@@ -49,6 +49,10 @@ std::optional<QString> refusal(TaskLog::StartOutcome outcome) {
     return std::nullopt;
 }
 
+void warn(texts::Warning warning, const QString& detail) {
+    qWarning("%s", qUtf8Printable(texts::warning_line(warning, detail)));
+}
+
 } // namespace
 
 StartupError::StartupError(const QString& message)
@@ -77,8 +81,7 @@ void TaskLogger::stop_task() {
         return;
     }
     if (result.outcome == TaskLog::StopOutcome::UnreadableStart) {
-        qWarning("Pensumo: Task nicht gestoppt, Datum und Startzeit nicht lesbar: „%s %s“",
-                 qUtf8Printable(result.entry.Datum), qUtf8Printable(result.entry.Start_Uhrzeit));
+        warn(texts::Warning::StopRefused, result.entry.Datum + u' ' + result.entry.Start_Uhrzeit);
         message_box::error(root, texts::unstoppable_entry(result.entry));
         return;
     }
@@ -106,7 +109,7 @@ void TaskLogger::clear_entries() {
         return;
     const LogFolder::Cleared cleared = log_folder->clear();
     if (cleared.log_error) {
-        qWarning("Pensumo: Logdatei nicht gelöscht: %s", qUtf8Printable(*cleared.log_error));
+        warn(texts::Warning::LogNotDeleted, texts::fault(*cleared.log_error));
         message_box::error(root, texts::log_not_deleted(log_folder->temp_file, *cleared.log_error));
         return;
     }
@@ -114,8 +117,7 @@ void TaskLogger::clear_entries() {
     // would undo what the person asked for.
     task_log.clear();
     if (cleared.log_sync_error) {
-        qWarning("Pensumo: Löschen der Logdatei nicht gesichert: %s",
-                 qUtf8Printable(*cleared.log_sync_error));
+        warn(texts::Warning::LogDeletionNotDurable, texts::fault(*cleared.log_sync_error));
         message_box::error(
             root, texts::log_deletion_not_durable(log_folder->temp_file, *cleared.log_sync_error));
         set_status(texts::PICTURES_LEFT);
@@ -129,11 +131,9 @@ void TaskLogger::report_picture_deletion(const PictureDeletion& pictures) {
         std::puts(qUtf8Printable(texts::failed_deletion_line(failure)));
     std::fflush(stdout);
     if (pictures.listing_error)
-        qWarning("Pensumo: Bilderordner nicht geleert: %s",
-                 qUtf8Printable(*pictures.listing_error));
+        warn(texts::Warning::PicturesNotListed, texts::fault(*pictures.listing_error));
     if (pictures.sync_error)
-        qWarning("Pensumo: Löschen der Bilder nicht gesichert: %s",
-                 qUtf8Printable(*pictures.sync_error));
+        warn(texts::Warning::PictureDeletionNotDurable, texts::fault(*pictures.sync_error));
     const bool all_deleted = !pictures.listing_error && pictures.failures.isEmpty();
     if (all_deleted && !pictures.sync_error) {
         set_status(texts::ALL_CLEARED);
@@ -187,7 +187,7 @@ void TaskLogger::run_guarded(const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& failure) {
-        qWarning("Pensumo: Vorgang abgebrochen: %s", failure.what());
+        warn(texts::Warning::OperationAborted, QString::fromLocal8Bit(failure.what()));
         message_box::error(root, texts::operation_aborted(failure));
     }
 }

@@ -22,16 +22,64 @@ QString file_name(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
+QString found(Fault::Found found) {
+    switch (found) {
+    case Fault::Found::Folder:
+        return QStringLiteral("ein Ordner");
+    case Fault::Found::Device:
+        return QStringLiteral("ein Gerät");
+    case Fault::Found::Pipe:
+        return QStringLiteral("eine benannte Pipe (FIFO)");
+    case Fault::Found::Socket:
+        return QStringLiteral("ein Socket");
+    case Fault::Found::Other:
+        break;
+    }
+    return QStringLiteral("keine Datei");
+}
+
 QString missing_backup_reason(const LogFolder::SaveFailure& failure) {
     const QString cause = failure.changed_outside
                               ? QStringLiteral("Die Datei wurde außerhalb von Pensumo geändert")
                               : QStringLiteral("Die Datei wurde nicht vollständig geladen");
     return cause + QStringLiteral(" und ihre Sicherungskopie ließ sich nicht anlegen (%1); die "
                                   "Datei bleibt unverändert.")
-                       .arg(failure.reason);
+                       .arg(fault(failure.reason));
 }
 
 } // namespace
+
+QString fault(const Fault& fault) {
+    switch (fault.kind) {
+    case Fault::Kind::System:
+        return fault.detail;
+    case Fault::Kind::NotAFile:
+        return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern %2")
+            .arg(fault.name, found(fault.found));
+    case Fault::Kind::TooLarge:
+        return QStringLiteral(
+                   "Die Datei ist mit %1 MB größer, als Pensumo lesen kann (höchstens %2 MB)")
+            .arg(fault.number >> 20)
+            .arg(MAX_LOG_BYTES >> 20);
+    case Fault::Kind::OutOfMemory:
+        return QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei zu lesen.");
+    case Fault::Kind::InvalidUtf8:
+        return QStringLiteral("Zeile %1 ist kein gültiges UTF-8; sie und alle folgenden Zeilen "
+                              "wurden nicht gelesen.")
+            .arg(fault.number);
+    case Fault::Kind::FolderNotDurable:
+        return QStringLiteral("Die Datei ist ersetzt, ihr Ordner aber nicht sicher auf dem "
+                              "Datenträger: ") +
+               fault.detail;
+    case Fault::Kind::NoFreeBackupName:
+        return QStringLiteral("Kein freier Name für die Sicherungskopie.");
+    case Fault::Kind::LinkedFolder:
+        return QStringLiteral("„%1“ ist eine Verknüpfung auf einen anderen Ordner; Pensumo löscht "
+                              "nur in seinem eigenen Ordner.")
+            .arg(fault.name);
+    }
+    return fault.detail;
+}
 
 QString started(const QString& text) {
     return QStringLiteral("Task gestartet: ") + text;
@@ -56,17 +104,17 @@ QString unstoppable_entry(const TaskEntry& running) {
         .arg(running.Text, running.Datum, running.Start_Uhrzeit);
 }
 
-QString log_not_deleted(const QString& log, const QString& reason) {
+QString log_not_deleted(const QString& log, const Fault& reason) {
     return QStringLiteral("Die Logdatei „%1“ ließ sich nicht löschen: %2\n\nEs wurde nichts "
                           "gelöscht.")
-        .arg(log, reason);
+        .arg(log, fault(reason));
 }
 
-QString log_deletion_not_durable(const QString& log, const QString& reason) {
+QString log_deletion_not_durable(const QString& log, const Fault& reason) {
     return QStringLiteral("Die Logdatei „%1“ ist gelöscht, ihr Ordner ließ sich aber nicht sicher "
                           "auf den Datenträger schreiben: %2\n\nNach einem Stromausfall können die "
                           "Einträge wieder da sein. Die Bilder wurden nicht gelöscht.")
-        .arg(log, reason);
+        .arg(log, fault(reason));
 }
 
 QString picture_deletion_failed(const QString& folder, const PictureDeletion& pictures) {
@@ -81,24 +129,24 @@ QString picture_deletion_failed(const QString& folder, const PictureDeletion& pi
             (failed == 1 ? QStringLiteral("\n\n1 Bild ließ sich nicht löschen")
                          : QStringLiteral("\n\n%1 Bilder ließen sich nicht löschen").arg(failed)) +
             QStringLiteral(", zuerst „%1“: %2")
-                .arg(pictures.failures.first().path, pictures.failures.first().reason);
+                .arg(pictures.failures.first().path, fault(pictures.failures.first().reason));
     if (pictures.listing_error)
         text +=
-            QStringLiteral("\n\nDer Ordner ließ sich nicht lesen: %1").arg(*pictures.listing_error);
+            QStringLiteral("\n\nDer Ordner ließ sich nicht lesen: %1").arg(fault(*pictures.listing_error));
     if (pictures.sync_error)
         text += QStringLiteral("\n\nDer Ordner ließ sich nicht sicher auf den Datenträger "
                                "schreiben: %1. Nach einem Stromausfall können gelöschte Bilder "
                                "wieder da sein.")
-                    .arg(*pictures.sync_error);
+                    .arg(fault(*pictures.sync_error));
     return text;
 }
 
 QString failed_deletion_line(const FailedDeletion& failure) {
-    return QStringLiteral("Fehler beim Löschen von %1: %2").arg(failure.path, failure.reason);
+    return QStringLiteral("Fehler beim Löschen von %1: %2").arg(failure.path, fault(failure.reason));
 }
 
 QString save_failed(const LogFolder::SaveFailure& failure) {
-    return SAVE_FAILED + (failure.backup_missing ? missing_backup_reason(failure) : failure.reason);
+    return SAVE_FAILED + (failure.backup_missing ? missing_backup_reason(failure) : fault(failure.reason));
 }
 
 QString changed_outside(const QString& log, const QString& copy) {
@@ -116,7 +164,8 @@ QString close_anyway(const LogFolder::SaveFailure& failure) {
 
 QString load_failed(const LogFolder::Loaded& loaded) {
     return QStringLiteral("Laden fehlgeschlagen: %1 %2")
-        .arg(as_sentence(loaded.log.error.value_or(QString())), backup_note(loaded.backup))
+        .arg(loaded.log.error ? as_sentence(fault(*loaded.log.error)) : QString(),
+             backup_note(loaded.backup))
         .trimmed();
 }
 
@@ -124,7 +173,7 @@ QString backup_note(const BackupCopy& backup) {
     if (backup.error)
         return QStringLiteral("Die Sicherungskopie der Datei ließ sich nicht anlegen: %1. Bis sie "
                               "angelegt ist, bleibt die Datei unverändert.")
-            .arg(*backup.error);
+            .arg(fault(*backup.error));
     if (backup.path.isEmpty())
         return {};
     return QStringLiteral("Die Datei ist unverändert gesichert als „%1“.")
@@ -146,18 +195,18 @@ QString loaded_status(const LogFolder::Loaded& loaded) {
 }
 
 QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file,
-                     const std::optional<QString>& reason) {
+                     const std::optional<Fault>& reason) {
     if (outcome == LogFolder::LockOutcome::HeldElsewhere)
         return QStringLiteral("Pensumo ist in diesem Ordner bereits geöffnet. Bitte das offene "
                               "Fenster verwenden.");
     const QString text = QStringLiteral("Die Sperrdatei „%1“ konnte nicht angelegt werden")
                              .arg(QFileInfo(lock_file).absoluteFilePath());
-    return reason ? text + QStringLiteral(": ") + as_sentence(*reason) : text + u'.';
+    return reason ? text + QStringLiteral(": ") + as_sentence(fault(*reason)) : text + u'.';
 }
 
-QString image_dir_not_created(const QString& folder, const QString& reason) {
+QString image_dir_not_created(const QString& folder, const Fault& reason) {
     return QStringLiteral("Der Bilderordner „%1“ konnte nicht angelegt werden: %2")
-        .arg(folder, reason);
+        .arg(folder, fault(reason));
 }
 
 QString operation_aborted(const std::exception& failure) {
@@ -165,6 +214,25 @@ QString operation_aborted(const std::exception& failure) {
         return QStringLiteral("Nicht genug Arbeitsspeicher; der Vorgang wurde abgebrochen.");
     return QStringLiteral("Der Vorgang wurde abgebrochen: %1")
         .arg(QString::fromLocal8Bit(failure.what()));
+}
+
+QString warning_line(Warning warning, const QString& detail) {
+    switch (warning) {
+    case Warning::StopRefused:
+        return QStringLiteral("Pensumo: Task nicht gestoppt, Datum und Startzeit nicht lesbar: „%1“")
+            .arg(detail);
+    case Warning::LogNotDeleted:
+        return QStringLiteral("Pensumo: Logdatei nicht gelöscht: ") + detail;
+    case Warning::LogDeletionNotDurable:
+        return QStringLiteral("Pensumo: Löschen der Logdatei nicht gesichert: ") + detail;
+    case Warning::PicturesNotListed:
+        return QStringLiteral("Pensumo: Bilderordner nicht geleert: ") + detail;
+    case Warning::PictureDeletionNotDurable:
+        return QStringLiteral("Pensumo: Löschen der Bilder nicht gesichert: ") + detail;
+    case Warning::OperationAborted:
+        return QStringLiteral("Pensumo: Vorgang abgebrochen: ") + detail;
+    }
+    return detail;
 }
 
 } // namespace texts

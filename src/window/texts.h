@@ -46,8 +46,11 @@ QString deleted(const QString& text);
 QString confirm_delete(const QString& text);
 QString unstoppable_entry(const TaskEntry& running);
 
-QString log_not_deleted(const QString& log, const QString& reason);
-QString log_deletion_not_durable(const QString& log, const QString& reason);
+// What went wrong with a file, as part of a message.
+QString fault(const Fault& fault);
+
+QString log_not_deleted(const QString& log, const Fault& reason);
+QString log_deletion_not_durable(const QString& log, const Fault& reason);
 // Pictures left, or deleted but not yet safe from a power cut.
 QString picture_deletion_failed(const QString& folder, const PictureDeletion& pictures);
 // The line standard output gets for a picture that could not be deleted.
@@ -64,10 +67,22 @@ QString backup_note(const BackupCopy& backup);
 QString loaded_status(const LogFolder::Loaded& loaded);
 
 QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file,
-                     const std::optional<QString>& reason);
-QString image_dir_not_created(const QString& folder, const QString& reason);
+                     const std::optional<Fault>& reason);
+QString image_dir_not_created(const QString& folder, const Fault& reason);
 
 // An operation ended by a failure nothing else handled.
 QString operation_aborted(const std::exception& failure);
+
+// The line standard error gets beside a dialog, for whoever started the
+// window from a terminal.
+enum class Warning {
+    StopRefused,
+    LogNotDeleted,
+    LogDeletionNotDurable,
+    PicturesNotListed,
+    PictureDeletionNotDurable,
+    OperationAborted,
+};
+QString warning_line(Warning warning, const QString& detail);
 
 } // namespace texts

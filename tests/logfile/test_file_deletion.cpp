@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logfile/file_deletion.h"
+#include "faults.h"
 #include "test_files.h"
 
 #include <QDir>
@@ -35,8 +36,8 @@ bool set_immutable(const QString& path, bool immutable) {
     return done;
 }
 
-QString system_reason(std::errc error) {
-    return QString::fromLocal8Bit(std::make_error_code(error).message());
+Fault system_fault(std::errc error) {
+    return Fault::system(std::make_error_code(error));
 }
 
 // What stands under the log's name.
@@ -138,19 +139,20 @@ void TestFileDeletion::cleanup() {
 
 void TestFileDeletion::delete_if_present_handles_each_kind_data() {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<std::optional<Fault>>("reason");
     QTest::addColumn<bool>("name_remains");
-    QTest::newRow("nothing there") << Kind::Nothing << QString() << false;
-    QTest::newRow("file") << Kind::File << QString() << false;
-    QTest::newRow("link to a file") << Kind::Link << QString() << false;
-    QTest::newRow("dangling link") << Kind::DanglingLink << QString() << false;
+    const std::optional<Fault> none;
+    QTest::newRow("nothing there") << Kind::Nothing << none << false;
+    QTest::newRow("file") << Kind::File << none << false;
+    QTest::newRow("link to a file") << Kind::Link << none << false;
+    QTest::newRow("dangling link") << Kind::DanglingLink << none << false;
     QTest::newRow("folder with content")
-        << Kind::Folder << system_reason(std::errc::is_a_directory) << true;
+        << Kind::Folder << std::optional(system_fault(std::errc::is_a_directory)) << true;
 }
 
 void TestFileDeletion::delete_if_present_handles_each_kind() {
     QFETCH(Kind, kind);
-    QFETCH(QString, reason);
+    QFETCH(std::optional<Fault>, reason);
     QFETCH(bool, name_remains);
 
     const QString name = folder->filePath(u"tasks_log.tmp"_s);
@@ -165,7 +167,7 @@ void TestFileDeletion::delete_if_present_handles_each_kind() {
     else if (kind == Kind::Folder)
         QVERIFY(QDir().mkpath(name + u"/innen"_s));
 
-    QCOMPARE(delete_if_present(name).value_or(QString()), reason);
+    QCOMPARE(delete_if_present(name), reason);
     QCOMPARE(QFileInfo(name).exists() || QFileInfo(name).isSymLink(), name_remains);
     QVERIFY(QFileInfo(target).isFile());
 }
@@ -215,6 +217,10 @@ void TestFileDeletion::picture_deletion_stays_inside_its_folder() {
     const PictureDeletion result = delete_picture_files(pictures);
 
     QCOMPARE(bool(result.listing_error), !listed);
+    if (!listed) {
+        QCOMPARE(result.listing_error->kind, Fault::Kind::LinkedFolder);
+        QCOMPARE(result.listing_error->name, pictures);
+    }
     QStringList failed_names;
     for (const FailedDeletion& failure : result.failures)
         failed_names << QFileInfo(failure.path).fileName();
@@ -240,7 +246,7 @@ void TestFileDeletion::immutable_picture_is_reported_and_others_go() {
 
     QCOMPARE(result.failures.size(), 1);
     QCOMPARE(result.failures.at(0).path, locked);
-    QCOMPARE(result.failures.at(0).reason, system_reason(std::errc::operation_not_permitted));
+    QCOMPARE(result.failures.at(0).reason, system_fault(std::errc::operation_not_permitted));
     QVERIFY(!result.listing_error);
     QCOMPARE(QDir(pictures).entryList(QDir::Files), QStringList{u"gesperrt.png"_s});
 }

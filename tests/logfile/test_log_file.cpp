@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logfile/log_file.h"
 #include "logfile/standard_streams.h"
+#include "faults.h"
 #include "test_files.h"
 
 #include <QDir>
@@ -158,13 +159,16 @@ Q_DECLARE_METATYPE(WriteFault)
 
 void TestLogFile::write_faults_keep_old_file_data() {
     QTest::addColumn<WriteFault>("fault");
-    QTest::newRow("name is a directory") << WriteFault::LogIsFolder;
-    QTest::newRow("folder removed") << WriteFault::FolderRemoved;
-    QTest::newRow("endless chain of links") << WriteFault::LinkLoop;
+    QTest::addColumn<Fault>("reason");
+    QTest::newRow("name is a directory")
+        << WriteFault::LogIsFolder << not_a_file(u"tasks_log.tmp"_s, Fault::Found::Folder);
+    QTest::newRow("folder removed") << WriteFault::FolderRemoved << Fault::system(ENOENT);
+    QTest::newRow("endless chain of links") << WriteFault::LinkLoop << Fault::system(ELOOP);
 }
 
 void TestLogFile::write_faults_keep_old_file() {
     QFETCH(WriteFault, fault);
+    QFETCH(Fault, reason);
     const QString log = path(u"tasks_log.tmp"_s);
     if (fault == WriteFault::LogIsFolder) {
         QVERIFY(QDir(folder->path()).mkdir(u"tasks_log.tmp"_s));
@@ -177,9 +181,7 @@ void TestLogFile::write_faults_keep_old_file() {
     }
     const QStringList entries_before = folder_entries(folder->path());
 
-    const std::optional<QString> error = write_log_file(log, NEW_LOG);
-    QVERIFY(error);
-    QVERIFY(!error->isEmpty());
+    QCOMPARE(write_log_file(log, NEW_LOG), reason);
     QCOMPARE(folder_entries(folder->path()), entries_before);
     if (fault == WriteFault::LogIsFolder)
         QCOMPARE(file_bytes(path(u"tasks_log.tmp/inside"_s)), OLD_LOG);
@@ -188,22 +190,21 @@ void TestLogFile::write_faults_keep_old_file() {
 void TestLogFile::load_tells_what_a_save_would_lose_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("error");
+    QTest::addColumn<std::optional<Fault>>("error");
     QTest::addColumn<bool>("keeps_unloaded_data");
-    QTest::newRow("all lines loaded") << NEW_LOG << 2 << QString() << false;
+    const std::optional<Fault> none;
+    QTest::newRow("all lines loaded") << NEW_LOG << 2 << none << false;
     QTest::newRow("blank lines are not data")
-        << "\r\n  \n" + OLD_LOG + "\t\r" << 1 << QString() << false;
-    QTest::newRow("skipped line") << OLD_LOG + "a|b\n" << 1 << QString() << true;
-    QTest::newRow("invalid UTF-8")
-        << OLD_LOG + "\xff\n" + OLD_LOG << 1
-        << u"Zeile 2 ist kein gültiges UTF-8; sie und alle folgenden Zeilen wurden nicht gelesen."_s
-        << true;
+        << "\r\n  \n" + OLD_LOG + "\t\r" << 1 << none << false;
+    QTest::newRow("skipped line") << OLD_LOG + "a|b\n" << 1 << none << true;
+    QTest::newRow("invalid UTF-8") << OLD_LOG + "\xff\n" + OLD_LOG << 1
+                                   << std::optional(fault_of(Fault::Kind::InvalidUtf8, 2)) << true;
 }
 
 void TestLogFile::load_tells_what_a_save_would_lose() {
     QFETCH(QByteArray, file);
     QFETCH(int, rows);
-    QFETCH(QString, error);
+    QFETCH(std::optional<Fault>, error);
     QFETCH(bool, keeps_unloaded_data);
     const QString log = path(u"tasks_log.tmp"_s);
     write_file(log, file);
@@ -211,7 +212,7 @@ void TestLogFile::load_tells_what_a_save_would_lose() {
     const LoadedLog loaded = load_log_file(log);
     QVERIFY(loaded.exists);
     QCOMPARE(loaded.parsed.rows.size(), rows);
-    QCOMPARE(loaded.error.value_or(QString()), error);
+    QCOMPARE(loaded.error, error);
     QCOMPARE(loaded.keeps_unloaded_data, keeps_unloaded_data);
     QCOMPARE(loaded.bytes.view().toByteArray(), file);
 }
@@ -309,7 +310,7 @@ void TestLogFile::copies_keep_the_logs_permissions() {
     QCOMPARE(::chmod(QFile::encodeName(log).constData(), mode_t(permissions)), 0);
 
     const BackupCopy copy = keep_backup_copy(log, TAKEN);
-    const std::optional<QString> error = write_log_file(log, NEW_LOG);
+    const std::optional<Fault> error = write_log_file(log, NEW_LOG);
     ::umask(previous_mask);
     QCOMPARE(copy.error, std::nullopt);
     QCOMPARE(error, std::nullopt);
@@ -335,9 +336,9 @@ void TestLogFile::cut_short_write_names_its_reason() {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{rlim_t(NEW_LOG.size()), rlim_t(NEW_LOG.size())};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::optional<QString> error =
+        const std::optional<Fault> error =
             copying ? keep_backup_copy(log, TAKEN).error : write_log_file(log, long_log + OLD_LOG);
-        return error.value_or(u"<none>"_s).toUtf8();
+        return error ? error->detail.toUtf8() : "<none>";
     });
     QCOMPARE(QString::fromUtf8(reason), qt_error_string(EFBIG));
     QCOMPARE(file_bytes(log), long_log);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Failing system calls on the log folder, without a window.
 #include "fault_injection.h"
+#include "faults.h"
 #include "logfile/log_folder.h"
 #include "tasklog/clock.h"
 #include "test_files.h"
@@ -72,13 +73,16 @@ void TestLogFileFaults::failed_save_keeps_old_file() {
     QFETCH(bool, replaced);
     write_file(u"tasks_log.tmp"_s, OLD_LOG);
 
-    std::optional<QString> error;
+    std::optional<Fault> error;
     {
         InjectedFault fault(fail_point, error_number);
         error = write_log_file(u"tasks_log.tmp"_s, NEW_LOG);
     }
-    QVERIFY(error);
-    QVERIFY2(error->contains(qt_error_string(error_number)), qPrintable(*error));
+    // Replaced, the file is only at risk from a power cut.
+    Fault expected = Fault::system(error_number);
+    if (replaced)
+        expected.kind = Fault::Kind::FolderNotDurable;
+    QCOMPARE(error, expected);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), replaced ? NEW_LOG : OLD_LOG);
     QCOMPARE(folder_entries(), QStringList{u"tasks_log.tmp"_s});
 }
@@ -91,8 +95,7 @@ void TestLogFileFaults::read_error_keeps_file_for_a_copy() {
         loaded = load_log_file(u"tasks_log.tmp"_s);
     }
     QVERIFY(loaded.exists);
-    QVERIFY(loaded.error);
-    QVERIFY2(loaded.error->contains(qt_error_string(EIO)), qPrintable(*loaded.error));
+    QCOMPARE(loaded.error, Fault::system(EIO));
     QVERIFY(loaded.parsed.rows.isEmpty());
     QVERIFY(loaded.keeps_unloaded_data);
 }
@@ -117,7 +120,7 @@ void TestLogFileFaults::refused_memory_keeps_file_for_a_copy() {
         InjectedFault fault("posix/mm/mmap", ENOMEM);
         loaded = while_reading ? log_folder.load() : log_folder.index(std::move(content));
     }
-    QCOMPARE(loaded.log.error, out_of_memory_reason());
+    QCOMPARE(loaded.log.error, Fault::of(Fault::Kind::OutOfMemory));
     QVERIFY(loaded.log.parsed.rows.isEmpty());
     QVERIFY(loaded.log.bytes.isEmpty());
 
@@ -133,7 +136,7 @@ void TestLogFileFaults::failed_backup_leaves_no_partial_copy() {
         InjectedFault fault("posix/io/rw/write", ENOSPC);
         backup = keep_backup_copy(u"tasks_log.tmp"_s, Clock::now());
     }
-    QCOMPARE(backup.error, qt_error_string(ENOSPC));
+    QCOMPARE(backup.error, Fault::system(ENOSPC));
     QCOMPARE(folder_entries(), QStringList{u"tasks_log.tmp"_s});
 }
 
@@ -144,7 +147,7 @@ void TestLogFileFaults::missing_backup_blocks_the_save() {
     {
         InjectedFault fault("posix/io/sync/fdatasync", EIO);
         const LogFolder::Loaded loaded = log_folder.load();
-        QCOMPARE(loaded.backup.error, qt_error_string(EIO));
+        QCOMPARE(loaded.backup.error, Fault::system(EIO));
         QCOMPARE(loaded.log.parsed.skipped_lines, 1);
     }
 
@@ -157,7 +160,7 @@ void TestLogFileFaults::missing_backup_blocks_the_save() {
     }
     QVERIFY(failure);
     QVERIFY(failure->backup_missing);
-    QCOMPARE(failure->reason, qt_error_string(EIO));
+    QCOMPARE(failure->reason, Fault::system(EIO));
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), partly_readable);
     QCOMPARE(log_folder.save(OLD_LOG).failure.has_value(), false);
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), partly_readable);

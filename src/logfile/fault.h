@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <system_error>
+
+// What went wrong with a file or folder. Storage only says what happened; the
+// window and the report put it into words.
+struct Fault {
+    enum class Kind {
+        // The system refused; `detail` is its own description.
+        System,
+        // Something else than a regular file stands under `name`.
+        NotAFile,
+        // The file's `number` bytes are more than a log may have.
+        TooLarge,
+        // Memory for reading or indexing the file was refused.
+        OutOfMemory,
+        // Line `number` is not UTF-8; it and every line after it stay unread.
+        InvalidUtf8,
+        // The file is replaced, but its folder could not be synced (`detail`
+        // says why): a power cut may bring the old one back.
+        FolderNotDurable,
+        // Every name a backup copy may take in that second is taken.
+        NoFreeBackupName,
+        // The folder `name` is a link to another folder, where nothing is
+        // deleted.
+        LinkedFolder,
+    };
+    // What stands under the name of a NotAFile.
+    enum class Found { Folder, Device, Pipe, Socket, Other };
+
+    Kind kind = Kind::System;
+    QString detail;
+    QString name;
+    qint64 number = 0;
+    Found found = Found::Other;
+
+    static Fault system(int error_number);
+    static Fault system(const std::error_code& error);
+    static Fault of(Kind kind) { return {kind, {}, {}, 0, Found::Other}; }
+
+    friend bool operator==(const Fault&, const Fault&) = default;
+};
