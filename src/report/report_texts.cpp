@@ -181,7 +181,8 @@ QString file_missing(const QString& path) {
 }
 
 QString file_unreadable(const QString& path, const Fault& reason) {
-    return QStringLiteral("„%1“ kann nicht gelesen werden: %2").arg(path, as_sentence(fault(reason)));
+    return QStringLiteral("„%1“ kann nicht gelesen werden: %2")
+        .arg(path, as_sentence(fault(reason)));
 }
 
 QString fault(const Fault& fault) {

@@ -4,18 +4,14 @@
 #include <Qt>
 #include <array>
 
-struct ColumnSpec {
-    const char* heading;
-    Qt::Alignment alignment;
-};
-
-// One column per TaskEntry field, in field order.
-inline constexpr std::array<ColumnSpec, 7> COLUMNS{{
-    {"Datum", Qt::AlignCenter},
-    {"Start Uhrzeit", Qt::AlignCenter},
-    {"Ende Uhrzeit", Qt::AlignCenter},
-    {"Zeit gesamt", Qt::AlignCenter},
-    {"Text", Qt::AlignLeft | Qt::AlignVCenter},
-    {"Bild", Qt::AlignCenter},
-    {"Status", Qt::AlignCenter},
+// How each TaskEntry field lines up in its cell, in field order: the text
+// from the left, every value of fixed form centred.
+inline constexpr std::array<Qt::Alignment, 7> COLUMN_ALIGNMENTS{{
+    Qt::AlignCenter,
+    Qt::AlignCenter,
+    Qt::AlignCenter,
+    Qt::AlignCenter,
+    Qt::AlignLeft | Qt::AlignVCenter,
+    Qt::AlignCenter,
+    Qt::AlignCenter,
 }};

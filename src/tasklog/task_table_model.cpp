@@ -44,7 +44,7 @@ QVariant TaskTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole)
         return display_text(line_field(line(index.row()), index.column()));
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(COLUMNS.at(index.column()).alignment);
+        return QVariant::fromValue(COLUMN_ALIGNMENTS.at(index.column()));
     return {};
 }
 
@@ -52,8 +52,18 @@ QVariant TaskTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || section < 0 || section >= TaskEntry::FIELD_COUNT)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(COLUMNS.at(section).heading);
+        return headings.at(section);
     return {};
+}
+
+bool TaskTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                   int role) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= TaskEntry::FIELD_COUNT ||
+        (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    headings.at(section) = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 Qt::ItemFlags TaskTableModel::flags(const QModelIndex& index) const {

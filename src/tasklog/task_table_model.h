@@ -5,6 +5,7 @@
 #include "tasklog/task_entry.h"
 
 #include <QAbstractTableModel>
+#include <array>
 
 // The only in-memory store of entries. Each row is kept as the UTF-8 bytes of
 // its log-file line inside one shared buffer; a field is decoded only when a
@@ -25,6 +26,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    // The view names the columns, in its own language.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Returns the new row's index in the first column.
@@ -42,6 +46,8 @@ public:
     QByteArrayView log_bytes();
 
 private:
+    std::array<QString, TaskEntry::FIELD_COUNT> headings;
+
     QByteArrayView line(int row) const;
     // Both throw std::bad_alloc and change nothing when the buffer cannot
     // grow, so a failure comes before the views hear of a change.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's widgets and their look, built once by the constructor.
 #include "task_logger.h"
-#include "tasklog/columns.h"
 #include "tasklog/task_log.h"
 #include "window/flat_widgets.h"
 #include "window/styles.h"
@@ -153,6 +152,8 @@ QTableView* TaskLogger::build_table(QWidget* parent) {
     tree->setAccessibleName(texts::TABLE_NAME);
     tree->setAccessibleDescription(texts::TABLE_DESCRIPTION);
     tree->setModel(task_log.model());
+    for (int column = 0; column < int(texts::COLUMN_HEADINGS.size()); ++column)
+        task_log.model()->setHeaderData(column, Qt::Horizontal, texts::COLUMN_HEADINGS.at(column));
     // A table view keeps no per-row items, and fixed row heights spare it from
     // measuring rows, so a log of years costs no more than its bytes.
     tree->verticalHeader()->hide();
@@ -178,7 +179,7 @@ QTableView* TaskLogger::build_table(QWidget* parent) {
 // Neither a heading nor a value the program writes gets clipped, whatever
 // font stands in for "Segoe UI" and whatever the scale.
 void TaskLogger::set_column_widths() {
-    static_assert(COLUMN_WIDTHS.size() == COLUMNS.size());
+    static_assert(COLUMN_WIDTHS.size() == texts::COLUMN_HEADINGS.size());
     for (int column = 0; column < int(COLUMN_WIDTHS.size()); ++column) {
         const ColumnWidth& width = COLUMN_WIDTHS.at(column);
         const int value_width =

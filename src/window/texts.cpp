@@ -131,8 +131,8 @@ QString picture_deletion_failed(const QString& folder, const PictureDeletion& pi
             QStringLiteral(", zuerst „%1“: %2")
                 .arg(pictures.failures.first().path, fault(pictures.failures.first().reason));
     if (pictures.listing_error)
-        text +=
-            QStringLiteral("\n\nDer Ordner ließ sich nicht lesen: %1").arg(fault(*pictures.listing_error));
+        text += QStringLiteral("\n\nDer Ordner ließ sich nicht lesen: %1")
+                    .arg(fault(*pictures.listing_error));
     if (pictures.sync_error)
         text += QStringLiteral("\n\nDer Ordner ließ sich nicht sicher auf den Datenträger "
                                "schreiben: %1. Nach einem Stromausfall können gelöschte Bilder "
@@ -142,11 +142,13 @@ QString picture_deletion_failed(const QString& folder, const PictureDeletion& pi
 }
 
 QString failed_deletion_line(const FailedDeletion& failure) {
-    return QStringLiteral("Fehler beim Löschen von %1: %2").arg(failure.path, fault(failure.reason));
+    return QStringLiteral("Fehler beim Löschen von %1: %2")
+        .arg(failure.path, fault(failure.reason));
 }
 
 QString save_failed(const LogFolder::SaveFailure& failure) {
-    return SAVE_FAILED + (failure.backup_missing ? missing_backup_reason(failure) : fault(failure.reason));
+    return SAVE_FAILED +
+           (failure.backup_missing ? missing_backup_reason(failure) : fault(failure.reason));
 }
 
 QString changed_outside(const QString& log, const QString& copy) {
@@ -219,7 +221,8 @@ QString operation_aborted(const std::exception& failure) {
 QString warning_line(Warning warning, const QString& detail) {
     switch (warning) {
     case Warning::StopRefused:
-        return QStringLiteral("Pensumo: Task nicht gestoppt, Datum und Startzeit nicht lesbar: „%1“")
+        return QStringLiteral(
+                   "Pensumo: Task nicht gestoppt, Datum und Startzeit nicht lesbar: „%1“")
             .arg(detail);
     case Warning::LogNotDeleted:
         return QStringLiteral("Pensumo: Logdatei nicht gelöscht: ") + detail;

@@ -4,6 +4,7 @@
 #include "logfile/log_folder.h"
 
 #include <QString>
+#include <array>
 #include <exception>
 
 struct TaskEntry;
@@ -24,6 +25,12 @@ inline const QString INPUT_NAME = QStringLiteral("Tasktext");
 inline const QString INPUT_DESCRIPTION =
     QStringLiteral("Text des neuen Tasks; die Eingabetaste startet ihn");
 inline const QString STATUS_NAME = QStringLiteral("Statuszeile");
+// One per field of an entry, in field order.
+inline const std::array<QString, 7> COLUMN_HEADINGS{
+    QStringLiteral("Datum"),       QStringLiteral("Start Uhrzeit"), QStringLiteral("Ende Uhrzeit"),
+    QStringLiteral("Zeit gesamt"), QStringLiteral("Text"),          QStringLiteral("Bild"),
+    QStringLiteral("Status"),
+};
 
 inline const QString READY = QStringLiteral("Bereit");
 inline const QString ALREADY_RUNNING = QStringLiteral("Es läuft bereits ein Task.");

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "logfile/file_deletion.h"
 #include "faults.h"
+#include "logfile/file_deletion.h"
 #include "test_files.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "faults.h"
 #include "logfile/log_file.h"
 #include "logfile/standard_streams.h"
-#include "faults.h"
 #include "test_files.h"
 
 #include <QDir>
