@@ -173,9 +173,9 @@ QString load_failed(const LogFolder::Loaded& loaded) {
 
 QString backup_note(const BackupCopy& backup) {
     if (backup.error)
-        return QStringLiteral("Die Sicherungskopie der Datei ließ sich nicht anlegen: %1. Bis sie "
+        return QStringLiteral("Die Sicherungskopie der Datei ließ sich nicht anlegen: %1 Bis sie "
                               "angelegt ist, bleibt die Datei unverändert.")
-            .arg(fault(*backup.error));
+            .arg(as_sentence(fault(*backup.error)));
     if (backup.path.isEmpty())
         return {};
     return QStringLiteral("Die Datei ist unverändert gesichert als „%1“.")

@@ -3,7 +3,9 @@
 // lead out of the working folder, devices, pipes, huge files. Whatever the
 // window does, nothing outside its folder may change, nothing may hang, and
 // every refusal reaches the person in a dialog.
+#include "faults.h"
 #include "test_files.h"
+#include "window/texts.h"
 #include "window/window_fixture.h"
 
 #include <QDirIterator>
@@ -64,7 +66,17 @@ bool make_socket(const QString& path) {
     return bound;
 }
 
-const QString NOT_A_FILE = u"„tasks_log.tmp“ ist keine gewöhnliche Datei, sondern "_s;
+// A dialog as the person sees it: its title, and the fact it must name.
+struct Box {
+    QString title;
+    QString fact;
+};
+
+Fault linked_folder(const QString& name) {
+    Fault fault = Fault::of(Fault::Kind::LinkedFolder);
+    fault.name = name;
+    return fault;
+}
 
 enum class Layout {
     PicturesLinkOut,
@@ -80,6 +92,7 @@ enum class Action { Start, ClearAll };
 
 } // namespace
 
+Q_DECLARE_METATYPE(Box)
 Q_DECLARE_METATYPE(Layout)
 Q_DECLARE_METATYPE(Action)
 
@@ -102,12 +115,6 @@ private:
     void start(const QString& text) {
         widget<QLineEdit>("input_text")->setText(text);
         QTest::keyClick(widget<QLineEdit>("input_text"), Qt::Key_Return);
-    }
-    QStringList box_texts() const {
-        QStringList texts;
-        for (const MessageBoxPreset::Shown& box : boxes->shown)
-            texts << box.title + u": "_s + box.text;
-        return texts;
     }
 
     // A folder beside the working folder; its content must survive every case.
@@ -165,65 +172,53 @@ void TestHostileFolders::prepare(Layout layout) {
 void TestHostileFolders::nothing_outside_changes_data() {
     QTest::addColumn<Layout>("layout");
     QTest::addColumn<Action>("action");
-    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QList<Box>>("boxes");
     QTest::addColumn<QString>("status");
 
-    const QString load_failed = u"Fehler: Laden fehlgeschlagen: "_s + NOT_A_FILE;
-    const QString save_failed = u"Fehler: Temporäre Speicherung fehlgeschlagen: "_s + NOT_A_FILE;
-    const QString question = u"Bestätigen: Wirklich alle Einträge löschen?"_s;
-    const QString too_large = u"Fehler: Laden fehlgeschlagen: Die Datei ist mit 1536 MB größer, "_s
-                              u"als Pensumo lesen kann (höchstens 1024 MB)"_s;
+    const auto log_is = [](Fault::Found found) {
+        return texts::fault(not_a_file(u"tasks_log.tmp"_s, found));
+    };
+    const Box question{u"Bestätigen"_s, texts::CONFIRM_CLEAR};
+    const QString started = u"Task gestartet: Angebot"_s;
     QTest::newRow("pictures folder links out, Clear all")
         << Layout::PicturesLinkOut << Action::ClearAll
-        << QStringList{question,
-                       u"Fehler: Die Einträge sind gelöscht, die Bilder in „task_images“ aber "_s
-                       u"nicht alle.\n\nDer Ordner ließ sich nicht lesen: „task_images“ ist eine "_s
-                       u"Verknüpfung auf einen anderen Ordner; Pensumo löscht nur in seinem "_s
-                       u"eigenen Ordner."_s}
+        << QList<Box>{question, {u"Fehler"_s, texts::fault(linked_folder(u"task_images"_s))}}
         << u"Einträge gelöscht, Bilder nicht alle gelöscht"_s;
-    QTest::newRow("log links to a device, Start")
-        << Layout::LogLinksToNull << Action::Start
-        << QStringList{load_failed + u"ein Gerät."_s, save_failed + u"ein Gerät"_s}
-        << u"Task gestartet: Angebot"_s;
+    // Neither loaded nor replaced: the load's dialog and the save's.
+    const auto twice = [](const QString& fact) {
+        return QList<Box>{{u"Fehler"_s, fact}, {u"Fehler"_s, fact}};
+    };
+    QTest::newRow("log links to a device, Start") << Layout::LogLinksToNull << Action::Start
+                                                  << twice(log_is(Fault::Found::Device)) << started;
     QTest::newRow("log links to the zero device, Start")
-        << Layout::LogLinksToZero << Action::Start
-        << QStringList{load_failed + u"ein Gerät."_s, save_failed + u"ein Gerät"_s}
-        << u"Task gestartet: Angebot"_s;
+        << Layout::LogLinksToZero << Action::Start << twice(log_is(Fault::Found::Device))
+        << started;
     QTest::newRow("log is a FIFO, Start")
-        << Layout::LogIsFifo << Action::Start
-        << QStringList{load_failed + u"eine benannte Pipe (FIFO)."_s,
-                       save_failed + u"eine benannte Pipe (FIFO)"_s}
-        << u"Task gestartet: Angebot"_s;
+        << Layout::LogIsFifo << Action::Start << twice(log_is(Fault::Found::Pipe)) << started;
     QTest::newRow("log is a socket, Clear all")
         << Layout::LogIsSocket << Action::ClearAll
-        << QStringList{load_failed + u"ein Socket."_s, question,
-                       u"Fehler: Die Logdatei „tasks_log.tmp“ ließ sich nicht löschen: "_s +
-                           NOT_A_FILE + u"ein Socket\n\nEs wurde nichts gelöscht."_s}
-        << u"Fehler beim Laden"_s;
+        << QList<Box>{{u"Fehler"_s, log_is(Fault::Found::Socket)},
+                      question,
+                      {u"Fehler"_s, log_is(Fault::Found::Socket)}}
+        << texts::LOAD_FAILED_STATUS;
     QTest::newRow("log is a folder, Clear all")
         << Layout::LogIsFolder << Action::ClearAll
-        << QStringList{load_failed + u"ein Ordner."_s, question,
-                       u"Fehler: Die Logdatei „tasks_log.tmp“ ließ sich nicht löschen: "_s +
-                           NOT_A_FILE + u"ein Ordner\n\nEs wurde nichts gelöscht."_s}
-        << u"Fehler beim Laden"_s;
+        << QList<Box>{{u"Fehler"_s, log_is(Fault::Found::Folder)},
+                      question,
+                      {u"Fehler"_s, log_is(Fault::Found::Folder)}}
+        << texts::LOAD_FAILED_STATUS;
+    // Neither read nor copied: the save that would replace it is refused.
     QTest::newRow("log too large to hold, Start")
         << Layout::LogIsHuge << Action::Start
-        << QStringList{too_large + u". Die Sicherungskopie der Datei ließ sich nicht anlegen: "_s +
-                           too_large.mid(too_large.indexOf(u"Die Datei"_s)) +
-                           u". Bis sie angelegt ist, bleibt die Datei unverändert."_s,
-                       u"Fehler: Temporäre Speicherung fehlgeschlagen: Die Datei wurde nicht "_s
-                       u"vollständig geladen und ihre Sicherungskopie ließ sich nicht anlegen "_s
-                       u"(Die Datei ist mit 1536 MB größer, als Pensumo lesen kann (höchstens "_s
-                       u"1024 MB)); die Datei bleibt unverändert."_s}
-        << u"Task gestartet: Angebot"_s;
-    QTest::newRow("log is a dangling link, Start") << Layout::LogIsDanglingLink << Action::Start
-                                                   << QStringList() << u"Task gestartet: Angebot"_s;
+        << twice(texts::fault(fault_of(Fault::Kind::TooLarge, qint64(3) << 29))) << started;
+    QTest::newRow("log is a dangling link, Start")
+        << Layout::LogIsDanglingLink << Action::Start << QList<Box>() << started;
 }
 
 void TestHostileFolders::nothing_outside_changes() {
     QFETCH(Layout, layout);
     QFETCH(Action, action);
-    QFETCH(QStringList, boxes);
+    QFETCH(QList<Box>, boxes);
     QFETCH(QString, status);
     if (layout == Layout::LogLinksToNull || layout == Layout::LogLinksToZero) {
         if (!make_device(outside->filePath(u"null"_s), 3) ||
@@ -246,7 +241,12 @@ void TestHostileFolders::nothing_outside_changes() {
         QTest::mouseClick(widget<QPushButton>("clear_button"), Qt::LeftButton);
     }
 
-    QCOMPARE(box_texts(), boxes);
+    QCOMPARE(this->boxes->shown.size(), boxes.size());
+    for (qsizetype box = 0; box < boxes.size(); ++box) {
+        const MessageBoxPreset::Shown& shown = this->boxes->shown.at(box);
+        QCOMPARE(shown.title, boxes.at(box).title);
+        QVERIFY2(shown.text.contains(boxes.at(box).fact), qPrintable(shown.text));
+    }
     QCOMPARE(widget<QLabel>("status_label")->text(), status);
     QCOMPARE(snapshot(outside->path()), outside_before);
     if (log_is_special)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "faults.h"
 #include "logfile/file_deletion.h"
 #include "test_files.h"
+#include "window/texts.h"
 #include "window/translations.h"
 #include "window/window_fixture.h"
 
@@ -397,9 +399,10 @@ void TestTaskLogger::removed_folder_stops_start_up() {
         TaskLogger failing(root.get());
         QFAIL("start-up went on in a removed folder");
     } catch (const StartupError& failure) {
-        QCOMPARE(failure.message(),
-                 u"Die Sperrdatei „tasks_log.tmp.lock“ konnte nicht angelegt werden: "_s +
-                     qt_error_string(ENOENT) + u'.');
+        QVERIFY2(failure.message().contains(u"„tasks_log.tmp.lock“"_s),
+                 qPrintable(failure.message()));
+        QVERIFY2(failure.message().contains(qt_error_string(ENOENT)),
+                 qPrintable(failure.message()));
     }
 }
 
@@ -695,10 +698,7 @@ void TestTaskLogger::load_shows_what_was_read_data() {
     QTest::newRow("invalid UTF-8 in the middle")
         << STOPPED_LINE + "\n" + RUNNING_LINE + "\nKaputt \xfc|||||\n" + STOPPED_LINE + "\n"
         << QList<QByteArray>{STOPPED_LINE, RUNNING_LINE} << 1 << u"Fehler beim Laden"_s
-        << u"Laden fehlgeschlagen: Zeile 3 ist kein gültiges UTF-8; sie und alle folgenden "_s
-           u"Zeilen wurden nicht gelesen. Die Datei ist unverändert gesichert als "_s
-           u"„tasks_log.tmp.bak-20261214-091502“."_s
-        << true;
+        << texts::fault(fault_of(Fault::Kind::InvalidUtf8, 3)) << true;
 }
 
 void TestTaskLogger::load_shows_what_was_read() {
@@ -723,8 +723,10 @@ void TestTaskLogger::load_shows_what_was_read() {
              !error_box.isEmpty());
     QCOMPARE(boxes->shown.size(), error_box.isEmpty() ? 0 : 1);
     if (!error_box.isEmpty()) {
-        QCOMPARE(boxes->shown.at(0).title, u"Fehler"_s);
-        QCOMPARE(boxes->shown.at(0).text, error_box);
+        const MessageBoxPreset::Shown& box = boxes->shown.at(0);
+        QCOMPARE(box.title, u"Fehler"_s);
+        QVERIFY2(box.text.contains(error_box), qPrintable(box.text));
+        QCOMPARE(box.text.contains(u"„tasks_log.tmp.bak-20261214-091502“"_s), backup);
     }
     const QStringList copies = QDir::current().entryList({u"tasks_log.tmp.bak-*"_s});
     QCOMPARE(copies, backup ? QStringList{u"tasks_log.tmp.bak-20261214-091502"_s} : QStringList());

@@ -3,7 +3,9 @@
 // fault_injection.h) or its folder breaks, and that it keeps the table and the
 // file as they were.
 #include "fault_injection.h"
+#include "faults.h"
 #include "test_files.h"
+#include "window/texts.h"
 #include "window/window_fixture.h"
 
 #include <QDirIterator>
@@ -75,7 +77,7 @@ void TestWindowFaults::failed_save_keeps_file_and_table_data() {
                                  << qt_error_string(fault.error_number) << fault.replaced;
     QTest::newRow("log name is a folder")
         << Breakage::LogIsFolder << QByteArray() << 0
-        << u"„tasks_log.tmp“ ist keine gewöhnliche Datei, sondern ein Ordner"_s << false;
+        << texts::fault(not_a_file(u"tasks_log.tmp"_s, Fault::Found::Folder)) << false;
     QTest::newRow("working folder removed")
         << Breakage::FolderRemoved << QByteArray() << 0 << qt_error_string(ENOENT) << false;
 }
