@@ -3,6 +3,7 @@
 
 #include "logfile/file_deletion.h"
 #include "logfile/folder_sync.h"
+#include "logfile/ownership.h"
 #include "logfile/paths.h"
 
 #include <QDir>
@@ -70,6 +71,8 @@ template <typename Path> struct Target {
     std::optional<Fault> refusal;
     // Of a regular file, which its replacement keeps.
     mode_t permissions = 0666;
+    uid_t owner = 0;
+    gid_t group = 0;
 };
 using LogTarget = Target<QString>;
 
@@ -86,7 +89,7 @@ Target<std::filesystem::path> find_log_target(const std::filesystem::path& path)
     }
     if (!S_ISREG(status.st_mode))
         return {*target, true, not_a_file(path, status.st_mode)};
-    return {*target, true, std::nullopt, status.st_mode & 07777};
+    return {*target, true, std::nullopt, status.st_mode & 07777, status.st_uid, status.st_gid};
 }
 
 FileStamp stamp_of(const struct stat& status) {
@@ -97,8 +100,12 @@ FileStamp stamp_of(const struct stat& status) {
 // For the functions that write, which name files as Qt does.
 LogTarget find_log_target(const QString& path) {
     Target<std::filesystem::path> target = find_log_target(to_path(path));
-    return {QFile::decodeName(target.path.c_str()), target.exists, std::move(target.refusal),
-            target.permissions};
+    return {QFile::decodeName(target.path.c_str()),
+            target.exists,
+            std::move(target.refusal),
+            target.permissions,
+            target.owner,
+            target.group};
 }
 
 Fault too_large(qint64 size) {
@@ -215,6 +222,18 @@ std::optional<Fault> fill_new_file(int fd, const QString& name, QByteArrayView b
     return error;
 }
 
+// The file creation mask may have taken bits the log has; and root saving
+// another person's log leaves it theirs.
+void keep_owner_and_permissions(int fd, const LogTarget& target) {
+    if (!target.exists) {
+        give_to_folder_owner(fd, folder_of(target.path));
+        return;
+    }
+    ::fchmod(fd, target.permissions);
+    if (::geteuid() == 0)
+        (void)::fchown(fd, target.owner, target.group);
+}
+
 // A new file beside the log, to be renamed over it once it is whole; with
 // the log's permissions, or a new file's. Written by hand, as QSaveFile names
 // its file by an absolute path, which a folder whose name is not UTF-8 does
@@ -226,9 +245,8 @@ int create_replacement(const LogTarget& target, QString& name) {
         const int fd = ::open(to_path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                               target.permissions);
         if (fd >= 0 || errno != EEXIST) {
-            // The file creation mask may have taken bits the log has.
-            if (fd >= 0 && target.exists)
-                ::fchmod(fd, target.permissions);
+            if (fd >= 0)
+                keep_owner_and_permissions(fd, target);
             return fd;
         }
     }
@@ -353,6 +371,7 @@ BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now) {
             continue;
         if (fd < 0)
             return {{}, Fault::system(errno)};
+        give_to_folder_owner(fd, folder_of(name));
         if (std::optional<Fault> error = fill_new_file(fd, name, source.bytes.view()))
             return {{}, error};
         // A copy its folder may forget is no copy to rely on.

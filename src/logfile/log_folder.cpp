@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log_folder.h"
 
+#include "logfile/ownership.h"
 #include "logfile/paths.h"
 #include "tasklog/clock.h"
 
+#include <QSysInfo>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 LogFolder::LogFolder()
     : log_lock(lock_file_name_for(temp_file)) {}
@@ -14,14 +20,60 @@ LogFolder::LogFolder()
 LogFolder::LockOutcome LogFolder::lock() {
     log_lock.setStaleLockTime(0);
     errno = 0;
-    if (log_lock.tryLock(0))
+    if (log_lock.tryLock(0)) {
+        give_to_folder_owner(log_lock.fileName());
         return LockOutcome::Locked;
+    }
     if (log_lock.error() == QLockFile::LockFailedError)
-        return LockOutcome::HeldElsewhere;
+        return take_over_ended_lock();
     // QLockFile keeps no reason of its own; its failed call left the system's.
     if (errno != 0)
         lock_reason = Fault::system(errno);
     return LockOutcome::Unavailable;
+}
+
+namespace {
+
+// The lock's holder ran on this machine and has ended.
+bool holder_has_ended(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0)
+        return false;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+QString user_name(uid_t user) {
+    const passwd* entry = ::getpwuid(user);
+    return entry ? QFile::decodeName(entry->pw_name) : QString::number(user);
+}
+
+} // namespace
+
+// Qt removes the lock of an ended holder only when it may write the lock
+// file, so one left by Pensumo run as another user, mostly root, would bar
+// the folder for good. The folder's rights decide instead, as for any file
+// in it; the removal takes the same second lock Qt takes for its own.
+LogFolder::LockOutcome LogFolder::take_over_ended_lock() {
+    const QString name = log_lock.fileName();
+    QLockFile removal(name + QStringLiteral(".rmlock"));
+    if (!holder_has_ended(log_lock) || !removal.tryLock(0) || !holder_has_ended(log_lock))
+        return LockOutcome::HeldElsewhere;
+    struct stat status {};
+    const bool found = ::lstat(to_path(name).c_str(), &status) == 0;
+    if (::unlink(to_path(name).c_str()) != 0) {
+        lock_reason = Fault::system(errno);
+        lock_owner_name = found ? user_name(status.st_uid) : QString();
+        return LockOutcome::LeftByOtherUser;
+    }
+    removal.unlock();
+    if (!log_lock.tryLock(0))
+        return LockOutcome::HeldElsewhere;
+    give_to_folder_owner(name);
+    return LockOutcome::Locked;
 }
 
 std::optional<Fault> LogFolder::create_image_dir() const {
@@ -32,6 +84,7 @@ std::optional<Fault> LogFolder::create_image_dir() const {
     std::filesystem::create_directories(path, error);
     if (error)
         return Fault::system(error);
+    give_to_folder_owner(image_dir);
     return std::nullopt;
 }
 

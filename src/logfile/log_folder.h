@@ -16,13 +16,23 @@ class LogFolder {
 public:
     LogFolder();
 
-    enum class LockOutcome { Locked, HeldElsewhere, Unavailable };
+    enum class LockOutcome {
+        Locked,
+        HeldElsewhere,
+        // Left by a Pensumo that has ended, but of another user and in a
+        // folder where this one may not delete it.
+        LeftByOtherUser,
+        Unavailable,
+    };
     // Held until the object goes: two programs on one log would overwrite
     // each other's entries.
     LockOutcome lock();
     QString lock_file_name() const { return log_lock.fileName(); }
-    // Why the lock was Unavailable, if the system said.
+    // Why the lock was Unavailable or could not be taken over, if the system
+    // said.
     std::optional<Fault> lock_failure_reason() const { return lock_reason; }
+    // Who left the lock, for LeftByOtherUser.
+    QString lock_owner() const { return lock_owner_name; }
 
     // Creates the picture folder when nothing of its name exists; anything
     // that does exist, even a dangling link, stays as it is.
@@ -92,11 +102,13 @@ public:
     const QString image_dir = QStringLiteral("task_images");
 
 private:
+    LockOutcome take_over_ended_lock();
     BackupCopy keep_owed_backup();
     void note_outside_change();
 
     QLockFile log_lock;
     std::optional<Fault> lock_reason;
+    QString lock_owner_name;
     // Why the file as it stands must be copied before it is replaced.
     enum class CopyReason { PartlyLoaded, ChangedOutside };
     std::optional<CopyReason> copy_owed;

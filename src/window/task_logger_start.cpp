@@ -62,7 +62,8 @@ void TaskLogger::take_folder(OpenedFolder opened) {
     const LogFolder::Opened& outcome = opened.outcome;
     if (outcome.lock != LogFolder::LockOutcome::Locked)
         throw StartupError(texts::lock_refused(outcome.lock, log_folder->lock_file_name(),
-                                               log_folder->lock_failure_reason()));
+                                               log_folder->lock_failure_reason(),
+                                               log_folder->lock_owner()));
     if (outcome.image_dir_error)
         throw StartupError(
             texts::image_dir_not_created(log_folder->image_dir, *outcome.image_dir_error));

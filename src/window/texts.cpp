@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <new>
 
+using namespace Qt::StringLiterals;
+
 namespace texts {
 
 namespace {
@@ -197,13 +199,19 @@ QString loaded_status(const LogFolder::Loaded& loaded) {
 }
 
 QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file,
-                     const std::optional<Fault>& reason) {
+                     const std::optional<Fault>& reason, const QString& owner) {
     if (outcome == LogFolder::LockOutcome::HeldElsewhere)
         return QStringLiteral("Pensumo ist in diesem Ordner bereits geöffnet. Bitte das offene "
                               "Fenster verwenden.");
-    const QString text = QStringLiteral("Die Sperrdatei „%1“ konnte nicht angelegt werden")
-                             .arg(QFileInfo(lock_file).absoluteFilePath());
-    return reason ? text + QStringLiteral(": ") + as_sentence(fault(*reason)) : text + u'.';
+    const QString shown = QFileInfo(lock_file).absoluteFilePath();
+    const QString because = reason ? QStringLiteral(": ") + as_sentence(fault(*reason)) : u"."_s;
+    if (outcome == LogFolder::LockOutcome::LeftByOtherUser)
+        return QStringLiteral("Die Sperrdatei „%1“ stammt von einem beendeten Pensumo des "
+                              "Benutzers „%2“, und Pensumo darf sie in diesem Ordner nicht "
+                              "löschen%3 Bitte die Datei als „%2“ oder als Administrator "
+                              "löschen.")
+            .arg(shown, owner, because);
+    return QStringLiteral("Die Sperrdatei „%1“ konnte nicht angelegt werden").arg(shown) + because;
 }
 
 QString image_dir_not_created(const QString& folder, const Fault& reason) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "faults.h"
+#include "in_child.h"
 #include "logfile/log_file.h"
 #include "logfile/standard_streams.h"
 #include "test_files.h"
@@ -26,37 +27,6 @@ namespace {
 const QByteArray OLD_LOG = "2026-12-14|09:15:02|10:02:44|0:47:42|Angebot|No Image|Stopped\n";
 const QByteArray NEW_LOG = OLD_LOG + "2026-12-14|10:05:10|||Rückruf|No Image|Running\n";
 const QDateTime TAKEN(QDate(2026, 12, 14), QTime(9, 30, 0));
-
-// Runs `work` in a child process, for what changes the whole process, and
-// returns what it reported.
-QByteArray in_child(const std::function<QByteArray()>& work) {
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0)
-        return "<no pipe>";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe_ends[0]);
-        QByteArray report;
-        try {
-            report = work();
-        } catch (...) {
-            report = "<exception>";
-        }
-        const bool written = ::write(pipe_ends[1], report.data(), report.size()) == report.size();
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(pipe_ends[1]);
-    QByteArray report;
-    char buffer[4096];
-    for (ssize_t count; (count = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, count);
-    ::close(pipe_ends[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return "<child failed>";
-    return report;
-}
 
 mode_t permissions_of(const QString& path) {
     struct stat status {};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The working folder's rules without a window: the copy a partly read file
 // is owed, the lock on one log, and the order of Clear all's deletions.
+#include "in_child.h"
 #include "logfile/log_folder.h"
 #include "refused_threads.h"
 #include "tasklog/clock.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +39,9 @@ private slots:
     void outside_change_is_copied_before_it_is_replaced();
     void one_log_has_one_lock_data();
     void one_log_has_one_lock();
+    void lock_left_by_another_user_data();
+    void lock_left_by_another_user();
+    void root_leaves_a_persons_folder_theirs();
     void folder_opens_without_a_thread_of_its_own();
     void clear_deletes_the_log_first_data();
     void clear_deletes_the_log_first();
@@ -221,6 +226,109 @@ void TestLogFolder::one_log_has_one_lock() {
     QCOMPARE(second.lock(), LogFolder::LockOutcome::Locked);
     QCOMPARE(folder_entries(beside->path()),
              holder == Holder::FolderThroughLink ? QStringList{u"tasks_log.tmp"_s} : QStringList());
+}
+
+namespace {
+// The folder a lock was left in by root's Pensumo, and whether that one runs.
+enum class LeftIn { SharedFolder, SharedStickyFolder, PersonsFolderStillOpen };
+
+constexpr uid_t NOBODY = 65534;
+
+// By number: the image the tests run on may have no name for nobody.
+QString owner_of(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return u"<missing>"_s;
+    return QString::number(status.st_uid);
+}
+} // namespace
+Q_DECLARE_METATYPE(LeftIn)
+
+void TestLogFolder::lock_left_by_another_user_data() {
+    QTest::addColumn<LeftIn>("left_in");
+    QTest::addColumn<QString>("seen");
+    QTest::newRow("a folder everyone may write: taken over")
+        << LeftIn::SharedFolder << u"Locked, lock of 65534"_s;
+    QTest::newRow("a shared folder with the sticky bit: who left it is named")
+        << LeftIn::SharedStickyFolder
+        << u"LeftByOtherUser root: "_s + qt_error_string(EPERM) + u", lock of 0"_s;
+    // Made by root in the person's folder, the lock is already theirs.
+    QTest::newRow("root's window still open")
+        << LeftIn::PersonsFolderStillOpen << u"HeldElsewhere, lock of 65534"_s;
+}
+
+// Qt takes over the lock of an ended holder only when it may write the lock
+// file; started once as root, Pensumo left its folder barred for its owner.
+void TestLogFolder::lock_left_by_another_user() {
+    QFETCH(LeftIn, left_in);
+    QFETCH(QString, seen);
+    if (::geteuid() != 0)
+        QSKIP("another user's lock needs root to make");
+    if (left_in == LeftIn::PersonsFolderStillOpen)
+        QCOMPARE(::chown(".", NOBODY, NOBODY), 0);
+    else
+        QCOMPARE(::chmod(".", left_in == LeftIn::SharedStickyFolder ? 01777 : 0777), 0);
+    QProcess root_window;
+    root_window.start(QStringLiteral(LOG_FILE_HELPER), {u"hold-lock"_s, folder->path()});
+    QVERIFY(root_window.waitForReadyRead(10000));
+    QCOMPARE(root_window.readLine().trimmed(), QByteArray("locked"));
+    if (left_in != LeftIn::PersonsFolderStillOpen) {
+        root_window.kill();
+        QVERIFY(root_window.waitForFinished(10000));
+    }
+
+    const QByteArray outcome = in_child([] {
+        if (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)
+            return QByteArray("<still root>");
+        LogFolder log_folder;
+        QString seen = u"Unavailable"_s;
+        switch (log_folder.lock()) {
+        case LogFolder::LockOutcome::Locked:
+            seen = u"Locked"_s;
+            break;
+        case LogFolder::LockOutcome::HeldElsewhere:
+            seen = u"HeldElsewhere"_s;
+            break;
+        case LogFolder::LockOutcome::LeftByOtherUser:
+            seen = u"LeftByOtherUser "_s + log_folder.lock_owner() + u": "_s +
+                   log_folder.lock_failure_reason().value_or(Fault()).detail;
+            break;
+        case LogFolder::LockOutcome::Unavailable:
+            break;
+        }
+        return (seen + u", lock of "_s + owner_of(u"tasks_log.tmp.lock"_s)).toUtf8();
+    });
+    QCOMPARE(QString::fromUtf8(outcome), seen);
+    root_window.kill();
+    root_window.waitForFinished(10000);
+}
+
+// Root's Pensumo in another person's folder: everything it makes there is the
+// person's, who can lock, save over and clear it later.
+void TestLogFolder::root_leaves_a_persons_folder_theirs() {
+    if (::geteuid() != 0)
+        QSKIP("only root can make a file of someone else's");
+    QCOMPARE(::chown(".", NOBODY, NOBODY), 0);
+    write_file(u"tasks_log.tmp"_s, STOPPED_LINE + "ohne Felder\n");
+    QCOMPARE(::chown("tasks_log.tmp", NOBODY, NOBODY), 0);
+    {
+        LogFolder log_folder;
+        QVERIFY(log_folder.open().ready());
+        QCOMPARE(log_folder.load().backup.error, std::nullopt);
+        QCOMPARE(log_folder.save(STOPPED_LINE).failure.has_value(), false);
+        QStringList owners;
+        for (const QString& name : folder_entries(folder->path()))
+            owners << name + u": "_s + owner_of(name);
+        QCOMPARE(owners, (QStringList{u"task_images: 65534"_s, u"tasks_log.tmp: 65534"_s,
+                                      u"tasks_log.tmp.bak-20261214-091502: 65534"_s,
+                                      u"tasks_log.tmp.lock: 65534"_s}));
+    }
+    // A new log in the folder is the person's too.
+    QVERIFY(QFile::remove(u"tasks_log.tmp"_s));
+    LogFolder log_folder;
+    QVERIFY(log_folder.open().ready());
+    QCOMPARE(log_folder.save(STOPPED_LINE).failure.has_value(), false);
+    QCOMPARE(owner_of(u"tasks_log.tmp"_s), u"65534"_s);
 }
 
 // Start-up opens the folder on a thread beside Qt's start; where the system

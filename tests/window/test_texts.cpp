@@ -106,8 +106,16 @@ void TestTexts::messages_carry_their_reason_data() {
         << u"Die Logdatei „tasks_log.tmp“ ließ sich nicht löschen: "_s + eio +
                u"\n\nEs wurde nichts gelöscht."_s;
     QTest::newRow("lock not made")
-        << texts::lock_refused(LogFolder::LockOutcome::Unavailable, u"/a/tasks_log.tmp.lock"_s, io)
+        << texts::lock_refused(LogFolder::LockOutcome::Unavailable, u"/a/tasks_log.tmp.lock"_s, io,
+                               {})
         << u"Die Sperrdatei „/a/tasks_log.tmp.lock“ konnte nicht angelegt werden: "_s + eio + u'.';
+    QTest::newRow("lock of another user's ended Pensumo")
+        << texts::lock_refused(LogFolder::LockOutcome::LeftByOtherUser, u"/a/tasks_log.tmp.lock"_s,
+                               Fault::system(EACCES), u"root"_s)
+        << u"Die Sperrdatei „/a/tasks_log.tmp.lock“ stammt von einem beendeten Pensumo des "_s
+           u"Benutzers „root“, und Pensumo darf sie in diesem Ordner nicht löschen: "_s +
+               qt_error_string(EACCES) +
+               u". Bitte die Datei als „root“ oder als Administrator löschen."_s;
     QTest::newRow("picture folder not made")
         << texts::image_dir_not_created(u"task_images"_s, io)
         << u"Der Bilderordner „task_images“ konnte nicht angelegt werden: "_s + eio;

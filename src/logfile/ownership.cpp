@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ownership.h"
+
+#include "logfile/paths.h"
+
+#include <QFileInfo>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Whose the folder is, when that is someone else than root running us.
+std::optional<struct stat> foreign_folder(const QString& folder) {
+    struct stat status {};
+    if (::geteuid() != 0 || ::stat(to_path(folder).c_str(), &status) != 0 || status.st_uid == 0)
+        return std::nullopt;
+    return status;
+}
+
+} // namespace
+
+void give_to_folder_owner(const QString& created) {
+    if (const std::optional<struct stat> folder = foreign_folder(QFileInfo(created).path()))
+        (void)::lchown(to_path(created).c_str(), folder->st_uid, folder->st_gid);
+}
+
+void give_to_folder_owner(int fd, const QString& folder) {
+    if (const std::optional<struct stat> owner = foreign_folder(folder))
+        (void)::fchown(fd, owner->st_uid, owner->st_gid);
+}

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// Started as root in another person's folder, Pensumo gives what it creates
+// there to the folder's owner, who could otherwise neither lock, save nor
+// clear it afterwards. Anyone else creates only files of their own, and
+// nothing changes. A failure leaves the file as it is: it is still usable by
+// root, and the folder's owner may delete it.
+void give_to_folder_owner(const QString& created);
+// The same for a file just created and still open in `folder`.
+void give_to_folder_owner(int fd, const QString& folder);
