@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Pensumo needs: with "run" as $1 only those for
-# building the program alone and starting it, otherwise also those for the
-# tests, sanitizers, fuzzing, manual pages, package checks, screenshots and
-# benchmarks. Skips apt entirely when everything is already there.
+# building the program alone and starting it, with "package" also those for
+# building its Debian package, otherwise also those for the tests,
+# sanitizers, fuzzing, package checks, screenshots and benchmarks. Skips apt
+# entirely when everything is already there; only apt needs root, so anyone
+# else installs through sudo.
 set -euo pipefail
 
 run_packages=(
@@ -12,27 +14,46 @@ run_packages=(
   # Renders the window's PNG icons from the SVG at build time.
   librsvg2-bin
 )
+package_packages=(
+  # The manual page tool; Debian's hardened flags and the package's library
+  # dependencies, which CPack finds with dpkg-shlibdeps and file.
+  help2man dpkg-dev file
+)
 other_packages=(
-  # The fault tests' library, the manual page tool.
-  libfiu-dev help2man
+  # The fault tests' library.
+  libfiu-dev
   clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev lintian
+  desktop-file-utils appstream lintian
   xvfb xauth x11-utils imagemagick
+  # A headless Wayland compositor and Qt's plugin for it, for the install test.
+  weston qt6-wayland
   libbenchmark-dev libx11-dev time
   # Records the system calls of each operation for the test of their order.
   strace
 )
 packages=("${run_packages[@]}")
-[ "${1:-}" = run ] || packages+=("${other_packages[@]}")
+case ${1:-} in
+run) ;;
+package) packages+=("${package_packages[@]}") ;;
+*) packages+=("${package_packages[@]}" "${other_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
     missing+=("$package")
 done
-if [ ${#missing[@]} -gt 0 ]; then
+[ ${#missing[@]} -gt 0 ] || exit 0
+as_root=()
+if [ "$(id -u)" = 0 ]; then
   echo "Installiere: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+elif command -v sudo >/dev/null; then
+  echo "Installiere mit sudo als root: ${missing[*]}"
+  as_root=(sudo)
+else
+  echo "Es fehlen Pakete: ${missing[*]}. Nur root kann sie installieren, und sudo gibt es hier nicht." >&2
+  exit 1
 fi
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -q --no-install-recommends "${missing[@]}"

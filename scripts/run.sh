@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what building Pensumo needs, builds the program alone (not the
-# tests, benchmarks or manual pages, so neither libfiu nor help2man is needed)
-# into build/ and starts it in the current folder, where it keeps its log.
+# Installs what building Pensumo needs, through sudo unless run as root,
+# builds the program alone (not the tests, benchmarks or manual pages, so
+# neither libfiu nor help2man is needed) into build/ and starts it in the
+# current folder, where it keeps its log. Only the installing runs as root;
+# building and the program run as whoever called the script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh" run

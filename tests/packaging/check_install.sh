@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks that the programs, the
-# menu entry and its launcher, the metainfo, icon, manual pages, changelog and
+# menu entry and its launcher, the metainfo, icons, manual pages, changelog and
 # copyright file land where desktops and Debian look for them and pass their
 # validators; that the menu entry starts Pensumo in a folder of its own, where
-# pensumo-bericht finds the log, or shows in a dialog why it cannot; and that
-# the Debian package passes lintian without an error or a warning.
+# pensumo-bericht finds the log, or shows in a dialog why it cannot; that its
+# window has the class the menu entry names under X and ends the start-up
+# notification, and maps natively under Wayland with the application's id;
+# and that the Debian package passes lintian without an error or a warning,
+# and, when the build has Debian's hardened flags ($3 ON), without a note.
 set -euo pipefail
 build=$1
 app_id=$2
+debian_flags=${3:-OFF}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -35,6 +39,16 @@ expected=(
 )
 for file in "${expected[@]}"; do
   [ -f "$prefix/$file" ] || fail "fehlt nach der Installation: $file"
+done
+# The renderings the window uses, beside the SVG; each as large as its folder says.
+for size in 16 22 24 32 48 64 128; do
+  icon=$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png
+  [ -f "$icon" ] || fail "fehlt nach der Installation: ${icon#"$prefix/"}"
+  # A PNG's width and height are the big-endian words at bytes 16 and 20.
+  read -r -a header <<< "$(od -An -tu1 -j16 -N8 "$icon")"
+  width=$(((header[0] << 24) + (header[1] << 16) + (header[2] << 8) + header[3]))
+  height=$(((header[4] << 24) + (header[5] << 16) + (header[6] << 8) + header[7]))
+  [ "${width}x$height" = "${size}x$size" ] || fail "${size}x$size-Symbol ist ${width}x$height groß"
 done
 for program in bin/pensumo bin/pensumo-bericht libexec/pensumo/pensumo-menu \
   libexec/pensumo/pensumo-menu-fehler; do
@@ -126,6 +140,94 @@ wait "$program" 2>/dev/null || true
 [ -d "$folder/task_images" ] || fail "Pensumo hat task_images nicht in $folder angelegt"
 [ "$(ls -A "$home")" = .local ] || fail "Im Home-Ordner liegt mehr als .local: $(ls -A "$home")"
 
+# Under X the window has the class the menu entry names, by which docks tell
+# its windows, and showing it ends the start-up notification the desktop began
+# for the menu entry: a message on the root window, whose words xev leaves out.
+grep -qx StartupNotify=true "$prefix/$desktop" || fail "Der Menüeintrag meldet den Start nicht"
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/$desktop")
+window_class=$(cd "$home" && xvfb-run -a bash -c '
+  stdbuf -oL xev -root -event property > "$0" & watcher=$!
+  env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" HOME="$1" PATH=/usr/bin:/bin \
+    DESKTOP_STARTUP_ID=pensumo-test_TIME0 ASAN_OPTIONS=detect_leaks=0 "${@:2}" 2>/dev/null &
+  program=$!
+  for _ in $(seq 100); do
+    window=$(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"Pensumo\".*/\1/p")
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -z "$window" ] || xprop -id "$window" WM_CLASS | sed -n "s/.*= \".*\", \"\(.*\)\"$/\1/p"
+  for _ in $(seq 50); do
+    grep -q _NET_STARTUP_INFO "$0" && break
+    sleep 0.1
+  done
+  kill $program $watcher' "$work/startup-info" "$home" "${menu_command[@]}")
+[ -n "$window_class" ] || fail "Unter X erschien kein Fenster „Pensumo“"
+[ "$window_class" = "$entry_class" ] ||
+  fail "Das Fenster hat die Klasse „$window_class“, der Menüeintrag nennt „$entry_class“"
+grep -q _NET_STARTUP_INFO_BEGIN "$work/startup-info" ||
+  fail "Das Fenster beendet die Startmeldung des Desktops nicht"
+
+# The app ids of the toplevel windows that a client's WAYLAND_DEBUG log shows
+# mapped: a buffer attached to the window's surface and committed after the
+# compositor's first configure.
+mapped_app_ids() {
+  local line window toplevel
+  local -A xdg_surface_of=() wl_surface_of=() app_id=() configured=() attached=() mapped=()
+  local get_xdg_surface='-> xdg_wm_base@[0-9]+\.get_xdg_surface\(new id xdg_surface@([0-9]+), wl_surface@([0-9]+)\)'
+  local get_toplevel='-> xdg_surface@([0-9]+)\.get_toplevel\(new id xdg_toplevel@([0-9]+)\)'
+  local set_app_id='-> xdg_toplevel@([0-9]+)\.set_app_id\("([^"]*)"\)'
+  local ack_configure='-> xdg_surface@([0-9]+)\.ack_configure\('
+  local attach='-> wl_surface@([0-9]+)\.attach\(wl_buffer@'
+  local commit='-> wl_surface@([0-9]+)\.commit\(\)'
+  while IFS= read -r line; do
+    if [[ $line =~ $get_xdg_surface ]]; then
+      wl_surface_of[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
+    elif [[ $line =~ $get_toplevel ]]; then
+      xdg_surface_of[${BASH_REMATCH[2]}]=${BASH_REMATCH[1]}
+    elif [[ $line =~ $set_app_id ]]; then
+      app_id[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
+    elif [[ $line =~ $ack_configure ]]; then
+      configured[${wl_surface_of[${BASH_REMATCH[1]}]:-none}]=1
+    elif [[ $line =~ $attach ]] && [ -n "${configured[${BASH_REMATCH[1]}]:-}" ]; then
+      attached[${BASH_REMATCH[1]}]=1
+    elif [[ $line =~ $commit ]] && [ -n "${attached[${BASH_REMATCH[1]}]:-}" ]; then
+      mapped[${BASH_REMATCH[1]}]=1
+    fi
+  done
+  for toplevel in "${!app_id[@]}"; do
+    window=${wl_surface_of[${xdg_surface_of[$toplevel]:-none}]:-none}
+    [ -z "${mapped[$window]:-}" ] || echo "${app_id[$toplevel]}"
+  done
+}
+
+# Under Wayland, in a headless compositor and with no X to fall back to, the
+# window maps natively with the application's id, by which the desktop finds
+# the menu entry and its icon.
+runtime=$work/runtime
+mkdir -m 700 "$runtime"
+XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --shell=kiosk-shell.so \
+  --socket=pensumo-test --no-config --idle-time=0 >"$work/weston-log" 2>&1 &
+compositor=$!
+for _ in $(seq 100); do
+  [ -S "$runtime/pensumo-test" ] && break
+  sleep 0.1
+done
+[ -S "$runtime/pensumo-test" ] || fail "weston startete nicht: $(cat "$work/weston-log")"
+(cd "$home" && exec env -i HOME="$home" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$runtime" \
+  WAYLAND_DISPLAY=pensumo-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
+  ASAN_OPTIONS=detect_leaks=0 "${menu_command[@]}" 2>"$work/wayland-log") &
+program=$!
+for _ in $(seq 100); do
+  [ -z "$(mapped_app_ids < "$work/wayland-log")" ] && kill -0 "$program" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$program" "$compositor" 2>/dev/null || true
+wait "$program" "$compositor" 2>/dev/null || true
+wayland_ids=$(mapped_app_ids < "$work/wayland-log")
+[ "$wayland_ids" = "$app_id" ] ||
+  fail "Unter Wayland erschien statt eines Fensters mit der App-ID $app_id: „$wayland_ids“" \
+    "$(grep -v ' -> \|^\[' "$work/wayland-log" | tail -5)"
+
 # pensumo-bericht, started in another empty folder, reads the menu's log.
 printf '2026-12-14|08:00:00|09:30:00|1:30:00|Angebot Müller|No Image|Stopped\n' \
   > "$folder/tasks_log.tmp"
@@ -136,7 +238,11 @@ grep -qF "1:30:00         1  Angebot Müller" <<< "$report" || fail "Bericht: $r
 grep -qxF "pensumo-bericht: Protokoll: $folder/tasks_log.tmp" "$work/report-err" ||
   fail "Bericht nennt nicht das Protokoll des Menüs: $(cat "$work/report-err")"
 
-# The Debian package, packed afresh from the build.
+# The Debian package, packed afresh from the build. Notes include the missing
+# hardening and sections a package's binaries need not carry; the sanitizers'
+# builds have their own flags instead.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
-lintian --fail-on error,warning "$work"/package/pensumo_*.deb ||
+fail_on=error,warning
+[ "$debian_flags" != ON ] || fail_on+=,info
+lintian -I --fail-on "$fail_on" "$work"/package/pensumo_*.deb ||
   fail "lintian beanstandet das Paket"

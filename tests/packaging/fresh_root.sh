@@ -10,6 +10,11 @@
 #   fresh_root.sh first-run SOURCE_TREE ROOT
 #     times scripts/run.sh from a copy of the source tree up to the program's
 #     start: the packages it installs, then the build.
+#   fresh_root.sh person SOURCE_TREE ROOT
+#     a person who is not root but may use sudo runs scripts/run.sh from a
+#     copy of the source tree in the home folder under xvfb-run until the
+#     window shows, and sees it in ROOT/home/anna/window.xwd; then builds the
+#     package as the README's Install says and installs it through sudo.
 set -euo pipefail
 mode=$1
 input=$(realpath "$2")
@@ -71,8 +76,48 @@ first-run)
   echo "Pakete: $((packages - start)) s, Bauen bis zum Start: $((built - packages)) s"
   echo "Gebaut: $(cd "$root/root/pensumo/build" && find . -type f -perm -u+x -name 'pensumo*' | sort | tr '\n' ' ')"
   ;;
+person)
+  run apt-get update -q >/dev/null
+  # Only to give the person sudo and to look at the window.
+  run apt-get install -y -q --no-install-recommends sudo xvfb xauth x11-utils x11-apps >/dev/null
+  run useradd --create-home --shell /bin/bash anna
+  echo 'anna ALL=(ALL:ALL) NOPASSWD: ALL' > "$root/etc/sudoers.d/anna"
+  chmod 440 "$root/etc/sudoers.d/anna"
+  mkdir "$root/home/anna/pensumo"
+  git -C "$input" archive HEAD | tar -x -C "$root/home/anna/pensumo"
+  run chown -R anna:anna /home/anna/pensumo
+  cat > "$root/home/anna/window.sh" <<'WINDOW'
+cd ~
+bash pensumo/scripts/run.sh > run.log 2>&1 & program=$!
+for _ in $(seq 900); do
+  xwininfo -root -tree | grep -q '"Pensumo"' && break
+  sleep 1
+done
+sleep 2
+echo "Fenster: $(xwininfo -root -tree | grep '"Pensumo"')"
+echo "Prozess (Person, Programm): $(ps -o user=,args= -p $program)"
+xwd -root -silent > window.xwd
+kill $program
+WINDOW
+  run chown anna:anna /home/anna/window.sh
+  start=$(date +%s)
+  # A display number of its own: the root sees none of the machine's locks.
+  run su - anna -c 'xvfb-run -n 71 -s "-screen 0 1200x700x24" bash window.sh'
+  echo "Bis zum Fenster: $(($(date +%s) - start)) s"
+  echo "Was scripts/run.sh schrieb, ohne apt und den Bau:"
+  grep -v '^\[\|^\(Get\|Hit\|Selecting\|Preparing\|Unpacking\|Setting up\|Processing\|Reading\)' \
+    "$root/home/anna/run.log" || true
+  echo "Im Home-Ordner gehören $(run find /home/anna ! -user anna | wc -l) Dateien nicht anna"
+  start=$(date +%s)
+  run su - anna -c 'cd pensumo && bash scripts/install-deps.sh package >/dev/null &&
+    bash scripts/build.sh build-package -DBUILD_TESTING=OFF >/dev/null &&
+    (cd build-package && cpack -G DEB >/dev/null) &&
+    sudo apt-get install -y -q ./build-package/pensumo_*.deb >/dev/null'
+  echo "Paket gebaut und installiert: $(($(date +%s) - start)) s"
+  run dpkg-query -W -f='${Package} ${Version} ${Status}\n' pensumo qt6-wayland
+  ;;
 *)
-  echo "Aufruf: fresh_root.sh package|first-run EINGABE WURZEL" >&2
+  echo "Aufruf: fresh_root.sh package|first-run|person EINGABE WURZEL" >&2
   exit 2
   ;;
 esac
