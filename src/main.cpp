@@ -2,8 +2,10 @@
 #include "logfile/log_folder.h"
 #include "logfile/standard_streams.h"
 #include "pensumo_version.h"
+#include "window/graphical_session.h"
 #include "window/message_box.h"
 #include "window/task_logger.h"
+#include "window/texts.h"
 #include "window/translations.h"
 
 #include <QApplication>
@@ -13,6 +15,10 @@
 
 int main(int argc, char* argv[]) {
     open_missing_standard_streams();
+    if (!graphical_session_available(QProcessEnvironment::systemEnvironment())) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(texts::NO_GRAPHICAL_SESSION));
+        return 1;
+    }
     // Qt takes the first thread that makes one of its objects for the main
     // thread. The folder's thread makes some, so this one speaks up first.
     QThread::currentThread();

@@ -46,6 +46,10 @@ inline const QString PICTURES_LEFT =
 inline const QString CLEARED_NOT_DURABLE =
     QStringLiteral("Alle Einträge gelöscht, aber nicht sicher auf dem Datenträger");
 inline const QString LOAD_FAILED_STATUS = QStringLiteral("Fehler beim Laden");
+// The one line a start without a display writes.
+inline const QString NO_GRAPHICAL_SESSION =
+    QStringLiteral("Pensumo: Pensumo braucht eine grafische Sitzung (X11 oder Wayland) und "
+                   "wurde ohne eine gestartet.");
 
 QString started(const QString& text);
 QString stopped(const QString& text);
