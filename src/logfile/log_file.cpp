@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -231,7 +232,7 @@ void keep_owner_and_permissions(int fd, const LogTarget& target) {
     }
     ::fchmod(fd, target.permissions);
     if (::geteuid() == 0)
-        (void)::fchown(fd, target.owner, target.group);
+        std::ignore = ::fchown(fd, target.owner, target.group);
 }
 
 // A new file beside the log, to be renamed over it once it is whole; with

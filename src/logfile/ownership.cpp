@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <optional>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -22,10 +23,10 @@ std::optional<struct stat> foreign_folder(const QString& folder) {
 
 void give_to_folder_owner(const QString& created) {
     if (const std::optional<struct stat> folder = foreign_folder(QFileInfo(created).path()))
-        (void)::lchown(to_path(created).c_str(), folder->st_uid, folder->st_gid);
+        std::ignore = ::lchown(to_path(created).c_str(), folder->st_uid, folder->st_gid);
 }
 
 void give_to_folder_owner(int fd, const QString& folder) {
     if (const std::optional<struct stat> owner = foreign_folder(folder))
-        (void)::fchown(fd, owner->st_uid, owner->st_gid);
+        std::ignore = ::fchown(fd, owner->st_uid, owner->st_gid);
 }
