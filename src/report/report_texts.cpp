@@ -6,6 +6,7 @@
 #include "pensumo_version.h"
 
 #include <QLocale>
+#include <xlsxwriter.h>
 
 namespace report_texts {
 
@@ -29,6 +30,31 @@ QString missing_menu_folder(MenuFolder::Missing missing) {
         return QStringLiteral("HOME kein absoluter Pfad ist");
     }
     return {};
+}
+
+// What a failed step of writing an output file did, before the system's reason.
+QString failed_step(const OutputFailure& failure) {
+    switch (failure.step) {
+    case OutputFailure::Step::Create:
+        return QStringLiteral("Neben ihr kann keine Datei angelegt werden");
+    case OutputFailure::Step::Write:
+        return QStringLiteral("Das Schreiben ist gescheitert");
+    case OutputFailure::Step::Sync:
+        return QStringLiteral("Sie kann nicht auf den Datenträger gebracht werden");
+    case OutputFailure::Step::Rename:
+        return QStringLiteral("Sie kann nicht unter ihren Namen gestellt werden");
+    }
+    return {};
+}
+
+// The system's reason where it gave one, else the library's own words.
+QString failure_reason(const OutputFailure& failure) {
+    if (failure.system_error != 0)
+        return qt_error_string(failure.system_error);
+    if (failure.library_error != 0)
+        return QStringLiteral("libxlsxwriter meldet „%1“")
+            .arg(QString::fromUtf8(lxw_strerror(lxw_error(failure.library_error))));
+    return QStringLiteral("Grund unbekannt");
 }
 
 } // namespace
@@ -130,6 +156,17 @@ QString empty_range(const QString& from, const QString& to) {
     return QStringLiteral("Der Zeitraum ist leer: --von=%1 liegt nach --bis=%2.").arg(from, to);
 }
 
+QString exclusive_options(const QString& first, const QString& second) {
+    return QStringLiteral("„%1“ und „%2“ schließen einander aus.").arg(first, second);
+}
+
+QString not_round_minutes(const QString& value, int most) {
+    return QStringLiteral("„%1“ bei --runden ist keine ganze Zahl von Minuten von 1 bis %2, "
+                          "wie 15.")
+        .arg(value)
+        .arg(most);
+}
+
 QString log_read(const QString& path) {
     return QStringLiteral("Protokoll: ") + path;
 }
@@ -168,6 +205,15 @@ QString file_unreadable(const QString& path, const QString& reason) {
     return QStringLiteral("„%1“ kann nicht gelesen werden: %2").arg(path, as_sentence(reason));
 }
 
+QString workbook_written(const QString& path) {
+    return QStringLiteral("Arbeitsmappe: ") + path;
+}
+
+QString output_not_written(const QString& path, const OutputFailure& failure) {
+    return QStringLiteral("Die Arbeitsmappe „%1“ kann nicht geschrieben werden. %2: %3")
+        .arg(path, failed_step(failure), as_sentence(failure_reason(failure)));
+}
+
 QString range_line(const QString& range) {
     return QStringLiteral("Zeitraum: ") + range;
 }
@@ -180,6 +226,45 @@ QString grand_total(const QString& total, const QString& hours, qsizetype entrie
 
 QString long_date(QDate day) {
     return german().toString(day, u"dddd, dd.MM.yyyy");
+}
+
+QString notes(bool running, bool negative) {
+    QStringList notes;
+    if (running)
+        notes << RUNNING;
+    if (negative)
+        notes << NEGATIVE;
+    return notes.join(QStringLiteral(", "));
+}
+
+QString rounding_note(int minutes, bool unrounded_in_parentheses) {
+    const QString note =
+        minutes == 1 ? QStringLiteral("Jeder Eintrag ist auf volle Minuten aufgerundet")
+                     : QStringLiteral("Jeder Eintrag ist auf volle %1 Minuten aufgerundet")
+                           .arg(minutes);
+    return note + (unrounded_in_parentheses ? QStringLiteral("; in Klammern die Zeit ohne Rundung.")
+                                            : QStringLiteral("."));
+}
+
+QString unrounded_total(const QString& total) {
+    return QStringLiteral(", ohne Rundung ") + total;
+}
+
+QString week_heading(QDate monday) {
+    int week_year = 0;
+    const int week = monday.weekNumber(&week_year);
+    return QStringLiteral("KW %1/%2").arg(week).arg(week_year);
+}
+
+QString day_heading(QDate day) {
+    static const QStringList weekdays{
+        QStringLiteral("Mo"), QStringLiteral("Di"), QStringLiteral("Mi"), QStringLiteral("Do"),
+        QStringLiteral("Fr"), QStringLiteral("Sa"), QStringLiteral("So")};
+    return weekdays.at(day.dayOfWeek() - 1) + u' ' + day.toString(u"dd.MM.");
+}
+
+QString continued_sheet(const QString& name, int part) {
+    return QStringLiteral("%1 %2").arg(name).arg(part);
 }
 
 QString range_until(QDate last) {
