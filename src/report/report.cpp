@@ -26,7 +26,7 @@ qint64 add_saturating(qint64 sum, qint64 seconds) {
 }
 
 QByteArrayView Report::line(const ReportEntry& entry) const {
-    return QByteArrayView(bytes).sliced(entry.line.offset, entry.line.length);
+    return bytes.view().sliced(entry.line.offset, entry.line.length);
 }
 
 QString Report::field(const ReportEntry& entry, int field) const {
@@ -66,6 +66,9 @@ ReportReading read_report(const std::filesystem::path& path, const ReportRange& 
     ReportReading reading{{loaded.exists, loaded.error, loaded.parsed.invalid_line}, {}};
     Report& report = reading.report;
     const QByteArrayView bytes = loaded.bytes.view();
+    // At most all of it: one allocation, and pages touched only as filled.
+    report.bytes.reserve(bytes.size());
+    report.entries.reserve(loaded.parsed.rows.size());
     for (qsizetype row = 0; row < loaded.parsed.rows.size(); ++row) {
         const LineSpan& span = loaded.parsed.rows.at(row);
         const QByteArrayView line = bytes.sliced(span.offset, span.length);

@@ -26,8 +26,9 @@ struct ReportEntry {
 
 // The entries of one range, read from a log with the core's reader.
 struct Report {
-    // The lines of the entries, one after the other.
-    QByteArray bytes;
+    // The lines of the entries, one after the other, in huge pages as the
+    // log's own bytes: a million of them are touched the first time here.
+    PageBuffer bytes;
     // By date; entries of one day in the order of the log.
     QList<ReportEntry> entries;
     // Lines that are not seven fields: the window skips them too.

@@ -756,7 +756,7 @@ void TestReport::sums_stop_at_the_ends_of_the_range() {
                                {quint32(report.bytes.size()), quint32(line.size())},
                                seconds,
                                false});
-        report.bytes += line;
+        report.bytes.append(line);
     }
     QCOMPARE(total_seconds(report), sum);
     QCOMPARE(day_sums(report).first().seconds, sum);
