@@ -282,6 +282,9 @@ void head_weeks(Sheet& sheet, const Report& report, const ReportRange& range) {
     worksheet_set_column(sheet.worksheet, 1, WEEK_SUM_COLUMN, 10, nullptr);
     worksheet_set_column(sheet.worksheet, WEEK_NOTE_COLUMN, WEEK_NOTE_COLUMN, 14, nullptr);
     worksheet_freeze_panes(sheet.worksheet, 0, 1);
+    // Printed as a timesheet: a week's days side by side on one page.
+    worksheet_set_landscape(sheet.worksheet);
+    worksheet_fit_to_pages(sheet.worksheet, 1, 0);
     if (sheet.part > 1)
         return;
     sheet.text(0, report_texts::range_line(describe_range(range)), sheet.formats().heading);
