@@ -146,7 +146,8 @@ mkdir "$work/opener"
 printf '#!/bin/sh\necho "$1" > "%s/opened"\n' "$work" > "$work/opener/xdg-open"
 chmod +x "$work/opener/xdg-open"
 menu_command "$prefix/$desktop" bericht-monat
-(cd "$home" && env -i HOME="$home" PATH="$work/opener:/usr/bin:/bin" "${menu_command[@]}")
+(cd "$home" && env -i HOME="$home" PATH="$work/opener:/usr/bin:/bin" ASAN_OPTIONS=detect_leaks=0 \
+  "${menu_command[@]}")
 workbook=$home/Pensumo-Berichte/Pensumo-$(date +%Y-%m).xlsx
 [ -f "$workbook" ] || fail "Die Menüaktion schrieb keine Arbeitsmappe: $(ls -R "$home")"
 [ "$(cat "$work/opened")" = "$workbook" ] || fail "Geöffnet wurde „$(cat "$work/opened")“"
