@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Times pensumo-bericht on the benchmark's generated log of 1M entries, 186k of
-# them from 2000 on: per text, the README's figure, and per day.
+# them from 2000 on: per text, the README's figure, and per day; then the grid
+# and the workbook, over the 186k and over the whole log.
 # $1 is the build folder, $2 the number of runs per view. The log is read once
 # before, so every run finds it in the page cache.
 set -euo pipefail
@@ -31,3 +32,8 @@ measure() {
 echo "Bericht über $(wc -l < "$work/tasks_log.tmp") Einträge ($(du -m "$work/tasks_log.tmp" | cut -f1) MiB):"
 measure --nach-text --von 2000-01-01
 measure --von 2000-01-01
+measure --raster --von 2000-01-01
+measure --raster --von 1800-01-01
+measure --xlsx "$work/bericht.xlsx" --von 2000-01-01
+measure --xlsx "$work/bericht.xlsx" --von 1800-01-01
+echo "Arbeitsmappe über das ganze Protokoll: $(du -m "$work/bericht.xlsx" | cut -f1) MiB"

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs at install time, when the prefix is known (cpack installs into /usr,
 # cmake --install into its --prefix): writes the desktop entry, whose command
-# is the launcher with the absolute path of pensumo, and installs it. Set
+# is the launcher with the absolute path of pensumo and whose report actions
+# name pensumo-menu-bericht and pensumo-bericht, and installs it. Set
 # before: PENSUMO_SOURCE_DIR, PENSUMO_STAGING_DIR, PENSUMO_BINDIR,
 # PENSUMO_LIBEXECDIR, PENSUMO_DATADIR, PENSUMO_APP_ID.
 
@@ -32,6 +33,10 @@ full_path("${PENSUMO_DATADIR}/applications" applications_dir)
 exec_argument("${launcher_dir}/pensumo-menu" launcher)
 exec_argument("${bindir}/pensumo" program)
 set(PENSUMO_MENU_EXEC "${launcher} ${program}")
+# The report actions: their program and the report it runs.
+exec_argument("${launcher_dir}/pensumo-menu-bericht" report_action)
+exec_argument("${bindir}/pensumo-bericht" report_program)
+set(PENSUMO_REPORT_EXEC "${report_action} ${report_program}")
 
 configure_file("${PENSUMO_SOURCE_DIR}/${PENSUMO_APP_ID}.desktop.in"
                "${PENSUMO_STAGING_DIR}/${PENSUMO_APP_ID}.desktop" @ONLY)

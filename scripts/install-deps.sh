@@ -13,6 +13,8 @@ run_packages=(
   qt6-qpa-plugins qt6-translations-l10n
   # Renders the window's PNG icons from the SVG at build time.
   librsvg2-bin
+  # Writes the report's workbook.
+  pkgconf libxlsxwriter-dev
 )
 package_packages=(
   # The manual page tool; Debian's hardened flags and the package's library
@@ -30,6 +32,9 @@ other_packages=(
   libbenchmark-dev libx11-dev time
   # Records the system calls of each operation for the test of their order.
   strace
+  # Reads the report's workbook back as a spreadsheet would; the documents
+  # folder and the opener of the menu's report actions.
+  python3-openpyxl xdg-user-dirs xdg-utils
 )
 packages=("${run_packages[@]}")
 case ${1:-} in

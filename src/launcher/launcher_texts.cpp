@@ -14,6 +14,7 @@ QString shown(const std::filesystem::path& path) {
 }
 
 const QString CANNOT_START = QStringLiteral("Pensumo kann nicht starten: ");
+const QString CANNOT_REPORT = QStringLiteral("Der Bericht kann nicht entstehen: ");
 
 } // namespace
 
@@ -55,6 +56,49 @@ QString folder_not_made(const FolderFailure& failure) {
 QString folder_not_entered(const std::filesystem::path& folder, const QString& reason) {
     return CANNOT_START + QStringLiteral("In den Ordner „%1“ kann nicht gewechselt werden: %2")
                               .arg(shown(folder), as_sentence(reason));
+}
+
+QString week_file_name(QDate monday) {
+    int week_year = 0;
+    const int week = monday.weekNumber(&week_year);
+    return QStringLiteral("Pensumo-KW%1-%2.xlsx").arg(week, 2, 10, QLatin1Char('0')).arg(week_year);
+}
+
+QString month_file_name(QDate first) {
+    return QStringLiteral("Pensumo-%1-%2.xlsx")
+        .arg(first.year())
+        .arg(first.month(), 2, 10, QLatin1Char('0'));
+}
+
+QString report_usage() {
+    return QStringLiteral("%1 schreibt einen Bericht aus dem Anwendungsmenü und braucht dazu den "
+                          "Pfad des Programms pensumo-bericht und einen Zeitraum: woche, "
+                          "letzte-woche, monat oder letzter-monat.")
+        .arg(QLatin1StringView(REPORT_ACTION));
+}
+
+QString report_without_folder(MenuFolder::Missing missing) {
+    return no_folder(missing).replace(CANNOT_START, CANNOT_REPORT);
+}
+
+QString no_log_yet(const std::filesystem::path& log) {
+    return CANNOT_REPORT + QStringLiteral("Es gibt noch kein Protokoll, da Pensumo aus dem Menü "
+                                          "noch keinen Task gespeichert hat („%1“ fehlt).")
+                               .arg(shown(log));
+}
+
+QString reports_folder_not_made(const std::filesystem::path& folder, const QString& reason) {
+    return CANNOT_REPORT + QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden: %2")
+                               .arg(shown(folder), as_sentence(reason));
+}
+
+QString report_failed(const QString& why) {
+    return CANNOT_REPORT + why;
+}
+
+QString not_opened(const std::filesystem::path& workbook, const QString& reason) {
+    return QStringLiteral("Der Bericht liegt in „%1“, aber kein Programm konnte ihn öffnen: %2")
+        .arg(shown(workbook), as_sentence(reason));
 }
 
 QString not_started(const std::filesystem::path& program, const QString& reason) {

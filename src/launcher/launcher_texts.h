@@ -3,6 +3,7 @@
 
 #include "logfile/menu_folder.h"
 
+#include <QDate>
 #include <QString>
 #include <filesystem>
 
@@ -19,5 +20,25 @@ QString no_folder(MenuFolder::Missing missing);
 QString folder_not_made(const FolderFailure& failure);
 QString folder_not_entered(const std::filesystem::path& folder, const QString& reason);
 QString not_started(const std::filesystem::path& program, const QString& reason);
+
+// The menu entry's report actions: their program, the report program whose
+// messages they show, the folder and names of the workbooks, and what fails.
+inline constexpr auto REPORT_ACTION = "pensumo-menu-bericht";
+inline constexpr auto REPORT_PROGRAM = "pensumo-bericht";
+inline constexpr auto REPORTS_FOLDER = "Pensumo-Berichte";
+// "Pensumo-KW01-2027.xlsx" for the ISO week of `monday`, in its week's year.
+QString week_file_name(QDate monday);
+// "Pensumo-2026-12.xlsx".
+QString month_file_name(QDate first);
+QString report_usage();
+QString report_without_folder(MenuFolder::Missing missing);
+QString no_log_yet(const std::filesystem::path& log);
+inline const QString NO_DOCUMENTS_FOLDER = QStringLiteral(
+    "Der Bericht kann nicht entstehen: Es gibt weder einen Dokumente-Ordner noch einen "
+    "Home-Ordner, in den er geschrieben werden könnte.");
+inline const QString NOT_A_FOLDER = QStringLiteral("Dort steht etwas anderes als ein Ordner");
+QString reports_folder_not_made(const std::filesystem::path& folder, const QString& reason);
+QString report_failed(const QString& why);
+QString not_opened(const std::filesystem::path& workbook, const QString& reason);
 
 } // namespace launcher_texts

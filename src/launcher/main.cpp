@@ -3,34 +3,17 @@
 // current folder, and a menu starts programs in the home folder, so this
 // gives it a folder of its own (menu_folder), makes it, goes there and
 // becomes pensumo, whose path the menu entry passes.
+#include "launcher/failure.h"
 #include "launcher/launcher_texts.h"
 #include "logfile/menu_folder.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
 
-// Installed beside this program.
-constexpr auto DIALOG = "pensumo-menu-fehler";
-
-// A menu shows nobody the standard error, so the text goes to a dialog as
-// well. That program alone loads the window system, which would cost every
-// start that succeeds more than all the rest of this one.
 int fail(const QString& text) {
-    const QByteArray line = text.toUtf8();
-    std::fprintf(stderr, "%s: %s\n", launcher_texts::LAUNCHER, line.constData());
-    std::error_code unknown;
-    std::filesystem::path dialog = std::filesystem::read_symlink("/proc/self/exe", unknown);
-    if (!unknown) {
-        dialog.replace_filename(DIALOG);
-        ::execl(dialog.c_str(), DIALOG, line.constData(), nullptr);
-        std::fprintf(
-            stderr, "%s: %s\n", launcher_texts::LAUNCHER,
-            launcher_texts::not_started(dialog, qt_error_string(errno)).toUtf8().constData());
-    }
-    return EXIT_FAILURE;
+    return show_failure(launcher_texts::LAUNCHER, text);
 }
 
 // Into the menu's folder, made if need be; otherwise why not.

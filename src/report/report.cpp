@@ -13,6 +13,8 @@ constexpr int DATE_FIELD = 0;
 constexpr int TOTAL_FIELD = 3;
 constexpr int TEXT_FIELD = 4;
 
+} // namespace
+
 // A log near its size limit, full of the largest totals the window can write,
 // could overflow a sum; it stops at the end of the range instead.
 qint64 add_saturating(qint64 sum, qint64 seconds) {
@@ -23,10 +25,8 @@ qint64 add_saturating(qint64 sum, qint64 seconds) {
     return result;
 }
 
-} // namespace
-
 QByteArrayView Report::line(const ReportEntry& entry) const {
-    return QByteArrayView(bytes).sliced(entry.line.offset, entry.line.length);
+    return bytes.view().sliced(entry.line.offset, entry.line.length);
 }
 
 QString Report::field(const ReportEntry& entry, int field) const {
@@ -35,6 +35,10 @@ QString Report::field(const ReportEntry& entry, int field) const {
 
 QString Report::text(const ReportEntry& entry) const {
     return field(entry, TEXT_FIELD).trimmed();
+}
+
+QByteArrayView Report::text_field(const ReportEntry& entry) const {
+    return line_field(line(entry), TEXT_FIELD);
 }
 
 namespace {
@@ -50,7 +54,8 @@ void keep_entry(Report& report, QDate date, qsizetype row, QByteArrayView line, 
     }
     const LineSpan span{quint32(report.bytes.size()), quint32(line.size())};
     report.bytes.append(line);
-    report.entries.append({date, row, span, floor_seconds(*msecs), is_running});
+    const qint64 seconds = floor_seconds(*msecs);
+    report.entries.append({date, row, span, seconds, is_running, seconds});
 }
 
 } // namespace
@@ -61,6 +66,9 @@ ReportReading read_report(const std::filesystem::path& path, const ReportRange& 
     ReportReading reading{{loaded.exists, loaded.error}, {}};
     Report& report = reading.report;
     const QByteArrayView bytes = loaded.bytes.view();
+    // At most all of it: one allocation, and pages touched only as filled.
+    report.bytes.reserve(bytes.size());
+    report.entries.reserve(loaded.parsed.rows.size());
     for (qsizetype row = 0; row < loaded.parsed.rows.size(); ++row) {
         const LineSpan& span = loaded.parsed.rows.at(row);
         const QByteArrayView line = bytes.sliced(span.offset, span.length);
@@ -87,9 +95,11 @@ QList<DaySum> day_sums(const Report& report) {
     for (qsizetype index = 0; index < report.entries.size(); ++index) {
         const ReportEntry& entry = report.entries[index];
         if (days.isEmpty() || days.last().date != entry.date)
-            days.append({entry.date, index, 0, 0});
-        ++days.last().count;
-        days.last().seconds = add_saturating(days.last().seconds, entry.seconds);
+            days.append({entry.date, index, 0, 0, 0});
+        DaySum& day = days.last();
+        ++day.count;
+        day.seconds = add_saturating(day.seconds, entry.seconds);
+        day.exact_seconds = add_saturating(day.exact_seconds, entry.exact_seconds);
     }
     return days;
 }
@@ -99,8 +109,9 @@ QList<TextSum> text_sums(const Report& report) {
     // only the few distinct texts do.
     QHash<QByteArrayView, TextSum> by_field;
     for (const ReportEntry& entry : report.entries) {
-        TextSum& sum = by_field[line_field(report.line(entry), TEXT_FIELD)];
+        TextSum& sum = by_field[report.text_field(entry)];
         sum.seconds = add_saturating(sum.seconds, entry.seconds);
+        sum.exact_seconds = add_saturating(sum.exact_seconds, entry.exact_seconds);
         ++sum.entries;
         sum.running = sum.running || entry.running;
         sum.negative = sum.negative || entry.seconds < 0;
@@ -111,6 +122,7 @@ QList<TextSum> text_sums(const Report& report) {
         TextSum& sum = by_text[text];
         sum.text = text;
         sum.seconds = add_saturating(sum.seconds, field->seconds);
+        sum.exact_seconds = add_saturating(sum.exact_seconds, field->exact_seconds);
         sum.entries += field->entries;
         sum.running = sum.running || field->running;
         sum.negative = sum.negative || field->negative;
@@ -127,4 +139,25 @@ qint64 total_seconds(const Report& report) {
     for (const ReportEntry& entry : report.entries)
         total = add_saturating(total, entry.seconds);
     return total;
+}
+
+qint64 exact_total_seconds(const Report& report) {
+    qint64 total = 0;
+    for (const ReportEntry& entry : report.entries)
+        total = add_saturating(total, entry.exact_seconds);
+    return total;
+}
+
+void round_up_entries(Report& report, int minutes) {
+    report.round_minutes = minutes;
+    const qint64 step = qint64(minutes) * 60;
+    // Beyond it no multiple is left to round up to.
+    const qint64 largest = std::numeric_limits<qint64>::max() / step * step;
+    for (ReportEntry& entry : report.entries) {
+        const qint64 exact = entry.exact_seconds;
+        if (exact <= 0 || exact % step == 0)
+            entry.seconds = exact;
+        else
+            entry.seconds = exact > largest ? exact : (exact / step + 1) * step;
+    }
 }

@@ -16,15 +16,19 @@ struct ReportEntry {
     qsizetype row = 0;
     // Where its line stands in the report's bytes.
     LineSpan line;
-    // Its stored total, or the time up to now while it runs; may be negative.
+    // What it counts for: its stored total, or the time up to now while it
+    // runs, rounded up when the report rounds; may be negative.
     qint64 seconds = 0;
     bool running = false;
+    // Its time before rounding.
+    qint64 exact_seconds = 0;
 };
 
 // The entries of one range, read from a log with the core's reader.
 struct Report {
-    // The lines of the entries, one after the other.
-    QByteArray bytes;
+    // The lines of the entries, one after the other, in huge pages as the
+    // log's own bytes: a million of them are touched the first time here.
+    PageBuffer bytes;
     // By date; entries of one day in the order of the log.
     QList<ReportEntry> entries;
     // Lines that are not seven fields: the window skips them too.
@@ -34,11 +38,15 @@ struct Report {
     qsizetype unreadable_entries = 0;
     // Why reading stopped before the end (a line that is not UTF-8).
     std::optional<Fault> read_error;
+    // The entries' times are rounded up to multiples of this; 0 for none.
+    int round_minutes = 0;
 
     QByteArrayView line(const ReportEntry& entry) const;
     QString field(const ReportEntry& entry, int field) const;
     // The task text without white space at either end.
     QString text(const ReportEntry& entry) const;
+    // The task text's bytes as they stand in the log.
+    QByteArrayView text_field(const ReportEntry& entry) const;
 };
 
 struct ReportReading {
@@ -64,6 +72,7 @@ struct DaySum {
     qsizetype first = 0;
     qsizetype count = 0;
     qint64 seconds = 0;
+    qint64 exact_seconds = 0;
 };
 
 QList<DaySum> day_sums(const Report& report);
@@ -71,6 +80,7 @@ QList<DaySum> day_sums(const Report& report);
 struct TextSum {
     QString text;
     qint64 seconds = 0;
+    qint64 exact_seconds = 0;
     qsizetype entries = 0;
     bool running = false;
     bool negative = false;
@@ -81,3 +91,14 @@ struct TextSum {
 QList<TextSum> text_sums(const Report& report);
 
 qint64 total_seconds(const Report& report);
+qint64 exact_total_seconds(const Report& report);
+
+// Rounds each entry's time up to the next multiple of `minutes`, so that
+// every sum is a sum of rounded entries and adds up to the rounded total. A
+// time already on a multiple, 0:00:00 among them, stays. A negative time is
+// a fault of the log, not work to bill: it stays as it is, marked negative
+// like without rounding.
+void round_up_entries(Report& report, int minutes);
+
+// Saturates at the ends of qint64 instead of overflowing.
+qint64 add_saturating(qint64 sum, qint64 seconds);

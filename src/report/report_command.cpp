@@ -6,6 +6,7 @@
 #include "report/report_output.h"
 #include "report/report_request.h"
 #include "report/report_texts.h"
+#include "report/report_workbook.h"
 #include "report/visible_text.h"
 
 namespace {
@@ -36,10 +37,29 @@ QByteArray diagnostics(const LogLookup& log) {
 }
 
 QByteArray view(const ReportRequest& request, const Report& report) {
-    const bool per_text = request.view == ReportRequest::View::PerText;
-    if (request.format == ReportRequest::Format::Csv)
-        return per_text ? texts_csv(report) : days_csv(report);
-    return per_text ? texts_text(report, request.range) : days_text(report, request.range);
+    const bool csv = request.format == ReportRequest::Format::Csv;
+    switch (request.view) {
+    case ReportRequest::View::PerText:
+        return csv ? texts_csv(report) : texts_text(report, request.range);
+    case ReportRequest::View::Grid:
+        return csv ? grid_csv(report) : grid_text(report, request.range);
+    case ReportRequest::View::PerDay:
+        break;
+    }
+    return csv ? days_csv(report) : days_text(report, request.range);
+}
+
+// Nothing on standard output: the workbook is the report, its name goes to
+// standard error after the log's.
+ReportResult workbook(const ReportRequest& request, const LogLookup& log) {
+    const QString shown = absolute_path(request.workbook);
+    if (const std::optional<OutputFailure> failure = write_into_place(
+            request.workbook, [&](const std::filesystem::path& temporary) {
+                return write_workbook(log.reading.report, request.range, temporary);
+            }))
+        return {EXIT_OUTPUT_FAILED, {},
+                diagnostics(log) + message(report_texts::output_not_written(shown, *failure))};
+    return {EXIT_REPORTED, {}, diagnostics(log) + message(report_texts::workbook_written(shown))};
 }
 
 } // namespace
@@ -53,9 +73,12 @@ ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext&
         return {EXIT_REPORTED, help_text().toUtf8(), {}};
     if (request.action == ReportRequest::Action::Version)
         return {EXIT_REPORTED, report_texts::version(), {}};
-    const LogLookup log =
-        look_up_log(request.file, request.range, context.now, context.menu_folder);
+    LogLookup log = look_up_log(request.file, request.range, context.now, context.menu_folder);
     if (log.failure)
         return {EXIT_USAGE_OR_FILE, {}, message(*log.failure)};
+    if (request.round_minutes > 0)
+        round_up_entries(log.reading.report, request.round_minutes);
+    if (request.format == ReportRequest::Format::Workbook)
+        return workbook(request, log);
     return {EXIT_REPORTED, view(request, log.reading.report), diagnostics(log)};
 }

@@ -26,5 +26,6 @@ inline constexpr int EXIT_USAGE_OR_FILE = 2;
 
 // The whole of pensumo-bericht but its input and output: `arguments` as the
 // program receives them, its first one the program's name, as bytes, since a
-// file name need not be UTF-8. Reads the log, never writes or locks anything.
+// file name need not be UTF-8. Reads the log, never writes or locks it; with
+// --xlsx it writes the workbook, and nothing else.
 ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext& context);

@@ -31,6 +31,9 @@ inline const QString TO = QStringLiteral("bis");
 inline const QString LOG = QStringLiteral("datei");
 inline const QString BY_TEXT = QStringLiteral("nach-text");
 inline const QString CSV = QStringLiteral("csv");
+inline const QString GRID = QStringLiteral("raster");
+inline const QString ROUND = QStringLiteral("runden");
+inline const QString WORKBOOK = QStringLiteral("xlsx");
 inline const QString HELP = QStringLiteral("help");
 inline const QString VERSION = QStringLiteral("version");
 } // namespace option_names

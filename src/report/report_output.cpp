@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_output.h"
 
+#include "report/report_grid.h"
 #include "report/report_texts.h"
 #include "report/visible_text.h"
 #include "tasklog/task_entry.h"
@@ -25,15 +26,25 @@ QString total(qint64 seconds) {
     return format_total_seconds(seconds);
 }
 
-QString range_line(const ReportRange& range) {
-    return report_texts::range_line(describe_range(range)) + u'\n';
+bool rounded(const Report& report) {
+    return report.round_minutes > 0;
+}
+
+// The range, and the rounding when there is one.
+QString head_lines(const Report& report, const ReportRange& range, bool in_parentheses) {
+    QString text = report_texts::range_line(describe_range(range)) + u'\n';
+    if (rounded(report))
+        text += report_texts::rounding_note(report.round_minutes, in_parentheses) + u'\n';
+    return text;
 }
 
 QString grand_total_line(const Report& report) {
     const qint64 seconds = total_seconds(report);
-    return report_texts::grand_total(total(seconds), decimal_hours(seconds),
-                                     report.entries.size()) +
-           u'\n';
+    QString line =
+        report_texts::grand_total(total(seconds), decimal_hours(seconds), report.entries.size());
+    if (rounded(report))
+        line += report_texts::unrounded_total(total(exact_total_seconds(report)));
+    return line + u'\n';
 }
 
 // "[läuft]", "[negativ]" or both after a text; nothing when neither applies.
@@ -44,15 +55,6 @@ QString marks(bool running, bool negative) {
     if (negative)
         text += QStringLiteral("  [") + report_texts::NEGATIVE + u']';
     return text;
-}
-
-QString note(bool running, bool negative) {
-    QStringList notes;
-    if (running)
-        notes << report_texts::RUNNING;
-    if (negative)
-        notes << report_texts::NEGATIVE;
-    return notes.join(QStringLiteral(", "));
 }
 
 QString csv_text(const QString& text) {
@@ -66,6 +68,18 @@ QString csv_value(const QString& value) {
     return needs_quotes ? csv_text(value) : value;
 }
 
+// A spreadsheet runs a field that begins so as a formula, quoted or not; the
+// apostrophe makes it text there, and only there: the log keeps its text.
+QString inert(const QString& field) {
+    static const QString formula_starts = QStringLiteral("=+-@\t\r");
+    return !field.isEmpty() && formula_starts.contains(field.front()) ? u'\'' + field : field;
+}
+
+// In quotes, so that no spreadsheet splits "1,50" at its comma.
+QString csv_hours(qint64 seconds) {
+    return csv_text(decimal_hours(seconds));
+}
+
 QByteArray csv_lines(const QList<QStringList>& rows) {
     QByteArray bytes("\xef\xbb\xbf");
     for (const QStringList& row : rows) {
@@ -77,40 +91,76 @@ QByteArray csv_lines(const QList<QStringList>& rows) {
 
 } // namespace
 
-QString decimal_hours(qint64 seconds) {
+qint64 hours_in_hundredths(qint64 seconds) {
     const quint64 magnitude = seconds < 0 ? 0 - quint64(seconds) : quint64(seconds);
     // Hundredths of an hour are 36 seconds; from 18 seconds on, round up.
-    const quint64 hundredths = magnitude / 36 + (magnitude % 36 >= 18 ? 1 : 0);
-    return QStringLiteral("%1%2,%3")
-        .arg(seconds < 0 && hundredths > 0 ? QStringLiteral("-") : QString())
-        .arg(hundredths / 100)
-        .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+    const qint64 hundredths = qint64(magnitude / 36 + (magnitude % 36 >= 18 ? 1 : 0));
+    return seconds < 0 ? -hundredths : hundredths;
 }
+
+QString decimal_hours(qint64 seconds) {
+    const qint64 hundredths = hours_in_hundredths(seconds);
+    const quint64 magnitude = hundredths < 0 ? 0 - quint64(hundredths) : quint64(hundredths);
+    return QStringLiteral("%1%2,%3")
+        .arg(hundredths < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+struct TimeWidths {
+    qsizetype time = 0;
+    qsizetype exact = 0;
+};
+
+QString unrounded_cell(qint64 exact) {
+    return u'(' + total(exact) + u')';
+}
+
+TimeWidths day_widths(const Report& report, const QList<DaySum>& days) {
+    TimeWidths widths{total(0).size(), 0};
+    const auto widen = [&](qint64 seconds, qint64 exact) {
+        widths.time = std::max(widths.time, total(seconds).size());
+        widths.exact = std::max(widths.exact, unrounded_cell(exact).size());
+    };
+    for (const ReportEntry& entry : report.entries)
+        widen(entry.seconds, entry.exact_seconds);
+    for (const DaySum& day : days)
+        widen(day.seconds, day.exact_seconds);
+    return widths;
+}
+
+QString time_cells(const Report& report, qint64 seconds, qint64 exact, const TimeWidths& widths) {
+    QString cells = total(seconds).rightJustified(widths.time);
+    if (rounded(report))
+        cells += GAP + unrounded_cell(exact).rightJustified(widths.exact);
+    return cells;
+}
+
+QString entry_line(const Report& report, const ReportEntry& entry, const TimeWidths& widths) {
+    const QString end =
+        entry.running ? report_texts::RUNNING : shown_field(report, entry, END_FIELD);
+    return INDENT + shown_field(report, entry, START_FIELD).leftJustified(TIME_WIDTH) + GAP +
+           end.leftJustified(TIME_WIDTH) + GAP +
+           time_cells(report, entry.seconds, entry.exact_seconds, widths) + GAP +
+           visible_text(report.text(entry)) + marks(false, entry.seconds < 0) + u'\n';
+}
+
+} // namespace
 
 QByteArray days_text(const Report& report, const ReportRange& range) {
     const QList<DaySum> days = day_sums(report);
-    qsizetype total_width = total(0).size();
-    for (const ReportEntry& entry : report.entries)
-        total_width = std::max(total_width, total(entry.seconds).size());
-    for (const DaySum& day : days)
-        total_width = std::max(total_width, total(day.seconds).size());
-
-    QString text = range_line(range);
+    const TimeWidths widths = day_widths(report, days);
+    QString text = head_lines(report, range, true);
     if (days.isEmpty())
         text += u'\n' + report_texts::NO_ENTRIES + u'\n';
     for (const DaySum& day : days) {
         text += u'\n' + report_texts::long_date(day.date) + u'\n';
-        for (qsizetype index = day.first; index < day.first + day.count; ++index) {
-            const ReportEntry& entry = report.entries[index];
-            const QString end =
-                entry.running ? report_texts::RUNNING : shown_field(report, entry, END_FIELD);
-            text += INDENT + shown_field(report, entry, START_FIELD).leftJustified(TIME_WIDTH) +
-                    GAP + end.leftJustified(TIME_WIDTH) + GAP +
-                    total(entry.seconds).rightJustified(total_width) + GAP +
-                    visible_text(report.text(entry)) + marks(false, entry.seconds < 0) + u'\n';
-        }
+        for (qsizetype index = day.first; index < day.first + day.count; ++index)
+            text += entry_line(report, report.entries[index], widths);
         text += INDENT + report_texts::DAY_SUM.leftJustified(2 * TIME_WIDTH + GAP.size()) + GAP +
-                total(day.seconds).rightJustified(total_width) + u'\n';
+                time_cells(report, day.seconds, day.exact_seconds, widths) + u'\n';
     }
     text += u'\n' + grand_total_line(report);
     return text.toUtf8();
@@ -123,7 +173,7 @@ QByteArray texts_text(const Report& report, const ReportRange& range) {
         total_width = std::max(total_width, total(sum.seconds).size());
     const QString& entries_heading = report_texts::ENTRIES_HEADING;
 
-    QString text = range_line(range) + u'\n';
+    QString text = head_lines(report, range, false) + u'\n';
     if (sums.isEmpty())
         text += report_texts::NO_ENTRIES + u'\n';
     else
@@ -137,36 +187,159 @@ QByteArray texts_text(const Report& report, const ReportRange& range) {
     return text.toUtf8();
 }
 
+namespace {
+
+struct GridWidths {
+    qsizetype day = 0;
+    qsizetype sum = 0;
+};
+
+GridWidths grid_widths(const QList<GridWeek>& weeks) {
+    GridWidths widths{report_texts::day_heading(QDate(2026, 12, 14)).size(),
+                      report_texts::DAY_SUM.size()};
+    const auto widen = [&](const GridRow& row) {
+        for (int day = 0; day < DAYS_PER_WEEK; ++day)
+            if (row.has_day(day))
+                widths.day = std::max(widths.day, total(row.seconds[day]).size());
+        widths.sum = std::max(widths.sum, total(row.sum).size());
+    };
+    for (const GridWeek& week : weeks) {
+        for (const GridRow& row : week.rows)
+            widen(row);
+        widen(week.sums);
+    }
+    return widths;
+}
+
+QString grid_line(const GridRow& row, const GridWidths& widths, const QString& text) {
+    QString line = INDENT;
+    for (int day = 0; day < DAYS_PER_WEEK; ++day)
+        line += (row.has_day(day) ? total(row.seconds[day]) : QString()).rightJustified(widths.day) +
+                GAP;
+    return line + total(row.sum).rightJustified(widths.sum) + GAP + text + u'\n';
+}
+
+QString week_block(const GridWeek& week, const GridWidths& widths) {
+    QString text = u'\n' + report_texts::week_heading(week.monday) + u'\n' + INDENT;
+    for (int day = 0; day < DAYS_PER_WEEK; ++day)
+        text += report_texts::day_heading(week.monday.addDays(day)).rightJustified(widths.day) + GAP;
+    text += report_texts::DAY_SUM.rightJustified(widths.sum) + GAP + report_texts::TEXT_HEADING +
+            u'\n';
+    for (const GridRow& row : week.rows)
+        text += grid_line(row, widths, visible_text(row.text) + marks(row.running, row.negative));
+    return text + grid_line(week.sums, widths, report_texts::DAY_SUM);
+}
+
+} // namespace
+
+QByteArray grid_text(const Report& report, const ReportRange& range) {
+    const QList<GridWeek> weeks = week_grid(report);
+    const GridWidths widths = grid_widths(weeks);
+    QString text = head_lines(report, range, false);
+    if (weeks.isEmpty())
+        text += u'\n' + report_texts::NO_ENTRIES + u'\n';
+    for (const GridWeek& week : weeks)
+        text += week_block(week, widths);
+    text += u'\n' + grand_total_line(report);
+    return text.toUtf8();
+}
+
+namespace {
+
+// With rounding, the time without it goes after the hours.
+constexpr qsizetype DAYS_CSV_UNROUNDED_COLUMN = 6;
+constexpr qsizetype TEXTS_CSV_UNROUNDED_COLUMN = 5;
+
+QStringList with_unrounded(const Report& report, QStringList row, qsizetype column,
+                           const QString& value) {
+    if (rounded(report))
+        row.insert(column, value);
+    return row;
+}
+
+QStringList entry_row(const Report& report, const ReportEntry& entry, const QString& date) {
+    const QString end = entry.running ? QString() : shown_field(report, entry, END_FIELD);
+    return with_unrounded(
+        report,
+        {report_texts::ENTRY_ROW, date, csv_value(inert(shown_field(report, entry, START_FIELD))),
+         csv_value(inert(end)), total(entry.seconds), csv_hours(entry.seconds),
+         csv_text(inert(visible_text(report.text(entry)))),
+         report_texts::notes(entry.running, entry.seconds < 0)},
+        DAYS_CSV_UNROUNDED_COLUMN, total(entry.exact_seconds));
+}
+
+QStringList sum_row(const Report& report, const QString& kind, const QString& date,
+                    qint64 seconds, qint64 exact) {
+    return with_unrounded(report,
+                          {kind, date, QString(), QString(), total(seconds), csv_hours(seconds),
+                           QString(), QString()},
+                          DAYS_CSV_UNROUNDED_COLUMN, total(exact));
+}
+
+QStringList text_row(const Report& report, const QString& kind, const QString& text,
+                     const TextSum& sum) {
+    return with_unrounded(report,
+                          {kind, text, QString::number(sum.entries), total(sum.seconds),
+                           csv_hours(sum.seconds), report_texts::notes(sum.running, sum.negative)},
+                          TEXTS_CSV_UNROUNDED_COLUMN, total(sum.exact_seconds));
+}
+
+} // namespace
+
 QByteArray days_csv(const Report& report) {
-    QList<QStringList> rows{report_texts::DAYS_CSV_HEADER};
+    QList<QStringList> rows{with_unrounded(report, report_texts::DAYS_CSV_HEADER,
+                                           DAYS_CSV_UNROUNDED_COLUMN,
+                                           report_texts::UNROUNDED_HEADING)};
     for (const DaySum& day : day_sums(report)) {
         const QString date = day.date.toString(QLatin1String(DATE_FORMAT));
-        for (qsizetype index = day.first; index < day.first + day.count; ++index) {
-            const ReportEntry& entry = report.entries[index];
-            rows.append(
-                {report_texts::ENTRY_ROW, date, csv_value(shown_field(report, entry, START_FIELD)),
-                 entry.running ? QString() : csv_value(shown_field(report, entry, END_FIELD)),
-                 total(entry.seconds), decimal_hours(entry.seconds),
-                 csv_text(visible_text(report.text(entry))),
-                 note(entry.running, entry.seconds < 0)});
-        }
-        rows.append({report_texts::DAY_SUM_ROW, date, QString(), QString(), total(day.seconds),
-                     decimal_hours(day.seconds), QString(), QString()});
+        for (qsizetype index = day.first; index < day.first + day.count; ++index)
+            rows.append(entry_row(report, report.entries[index], date));
+        rows.append(
+            sum_row(report, report_texts::DAY_SUM_ROW, date, day.seconds, day.exact_seconds));
     }
-    const qint64 seconds = total_seconds(report);
-    rows.append({report_texts::TOTAL_ROW, QString(), QString(), QString(), total(seconds),
-                 decimal_hours(seconds), QString(), QString()});
+    rows.append(sum_row(report, report_texts::TOTAL_ROW, QString(), total_seconds(report),
+                        exact_total_seconds(report)));
     return csv_lines(rows);
 }
 
 QByteArray texts_csv(const Report& report) {
-    QList<QStringList> rows{report_texts::TEXTS_CSV_HEADER};
+    QList<QStringList> rows{with_unrounded(report, report_texts::TEXTS_CSV_HEADER,
+                                           TEXTS_CSV_UNROUNDED_COLUMN,
+                                           report_texts::UNROUNDED_HEADING)};
     for (const TextSum& sum : text_sums(report))
-        rows.append({report_texts::TEXT_ROW, csv_text(visible_text(sum.text)),
-                     QString::number(sum.entries), total(sum.seconds), decimal_hours(sum.seconds),
-                     note(sum.running, sum.negative)});
-    const qint64 seconds = total_seconds(report);
-    rows.append({report_texts::TOTAL_ROW, QString(), QString::number(report.entries.size()),
-                 total(seconds), decimal_hours(seconds), QString()});
+        rows.append(
+            text_row(report, report_texts::TEXT_ROW, csv_text(inert(visible_text(sum.text))), sum));
+    TextSum all;
+    all.entries = report.entries.size();
+    all.seconds = total_seconds(report);
+    all.exact_seconds = exact_total_seconds(report);
+    rows.append(text_row(report, report_texts::TOTAL_ROW, QString(), all));
+    return csv_lines(rows);
+}
+
+namespace {
+
+QStringList grid_row(const QString& kind, const QString& week, const QString& text,
+                     const GridRow& row, const QString& note) {
+    QStringList fields{kind, week, text};
+    for (int day = 0; day < DAYS_PER_WEEK; ++day)
+        fields << (row.has_day(day) ? total(row.seconds[day]) : QString());
+    return fields << total(row.sum) << csv_hours(row.sum) << note;
+}
+
+} // namespace
+
+QByteArray grid_csv(const Report& report) {
+    QList<QStringList> rows{report_texts::GRID_CSV_HEADER};
+    for (const GridWeek& week : week_grid(report)) {
+        const QString name = report_texts::week_heading(week.monday);
+        for (const GridRow& row : week.rows)
+            rows.append(grid_row(report_texts::TEXT_ROW, name, csv_text(inert(visible_text(row.text))),
+                                 row, report_texts::notes(row.running, row.negative)));
+        rows.append(grid_row(report_texts::WEEK_SUM_ROW, name, QString(), week.sums, QString()));
+    }
+    GridRow all;
+    all.sum = total_seconds(report);
+    rows.append(grid_row(report_texts::TOTAL_ROW, QString(), QString(), all, QString()));
     return csv_lines(rows);
 }

@@ -5,19 +5,31 @@
 
 #include <QByteArray>
 
-// A report as UTF-8 text for the terminal: a line for the range, then the
-// view, then the grand total. The log's fields show their control characters
-// as escapes (visible_text), here and in the CSV, which is printed on a
-// terminal as often as it is opened in a spreadsheet.
+// A report as UTF-8 text for the terminal: a line for the range (and one for
+// any rounding), then the view, then the grand total. The log's fields show
+// their control characters as escapes (visible_text), here and in the CSV,
+// which is printed on a terminal as often as it is opened in a spreadsheet.
+// With rounding, the view per day shows each time without rounding beside
+// it in parentheses, and the grand total line ends with it.
 QByteArray days_text(const Report& report, const ReportRange& range);
 QByteArray texts_text(const Report& report, const ReportRange& range);
+// Each ISO week with entries as a grid: a column per day, Monday first, a
+// row per text, the largest sum first, and a row and a column of sums.
+QByteArray grid_text(const Report& report, const ReportRange& range);
 
 // The same rows for a spreadsheet: a byte-order mark (so that Excel reads
 // UTF-8), a header, fields separated by ";", texts in double quotes, CR LF
-// line ends, hours also as a decimal number with a comma.
+// line ends, hours also as a decimal number with a comma, in quotes as well.
+// A field from the log that a spreadsheet would take for a formula (one that
+// begins with "=", "+", "-", "@", a tab or a carriage return) gets a leading
+// "'", so that it stays text. With rounding, a column "Zeit ohne Rundung"
+// follows the hours.
 QByteArray days_csv(const Report& report);
 QByteArray texts_csv(const Report& report);
+QByteArray grid_csv(const Report& report);
 
 // Hours with two decimals and a decimal comma, rounded half away from zero:
 // 5400 s is "1,50".
 QString decimal_hours(qint64 seconds);
+// The same hours as a whole number of hundredths: 5400 s is 150.
+qint64 hours_in_hundredths(qint64 seconds);

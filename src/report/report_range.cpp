@@ -5,6 +5,11 @@
 
 namespace {
 
+ReportRange month_of(QDate day) {
+    const QDate first(day.year(), day.month(), 1);
+    return {first, first.addMonths(1).addDays(-1)};
+}
+
 bool is_whole_month(const ReportRange& range) {
     return range.first.day() == 1 && range.last == range.first.addMonths(1).addDays(-1);
 }
@@ -26,10 +31,10 @@ ReportRange shortcut_range(RangeShortcut shortcut, QDate today) {
         return iso_week(today);
     case RangeShortcut::LastWeek:
         return iso_week(today.addDays(-7));
-    case RangeShortcut::Month: {
-        const QDate first(today.year(), today.month(), 1);
-        return {first, first.addMonths(1).addDays(-1)};
-    }
+    case RangeShortcut::Month:
+        return month_of(today);
+    case RangeShortcut::LastMonth:
+        return month_of(QDate(today.year(), today.month(), 1).addDays(-1));
     }
     return {};
 }

@@ -16,7 +16,7 @@ struct ReportRange {
     friend bool operator==(const ReportRange&, const ReportRange&) = default;
 };
 
-enum class RangeShortcut { Today, Yesterday, Week, LastWeek, Month };
+enum class RangeShortcut { Today, Yesterday, Week, LastWeek, Month, LastMonth };
 
 // The ISO 8601 week, Monday to Sunday, that holds `day`.
 ReportRange iso_week(QDate day);

@@ -127,6 +127,44 @@ bool parse(QCommandLineParser& parser, const QList<QByteArray>& arguments) {
     return parser.parse(decoded);
 }
 
+// Pairs of options of which only one may be given: two views, two formats,
+// and a view beside the workbook, which holds them all.
+std::optional<QString> conflict(const QCommandLineParser& parser) {
+    static const QList<std::pair<QString, QString>> exclusive{
+        {BY_TEXT, GRID}, {CSV, WORKBOOK}, {BY_TEXT, WORKBOOK}, {GRID, WORKBOOK}};
+    for (const auto& [first, second] : exclusive)
+        if (parser.isSet(first) && parser.isSet(second))
+            return report_texts::exclusive_options(dashed(first), dashed(second));
+    return std::nullopt;
+}
+
+constexpr int MOST_ROUND_MINUTES = 60;
+
+// 0 when not given; nothing for a value that is no whole number of minutes
+// from 1 to an hour: billing counts in parts of an hour, and a larger value
+// is more likely a slip of the finger.
+std::optional<int> round_minutes(const QCommandLineParser& parser) {
+    if (!parser.isSet(ROUND))
+        return 0;
+    bool number = false;
+    const int minutes = parser.value(ROUND).toInt(&number);
+    if (!number || minutes < 1 || minutes > MOST_ROUND_MINUTES)
+        return std::nullopt;
+    return minutes;
+}
+
+ReportRequest::View chosen_view(const QCommandLineParser& parser) {
+    if (parser.isSet(BY_TEXT))
+        return ReportRequest::View::PerText;
+    return parser.isSet(GRID) ? ReportRequest::View::Grid : ReportRequest::View::PerDay;
+}
+
+ReportRequest::Format chosen_format(const QCommandLineParser& parser) {
+    if (parser.isSet(WORKBOOK))
+        return ReportRequest::Format::Workbook;
+    return parser.isSet(CSV) ? ReportRequest::Format::Csv : ReportRequest::Format::Table;
+}
+
 ParsedRequest wrong(const QString& why) {
     return {{}, why};
 }
@@ -153,15 +191,24 @@ ParsedRequest parse_request(const QList<QByteArray>& arguments, QDate today) {
     for (const ReportOption& valued : valued_options())
         if (parser.values(valued.names.first()).size() > 1)
             return wrong(report_texts::given_twice(dashed(valued.names.first())));
+    if (const std::optional<QString> error = conflict(parser))
+        return wrong(*error);
+    if (parser.isSet(WORKBOOK) && parser.value(WORKBOOK).isEmpty())
+        return wrong(report_texts::missing_value(dashed(WORKBOOK)));
     const RangeChoice range = choose_range(parser, today);
     if (range.error)
         return wrong(*range.error);
-    ReportRequest request{
-        ReportRequest::Action::Report, range.range,
-        parser.isSet(BY_TEXT) ? ReportRequest::View::PerText : ReportRequest::View::PerDay,
-        parser.isSet(CSV) ? ReportRequest::Format::Csv : ReportRequest::Format::Table,
-        std::nullopt};
+    const std::optional<int> minutes = round_minutes(parser);
+    if (!minutes)
+        return wrong(report_texts::not_round_minutes(parser.value(ROUND), MOST_ROUND_MINUTES));
+    ReportRequest request;
+    request.range = range.range;
+    request.view = chosen_view(parser);
+    request.format = chosen_format(parser);
+    request.round_minutes = *minutes;
     if (parser.isSet(LOG))
         request.file = raw_value(arguments, LOG);
+    if (parser.isSet(WORKBOOK))
+        request.workbook = raw_value(arguments, WORKBOOK);
     return {request, std::nullopt};
 }

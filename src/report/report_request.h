@@ -13,8 +13,9 @@
 // What a command line asks pensumo-bericht for.
 struct ReportRequest {
     enum class Action { Report, Help, Version };
-    enum class View { PerDay, PerText };
-    enum class Format { Table, Csv };
+    enum class View { PerDay, PerText, Grid };
+    // A workbook holds every view at once.
+    enum class Format { Table, Csv, Workbook };
 
     Action action = Action::Report;
     ReportRange range;
@@ -22,6 +23,10 @@ struct ReportRequest {
     Format format = Format::Table;
     // --datei by the bytes of its value, which need not be UTF-8.
     std::optional<std::filesystem::path> file;
+    // --xlsx, the same way.
+    std::filesystem::path workbook;
+    // Each entry rounded up to a multiple of this many minutes; 0 for none.
+    int round_minutes = 0;
 };
 
 struct ParsedRequest {

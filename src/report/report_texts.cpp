@@ -6,6 +6,7 @@
 #include "pensumo_version.h"
 
 #include <QLocale>
+#include <xlsxwriter.h>
 
 namespace report_texts {
 
@@ -47,13 +48,39 @@ QString missing_menu_folder(MenuFolder::Missing missing) {
     return {};
 }
 
+// What a failed step of writing an output file did, before the system's reason.
+QString failed_step(const OutputFailure& failure) {
+    switch (failure.step) {
+    case OutputFailure::Step::Create:
+        return QStringLiteral("Neben ihr kann keine Datei angelegt werden");
+    case OutputFailure::Step::Write:
+        return QStringLiteral("Das Schreiben ist gescheitert");
+    case OutputFailure::Step::Sync:
+        return QStringLiteral("Sie kann nicht auf den Datenträger gebracht werden");
+    case OutputFailure::Step::Rename:
+        return QStringLiteral("Sie kann nicht unter ihren Namen gestellt werden");
+    }
+    return {};
+}
+
+// The system's reason where it gave one, else the library's own words.
+QString failure_reason(const OutputFailure& failure) {
+    if (failure.system_error != 0)
+        return qt_error_string(failure.system_error);
+    if (failure.library_error != 0)
+        return QStringLiteral("libxlsxwriter meldet „%1“")
+            .arg(QString::fromUtf8(lxw_strerror(lxw_error(failure.library_error))));
+    return QStringLiteral("Grund unbekannt");
+}
+
 } // namespace
 
 QString help_intro() {
     return QStringLiteral(
         "Aufruf: pensumo-bericht [OPTION]...\n"
-        "Zählt die Zeiten im Protokoll von Pensumo zusammen: je Tag oder je Text, für\n"
-        "einen Zeitraum, als Tabelle oder als CSV für eine Tabellenkalkulation.\n"
+        "Zählt die Zeiten im Protokoll von Pensumo zusammen: je Tag, je Text oder je\n"
+        "Woche und Tag, für einen Zeitraum, als Tabelle, als CSV oder als Arbeitsmappe\n"
+        "für eine Tabellenkalkulation, auf Wunsch für die Abrechnung gerundet.\n"
         "\n"
         "Das Protokoll wird nur gelesen, nie geändert oder gesperrt; Pensumo darf dabei\n"
         "geöffnet sein. Ohne --datei wird tasks_log.tmp im aktuellen Ordner gelesen\n"
@@ -76,17 +103,43 @@ QString help_rules() {
         "  Anfang und Ende genau übereinstimmen. Am Ende jeder Ansicht steht die\n"
         "  Gesamtsumme, auch in Stunden als Dezimalzahl.\n"
         "\n"
+        "  Mit --runden zählt jeder Eintrag, auch der laufende, aufgerundet auf das\n"
+        "  nächste Vielfache; was schon darauf liegt, auch 0:00:00, bleibt. Jede\n"
+        "  Summe ist die Summe der gerundeten Einträge, sodass die Zeilen die\n"
+        "  Gesamtsumme ergeben; die Zeit ohne Rundung steht daneben. Eine negative\n"
+        "  Gesamtzeit ist ein Fehler im Protokoll, keine Arbeit: Sie bleibt\n"
+        "  ungerundet, wie sie ist, und „negativ“ markiert.\n"
+        "\n"
         "  Steuerzeichen im Protokoll, die ein Terminal ausführen würde, erscheinen\n"
         "  sichtbar, das Escape-Zeichen etwa als \\x1b, auch im CSV; das Protokoll\n"
-        "  bleibt, wie es ist.\n"
+        "  bleibt, wie es ist. Im CSV beginnt ein Feld aus dem Protokoll, das mit =, +,\n"
+        "  -, @, einem Tabulator oder Wagenrücklauf beginnt, mit einem ', damit keine\n"
+        "  Tabellenkalkulation es als Formel ausführt.\n"
         "\n"
         "  Zeilen, die auch Pensumo überspringt, und Einträge ohne lesbares Datum\n"
         "  oder ohne lesbare Gesamtzeit zählen nicht; wie viele es sind, steht in der\n"
         "  Standardfehlerausgabe („3 Zeilen übersprungen: ...“).\n"
         "\n"
+        "Arbeitsmappe:\n"
+        "  --xlsx schreibt drei Blätter: „Einträge“ mit einer Zeile je Eintrag (Datum,\n"
+        "  Start und Ende als Datum und Uhrzeit, Zeit als Dauer, Stunden als Zahl, der\n"
+        "  Text immer als Text, nie als Formel), „Woche“ mit dem Raster und „Nach\n"
+        "  Text“ mit der Gesamtsumme. Die Datei entsteht unter einem vorläufigen Namen\n"
+        "  daneben und erhält ihren Namen erst, wenn sie vollständig ist; scheitert\n"
+        "  etwas, bleibt eine ältere Datei dieses Namens unverändert.\n"
+        "\n"
+        "Aus dem Anwendungsmenü:\n"
+        "  Der Eintrag von Pensumo bietet „Bericht dieser Woche“, „Bericht letzter\n"
+        "  Woche“, „Bericht dieses Monats“ und „Bericht letzten Monats“. Sie schreiben\n"
+        "  die Arbeitsmappe des Protokolls aus dem Menü in den Ordner\n"
+        "  „Pensumo-Berichte“ im Dokumente-Ordner (xdg-user-dir DOCUMENTS, sonst im\n"
+        "  Home-Ordner), etwa Pensumo-KW51-2026.xlsx oder Pensumo-2026-12.xlsx, und\n"
+        "  öffnen sie mit dem Standardprogramm (xdg-open). Was scheitert, zeigt ein\n"
+        "  Dialog.\n"
+        "\n"
         "Exit-Status:\n"
         "  0  der Bericht ist ausgegeben\n"
-        "  1  die Ausgabe konnte nicht geschrieben werden\n"
+        "  1  die Ausgabe oder die Arbeitsmappe konnte nicht geschrieben werden\n"
         "  2  falscher Aufruf, kein Protokoll gefunden, Protokoll nicht lesbar oder\n"
         "     der Bericht brach ab (etwa aus Mangel an Arbeitsspeicher)\n"
         "\n"
@@ -96,7 +149,9 @@ QString help_rules() {
         "  pensumo-bericht --letzte-woche --nach-text\n"
         "      die letzte Woche, je Text\n"
         "  pensumo-bericht --von=2026-12-01 --bis=2026-12-31 --csv > dezember.csv\n"
-        "      der Dezember 2026 für eine Tabellenkalkulation\n");
+        "      der Dezember 2026 für eine Tabellenkalkulation\n"
+        "  pensumo-bericht --letzter-monat --runden=15 --xlsx=abrechnung.xlsx\n"
+        "      der letzte Monat, auf Viertelstunden gerundet, als Arbeitsmappe\n");
 }
 
 QByteArray version() {
@@ -144,6 +199,17 @@ QString one_range_only(const QString& first, const QString& second) {
 
 QString empty_range(const QString& from, const QString& to) {
     return QStringLiteral("Der Zeitraum ist leer: --von=%1 liegt nach --bis=%2.").arg(from, to);
+}
+
+QString exclusive_options(const QString& first, const QString& second) {
+    return QStringLiteral("„%1“ und „%2“ schließen einander aus.").arg(first, second);
+}
+
+QString not_round_minutes(const QString& value, int most) {
+    return QStringLiteral("„%1“ bei --runden ist keine ganze Zahl von Minuten von 1 bis %2, "
+                          "wie 15.")
+        .arg(value)
+        .arg(most);
 }
 
 QString log_read(const QString& path) {
@@ -207,6 +273,15 @@ QString fault(const Fault& fault) {
     }
 }
 
+QString workbook_written(const QString& path) {
+    return QStringLiteral("Arbeitsmappe: ") + path;
+}
+
+QString output_not_written(const QString& path, const OutputFailure& failure) {
+    return QStringLiteral("Die Arbeitsmappe „%1“ kann nicht geschrieben werden. %2: %3")
+        .arg(path, failed_step(failure), as_sentence(failure_reason(failure)));
+}
+
 QString range_line(const QString& range) {
     return QStringLiteral("Zeitraum: ") + range;
 }
@@ -219,6 +294,45 @@ QString grand_total(const QString& total, const QString& hours, qsizetype entrie
 
 QString long_date(QDate day) {
     return german().toString(day, u"dddd, dd.MM.yyyy");
+}
+
+QString notes(bool running, bool negative) {
+    QStringList notes;
+    if (running)
+        notes << RUNNING;
+    if (negative)
+        notes << NEGATIVE;
+    return notes.join(QStringLiteral(", "));
+}
+
+QString rounding_note(int minutes, bool unrounded_in_parentheses) {
+    const QString note =
+        minutes == 1 ? QStringLiteral("Jeder Eintrag ist auf volle Minuten aufgerundet")
+                     : QStringLiteral("Jeder Eintrag ist auf volle %1 Minuten aufgerundet")
+                           .arg(minutes);
+    return note + (unrounded_in_parentheses ? QStringLiteral("; in Klammern die Zeit ohne Rundung.")
+                                            : QStringLiteral("."));
+}
+
+QString unrounded_total(const QString& total) {
+    return QStringLiteral(", ohne Rundung ") + total;
+}
+
+QString week_heading(QDate monday) {
+    int week_year = 0;
+    const int week = monday.weekNumber(&week_year);
+    return QStringLiteral("KW %1/%2").arg(week).arg(week_year);
+}
+
+QString day_heading(QDate day) {
+    static const QStringList weekdays{
+        QStringLiteral("Mo"), QStringLiteral("Di"), QStringLiteral("Mi"), QStringLiteral("Do"),
+        QStringLiteral("Fr"), QStringLiteral("Sa"), QStringLiteral("So")};
+    return weekdays.at(day.dayOfWeek() - 1) + u' ' + day.toString(u"dd.MM.");
+}
+
+QString continued_sheet(const QString& name, int part) {
+    return QStringLiteral("%1 %2").arg(name).arg(part);
 }
 
 QString range_until(QDate last) {

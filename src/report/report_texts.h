@@ -3,6 +3,7 @@
 
 #include "logfile/fault.h"
 #include "logfile/menu_folder.h"
+#include "report/output_file.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -24,10 +25,14 @@ QString help_rules();
 inline const QString RANGE_HEADING = QStringLiteral("Zeitraum (ohne Angabe: --woche):");
 inline const QString VIEW_HEADING =
     QStringLiteral("Ansicht (ohne Angabe: je Tag jeder Eintrag, darunter die Tagessumme):");
+inline const QString FORMAT_HEADING =
+    QStringLiteral("Ausgabe (ohne Angabe: als Text auf die Standardausgabe):");
 inline const QString LOG_HEADING = QStringLiteral("Protokoll:");
 inline const QString OTHER_HEADING = QStringLiteral("Sonstiges:");
 inline const QString DATE_VALUE = QStringLiteral("DATUM");
 inline const QString PATH_VALUE = QStringLiteral("PFAD");
+inline const QString MINUTES_VALUE = QStringLiteral("MINUTEN");
+inline const QString FILE_VALUE = QStringLiteral("DATEI");
 inline const QString FROM_HELP =
     QStringLiteral("ab diesem Tag (JJJJ-MM-TT); ohne --bis bis zum\nletzten Eintrag");
 inline const QString TO_HELP =
@@ -38,8 +43,17 @@ inline const QString WEEK_HELP =
     QStringLiteral("diese Kalenderwoche nach ISO 8601, Montag bis\nSonntag");
 inline const QString LAST_WEEK_HELP = QStringLiteral("die Kalenderwoche davor");
 inline const QString MONTH_HELP = QStringLiteral("dieser Kalendermonat");
+inline const QString LAST_MONTH_HELP = QStringLiteral("der Kalendermonat davor");
 inline const QString BY_TEXT_HELP =
     QStringLiteral("eine Zeile je Text mit Summe und Zahl der\nEinträge, die größte Summe zuerst");
+inline const QString GRID_HELP = QStringLiteral(
+    "je Kalenderwoche ein Raster: eine Zeile je Text,\neine Spalte je Tag, Montag zuerst, mit Summen");
+inline const QString ROUND_HELP = QStringLiteral(
+    "jeden Eintrag auf ein Vielfaches von MINUTEN\n(1 bis 60, etwa 6, 10, 15 oder 30) aufrunden;\n"
+    "alle Summen sind Summen der gerundeten\nEinträge");
+inline const QString WORKBOOK_HELP = QStringLiteral(
+    "alle Ansichten als Arbeitsmappe (.xlsx) in DATEI\nschreiben: Blätter „Einträge“, „Woche“ und\n"
+    "„Nach Text“");
 inline const QString CSV_HELP = QStringLiteral(
     "dieselben Zeilen als CSV für eine\nTabellenkalkulation: UTF-8, durch Semikolon\ngetrennt, "
     "Texte in Anführungszeichen, die\nStunden auch als Dezimalzahl mit Komma (1,50)");
@@ -61,6 +75,8 @@ QString given_twice(const QString& option);
 QString not_a_date(const QString& value, const QString& option);
 QString one_range_only(const QString& first, const QString& second);
 QString empty_range(const QString& from, const QString& to);
+QString exclusive_options(const QString& first, const QString& second);
+QString not_round_minutes(const QString& value, int most);
 
 // Which log was read, and what of it was left out.
 QString log_read(const QString& path);
@@ -74,6 +90,10 @@ QString file_unreadable(const QString& path, const Fault& reason);
 // Why a log could not be read, or not to its end.
 QString fault(const Fault& fault);
 
+// The workbook written, or why not.
+QString workbook_written(const QString& path);
+QString output_not_written(const QString& path, const OutputFailure& failure);
+
 // The views. Their marks and headings stand in the table and the CSV alike.
 inline const QString RUNNING = QStringLiteral("läuft");
 inline const QString NEGATIVE = QStringLiteral("negativ");
@@ -86,6 +106,17 @@ QString range_line(const QString& range);
 QString grand_total(const QString& total, const QString& hours, qsizetype entries);
 // "Montag, 14.12.2026": a day's heading, or a range of one day.
 QString long_date(QDate day);
+// "läuft", "negativ", both or neither, as a note beside an entry or a sum.
+QString notes(bool running, bool negative);
+// Rounding: the line under the range (the view per day shows the time
+// without rounding in parentheses), the end of the grand total line and the
+// heading of the time before rounding.
+QString rounding_note(int minutes, bool unrounded_in_parentheses);
+QString unrounded_total(const QString& total);
+inline const QString UNROUNDED_HEADING = QStringLiteral("Zeit ohne Rundung");
+// The grid: "KW 51/2026" over a week, "Mo 14.12." over a day.
+QString week_heading(QDate monday);
+QString day_heading(QDate day);
 
 // The CSV's header rows and the kinds of row in its first column.
 inline const QStringList DAYS_CSV_HEADER{QStringLiteral("Art"),   QStringLiteral("Datum"),
@@ -95,10 +126,30 @@ inline const QStringList DAYS_CSV_HEADER{QStringLiteral("Art"),   QStringLiteral
 inline const QStringList TEXTS_CSV_HEADER{QStringLiteral("Art"),      QStringLiteral("Text"),
                                           QStringLiteral("Einträge"), QStringLiteral("Zeit"),
                                           QStringLiteral("Stunden"),  QStringLiteral("Hinweis")};
+inline const QStringList GRID_CSV_HEADER{
+    QStringLiteral("Art"),   QStringLiteral("Woche"),   QStringLiteral("Text"),
+    QStringLiteral("Mo"),    QStringLiteral("Di"),      QStringLiteral("Mi"),
+    QStringLiteral("Do"),    QStringLiteral("Fr"),      QStringLiteral("Sa"),
+    QStringLiteral("So"),    QStringLiteral("Summe"),   QStringLiteral("Stunden"),
+    QStringLiteral("Hinweis")};
 inline const QString ENTRY_ROW = QStringLiteral("Eintrag");
+inline const QString WEEK_SUM_ROW = QStringLiteral("Wochensumme");
 inline const QString DAY_SUM_ROW = QStringLiteral("Tagessumme");
 inline const QString TEXT_ROW = QStringLiteral("Text");
 inline const QString TOTAL_ROW = QStringLiteral("Gesamt");
+
+// The workbook: its title, its sheets, a sheet's continuation ("Einträge 2")
+// and the headings not shared with the views.
+inline constexpr auto WORKBOOK_TITLE = "Pensumo-Bericht";
+inline const QString ENTRIES_SHEET = QStringLiteral("Einträge");
+inline const QString WEEK_SHEET = QStringLiteral("Woche");
+inline const QString TEXTS_SHEET = QStringLiteral("Nach Text");
+QString continued_sheet(const QString& name, int part);
+inline const QString DATE_HEADING = QStringLiteral("Datum");
+inline const QString START_HEADING = QStringLiteral("Start");
+inline const QString END_HEADING = QStringLiteral("Ende");
+inline const QString HOURS_HEADING = QStringLiteral("Stunden");
+inline const QString NOTE_HEADING = QStringLiteral("Hinweis");
 
 // A range at the head of a view.
 inline const QString ALL_ENTRIES = QStringLiteral("alle Einträge");

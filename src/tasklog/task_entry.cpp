@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "task_entry.h"
 
+#include <charconv>
+
 namespace {
 
 // The value of `count` decimal digits at `at`, or -1 when one is not a digit.
@@ -69,11 +71,19 @@ QString format_total(qint64 msecs) {
 QString format_total_seconds(qint64 seconds) {
     // Unsigned, so that even the most negative value has a magnitude.
     const quint64 magnitude = seconds < 0 ? 0 - quint64(seconds) : quint64(seconds);
-    return QStringLiteral("%1%2:%3:%4")
-        .arg(seconds < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 3600)
-        .arg(magnitude % 3600 / 60, 2, 10, QLatin1Char('0'))
-        .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+    // Written in place, not through QString::arg: a report of a million
+    // entries formats millions of totals.
+    char text[32];
+    char* end = text;
+    if (seconds < 0)
+        *end++ = '-';
+    end = std::to_chars(end, text + sizeof text, magnitude / 3600).ptr;
+    for (const quint64 part : {magnitude % 3600 / 60, magnitude % 60}) {
+        *end++ = ':';
+        *end++ = char('0' + part / 10);
+        *end++ = char('0' + part % 10);
+    }
+    return QString::fromLatin1(text, end - text);
 }
 
 std::optional<qint64> parse_total(QByteArrayView field) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "launcher/dialog_shows.h"
 #include "test_files.h"
 
 #include <QFileInfo>
@@ -37,24 +38,6 @@ private:
     QString stand_in;
     QString in_root;
 };
-
-namespace {
-
-// The dialog program runs in the launcher's process once it has taken over.
-// Its arguments show a moment after its name while the system starts it.
-bool dialog_shows(const QProcess& process, const QByteArray& text) {
-    const QString proc = u"/proc/%1/"_s.arg(process.processId());
-    const QByteArray arguments = "pensumo-menu-fehler\0"_ba + text + '\0';
-    for (int attempt = 0; attempt < 200 && process.state() != QProcess::NotRunning; ++attempt) {
-        if (QFileInfo(proc + u"exe"_s).symLinkTarget().endsWith(u"/pensumo-menu-fehler"_s) &&
-            file_bytes(proc + u"cmdline"_s) == arguments)
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
-}
-
-} // namespace
 
 void TestMenuLauncher::init() {
     folder = std::make_unique<QTemporaryDir>();

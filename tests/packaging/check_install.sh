@@ -28,6 +28,7 @@ expected=(
   "bin/pensumo"
   "bin/pensumo-bericht"
   "libexec/pensumo/pensumo-menu"
+  "libexec/pensumo/pensumo-menu-bericht"
   "libexec/pensumo/pensumo-menu-fehler"
   "$desktop"
   "share/metainfo/$app_id.metainfo.xml"
@@ -51,18 +52,20 @@ for size in 16 22 24 32 48 64 128; do
   [ "${width}x$height" = "${size}x$size" ] || fail "${size}x$size-Symbol ist ${width}x$height groß"
 done
 for program in bin/pensumo bin/pensumo-bericht libexec/pensumo/pensumo-menu \
-  libexec/pensumo/pensumo-menu-fehler; do
+  libexec/pensumo/pensumo-menu-bericht libexec/pensumo/pensumo-menu-fehler; do
   [ -x "$prefix/$program" ] || fail "$program ist nicht ausführbar"
 done
 
 desktop-file-validate "$prefix/$desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
 
-# The menu entry's command as a desktop runs it: the string's escapes first,
-# then the quoting, whose rules inside double quotes are the shell's.
+# The menu entry's command as a desktop runs it, or with $2 that of the action
+# so named: the string's escapes first, then the quoting, whose rules inside
+# double quotes are the shell's.
 menu_command() {
-  local value
-  value=$(sed -n 's/^Exec=//p' "$1")
+  local value group="Desktop Entry"
+  [ -z "${2:-}" ] || group="Desktop Action $2"
+  value=$(sed -n "/^\[$group\]\$/,/^\[/s/^Exec=//p" "$1")
   value=${value//\\\\/\\}
   value=${value//%%/%}
   eval "menu_command=($value)"
@@ -237,6 +240,19 @@ report=$(cd "$work/empty" && env -i HOME="$home" PATH=/usr/bin:/bin \
 grep -qF "1:30:00         1  Angebot Müller" <<< "$report" || fail "Bericht: $report"
 grep -qxF "pensumo-bericht: Protokoll: $folder/tasks_log.tmp" "$work/report-err" ||
   fail "Bericht nennt nicht das Protokoll des Menüs: $(cat "$work/report-err")"
+
+# This month's report from the menu, in the same home folder without a
+# documents folder: the workbook lands in the home folder's Pensumo-Berichte
+# and goes to the desktop's opener, here a stand-in that notes it.
+mkdir "$work/opener"
+printf '#!/bin/sh\necho "$1" > "%s/opened"\n' "$work" > "$work/opener/xdg-open"
+chmod +x "$work/opener/xdg-open"
+menu_command "$prefix/$desktop" bericht-monat
+(cd "$home" && env -i HOME="$home" PATH="$work/opener:/usr/bin:/bin" ASAN_OPTIONS=detect_leaks=0 \
+  "${menu_command[@]}")
+workbook=$home/Pensumo-Berichte/Pensumo-$(date +%Y-%m).xlsx
+[ -f "$workbook" ] || fail "Die Menüaktion schrieb keine Arbeitsmappe: $(ls -R "$home")"
+[ "$(cat "$work/opened")" = "$workbook" ] || fail "Geöffnet wurde „$(cat "$work/opened")“"
 
 # The Debian package, packed afresh from the build. Notes include the missing
 # hardening and sections a package's binaries need not carry; the sanitizers'

@@ -7,6 +7,9 @@
 #include "report/report_range.h"
 #include "test_files.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -43,6 +46,10 @@ private slots:
     void reads_beside_an_open_window_and_writes_nothing();
     void sums_stop_at_the_ends_of_the_range_data();
     void sums_stop_at_the_ends_of_the_range();
+    void workbook_as_a_spreadsheet_reads_it_data();
+    void workbook_as_a_spreadsheet_reads_it();
+    void workbook_not_written_data();
+    void workbook_not_written();
 
 private:
     ReportResult run(const QStringList& arguments, const QDateTime& now,
@@ -129,6 +136,12 @@ void TestReport::shortcut_ranges_data() {
         << QDate(2028, 2, 10) << RangeShortcut::Month << QDate(2028, 2, 1) << QDate(2028, 2, 29);
     QTest::newRow("December") << QDate(2026, 12, 31) << RangeShortcut::Month << QDate(2026, 12, 1)
                               << QDate(2026, 12, 31);
+    QTest::newRow("last month from January is last year's December")
+        << QDate(2027, 1, 15) << RangeShortcut::LastMonth << QDate(2026, 12, 1)
+        << QDate(2026, 12, 31);
+    QTest::newRow("last month from the 31st is a leap February")
+        << QDate(2028, 3, 31) << RangeShortcut::LastMonth << QDate(2028, 2, 1)
+        << QDate(2028, 2, 29);
 }
 
 void TestReport::shortcut_ranges() {
@@ -337,17 +350,17 @@ void TestReport::reports_data() {
                        QStringLiteral("--csv")}
         << at(2026, 12, 16)
         << BOM + QByteArray("Art;Datum;Start;Ende;Zeit;Stunden;Text;Hinweis\r\n"
-                            "Eintrag;2026-12-14;08:00:00;09:00:00;1:00:00;1,00;"
+                            "Eintrag;2026-12-14;08:00:00;09:00:00;1:00:00;\"1,00\";"
                             "\"Angebot \"\"Müller; Söhne\"\"\";\r\n"
-                            "Eintrag;2026-12-14;09:00:00;09:30:00;0:30:00;0,50;"
+                            "Eintrag;2026-12-14;09:00:00;09:30:00;0:30:00;\"0,50\";"
                             "\"Angebot \"\"Müller; Söhne\"\"\";\r\n"
-                            "Eintrag;2026-12-14;10:00:00;10:15:00;0:15:00;0,25;"
+                            "Eintrag;2026-12-14;10:00:00;10:15:00;0:15:00;\"0,25\";"
                             "\"angebot \"\"müller; söhne\"\"\";\r\n"
-                            "Tagessumme;2026-12-14;;;1:45:00;1,75;;\r\n"
-                            "Eintrag;2026-12-15;08:00:00;08:20:00;0:20:00;0,33;"
+                            "Tagessumme;2026-12-14;;;1:45:00;\"1,75\";;\r\n"
+                            "Eintrag;2026-12-15;08:00:00;08:20:00;0:20:00;\"0,33\";"
                             "\"Größe ändern, Übergabe an Frau Weiß\";\r\n"
-                            "Tagessumme;2026-12-15;;;0:20:00;0,33;;\r\n"
-                            "Gesamt;;;;2:05:00;2,08;;\r\n")
+                            "Tagessumme;2026-12-15;;;0:20:00;\"0,33\";;\r\n"
+                            "Gesamt;;;;2:05:00;\"2,08\";;\r\n")
         << QByteArray();
     QTest::newRow("CSV per text")
         << "texte.log"
@@ -355,21 +368,178 @@ void TestReport::reports_data() {
                        QStringLiteral("--csv")}
         << at(2026, 12, 16)
         << BOM + QByteArray("Art;Text;Einträge;Zeit;Stunden;Hinweis\r\n"
-                            "Text;\"Angebot \"\"Müller; Söhne\"\"\";2;1:30:00;1,50;\r\n"
-                            "Text;\"Größe ändern, Übergabe an Frau Weiß\";1;0:20:00;0,33;\r\n"
-                            "Text;\"angebot \"\"müller; söhne\"\"\";1;0:15:00;0,25;\r\n"
-                            "Gesamt;;4;2:05:00;2,08;\r\n")
+                            "Text;\"Angebot \"\"Müller; Söhne\"\"\";2;1:30:00;\"1,50\";\r\n"
+                            "Text;\"Größe ändern, Übergabe an Frau Weiß\";1;0:20:00;\"0,33\";\r\n"
+                            "Text;\"angebot \"\"müller; söhne\"\"\";1;0:15:00;\"0,25\";\r\n"
+                            "Gesamt;;4;2:05:00;\"2,08\";\r\n")
         << QByteArray();
     QTest::newRow("CSV marks running and negative entries")
         << "laufend.log" << QStringList{QStringLiteral("--heute"), QStringLiteral("--csv")}
         << at(2027, 1, 1, 9, 59, 0)
         << BOM + QByteArray("Art;Datum;Start;Ende;Zeit;Stunden;Text;Hinweis\r\n"
-                            "Eintrag;2027-01-01;08:00:00;09:30:00;1:30:00;1,50;"
+                            "Eintrag;2027-01-01;08:00:00;09:30:00;1:30:00;\"1,50\";"
                             "\"Angebot Müller\";\r\n"
-                            "Eintrag;2027-01-01;10:00:00;;-0:01:00;-0,02;"
+                            "Eintrag;2027-01-01;10:00:00;;-0:01:00;\"-0,02\";"
                             "\"Angebot Müller\";läuft, negativ\r\n"
-                            "Tagessumme;2027-01-01;;;1:29:00;1,48;;\r\n"
-                            "Gesamt;;;;1:29:00;1,48;;\r\n")
+                            "Tagessumme;2027-01-01;;;1:29:00;\"1,48\";;\r\n"
+                            "Gesamt;;;;1:29:00;\"1,48\";;\r\n")
+        << QByteArray();
+    QTest::newRow("rounded up to 15 minutes: on the boundary, 0:00:00 and negative stay")
+        << "runden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--runden=15")}
+        << at(2026, 12, 15, 8, 16, 40)
+        << QByteArray("Zeitraum: ab 14.12.2026\n"
+                      "Jeder Eintrag ist auf volle 15 Minuten aufgerundet; in Klammern die Zeit "
+                      "ohne Rundung.\n"
+                      "\n"
+                      "Montag, 14.12.2026\n"
+                      "  08:00:00  08:30:00   0:30:00   (0:30:00)  Auf der Grenze\n"
+                      "  09:00:00  09:07:01   0:15:00   (0:07:01)  Angebot Müller\n"
+                      "  10:00:00  10:00:00   0:00:00   (0:00:00)  Gleich beendet\n"
+                      "  11:00:10  11:00:00  -0:00:10  (-0:00:10)  Uhr zurückgestellt  [negativ]\n"
+                      "  12:00:00  12:00:01   0:15:00   (0:00:01)  Angebot Müller\n"
+                      "  Summe                0:59:50   (0:36:52)\n"
+                      "\n"
+                      "Dienstag, 15.12.2026\n"
+                      "  08:00:00  läuft      0:30:00   (0:16:40)  Läuft noch\n"
+                      "  Summe                0:30:00   (0:16:40)\n"
+                      "\n"
+                      "Gesamt: 1:29:50 (1,50 Stunden) in 6 Einträgen, ohne Rundung 0:53:32\n")
+        << QByteArray();
+    QTest::newRow("rounded up to 6 minutes in the CSV, the running entry too")
+        << "runden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--runden=6"),
+                       QStringLiteral("--csv")}
+        << at(2026, 12, 15, 8, 16, 40)
+        << BOM + QByteArray("Art;Datum;Start;Ende;Zeit;Stunden;Zeit ohne Rundung;Text;Hinweis\r\n"
+                            "Eintrag;2026-12-14;08:00:00;08:30:00;0:30:00;\"0,50\";0:30:00;"
+                            "\"Auf der Grenze\";\r\n"
+                            "Eintrag;2026-12-14;09:00:00;09:07:01;0:12:00;\"0,20\";0:07:01;"
+                            "\"Angebot Müller\";\r\n"
+                            "Eintrag;2026-12-14;10:00:00;10:00:00;0:00:00;\"0,00\";0:00:00;"
+                            "\"Gleich beendet\";\r\n"
+                            "Eintrag;2026-12-14;11:00:10;11:00:00;-0:00:10;\"0,00\";-0:00:10;"
+                            "\"Uhr zurückgestellt\";negativ\r\n"
+                            "Eintrag;2026-12-14;12:00:00;12:00:01;0:06:00;\"0,10\";0:00:01;"
+                            "\"Angebot Müller\";\r\n"
+                            "Tagessumme;2026-12-14;;;0:47:50;\"0,80\";0:36:52;;\r\n"
+                            "Eintrag;2026-12-15;08:00:00;;0:18:00;\"0,30\";0:16:40;"
+                            "\"Läuft noch\";läuft\r\n"
+                            "Tagessumme;2026-12-15;;;0:18:00;\"0,30\";0:16:40;;\r\n"
+                            "Gesamt;;;;1:05:50;\"1,10\";0:53:32;;\r\n")
+        << QByteArray();
+    QTest::newRow("rounded up to 30 minutes per text")
+        << "runden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--runden=30"),
+                       QStringLiteral("--nach-text"), QStringLiteral("--csv")}
+        << at(2026, 12, 15, 8, 16, 40)
+        << BOM + QByteArray("Art;Text;Einträge;Zeit;Stunden;Zeit ohne Rundung;Hinweis\r\n"
+                            "Text;\"Angebot Müller\";2;1:00:00;\"1,00\";0:07:02;\r\n"
+                            "Text;\"Auf der Grenze\";1;0:30:00;\"0,50\";0:30:00;\r\n"
+                            "Text;\"Läuft noch\";1;0:30:00;\"0,50\";0:16:40;läuft\r\n"
+                            "Text;\"Gleich beendet\";1;0:00:00;\"0,00\";0:00:00;\r\n"
+                            "Text;\"Uhr zurückgestellt\";1;-0:00:10;\"0,00\";-0:00:10;negativ\r\n"
+                            "Gesamt;;6;1:59:50;\"2,00\";0:53:32;\r\n")
+        << QByteArray();
+    QTest::newRow("grid across week 53, the year's end and a run over midnight")
+        << "jahreswechsel.log"
+        << QStringList{QStringLiteral("--raster"), QStringLiteral("--bis=2027-12-31")}
+        << at(2027, 1, 1)
+        << QByteArray(
+               "Zeitraum: bis 31.12.2027\n"
+               "\n"
+               "KW 52/2026\n"
+               "  Mo 21.12.  Di 22.12.  Mi 23.12.  Do 24.12.  Fr 25.12.  Sa 26.12.  So 27.12.     "
+               "Summe  Text\n"
+               "                                                                      1:00:00   "
+               "1:00:00  Vorige Woche\n"
+               "                                                                      1:00:00   "
+               "1:00:00  Summe\n"
+               "\n"
+               "KW 53/2026\n"
+               "  Mo 28.12.  Di 29.12.  Mi 30.12.  Do 31.12.  Fr 01.01.  Sa 02.01.  So 03.01.     "
+               "Summe  Text\n"
+               "                                    27:03:00                                   "
+               "27:03:00  Inventur\n"
+               "    1:30:00                                                           1:00:00   "
+               "2:30:00  Angebot Müller\n"
+               "    1:15:00                                                                     "
+               "1:15:00  Serverumzug über Mitternacht\n"
+               "    0:20:00                                                                     "
+               "0:20:00  Nachgetragen\n"
+               "                                               -0:00:10                        "
+               "-0:00:10  Uhr zurückgestellt  [negativ]\n"
+               "    3:05:00                         27:03:00   -0:00:10               1:00:00  "
+               "31:07:50  Summe\n"
+               "\n"
+               "KW 1/2027\n"
+               "  Mo 04.01.  Di 05.01.  Mi 06.01.  Do 07.01.  Fr 08.01.  Sa 09.01.  So 10.01.     "
+               "Summe  Text\n"
+               "    0:45:00                                                                     "
+               "0:45:00  Neue Woche\n"
+               "    0:45:00                                                                     "
+               "0:45:00  Summe\n"
+               "\n"
+               "Gesamt: 32:52:50 (32,88 Stunden) in 8 Einträgen\n")
+        << QByteArray();
+    QTest::newRow("grid as CSV with the running entry on a fixed clock")
+        << "laufend.log" << QStringList{QStringLiteral("--raster"), QStringLiteral("--csv")}
+        << at(2027, 1, 1, 11, 15, 30)
+        << BOM + QByteArray("Art;Woche;Text;Mo;Di;Mi;Do;Fr;Sa;So;Summe;Stunden;Hinweis\r\n"
+                            "Text;KW 53/2026;\"Angebot Müller\";;;;;2:45:30;;;2:45:30;\"2,76\";"
+                            "läuft\r\n"
+                            "Wochensumme;KW 53/2026;;;;;;2:45:30;;;2:45:30;\"2,76\";\r\n"
+                            "Gesamt;;;;;;;;;;2:45:30;\"2,76\";\r\n")
+        << QByteArray("pensumo-bericht: 1 Zeile übersprungen: 1 ohne lesbares Datum oder lesbare "
+                      "Gesamtzeit.\n");
+    QTest::newRow("the text view keeps texts that begin like formulas")
+        << "formeln.log" << QStringList{QStringLiteral("--heute")} << at(2026, 12, 14)
+        << QByteArray("Zeitraum: Montag, 14.12.2026\n"
+                      "\n"
+                      "Montag, 14.12.2026\n"
+                      "  08:00:00  09:00:00  1:00:00  =HYPERLINK(\"http://example.org\";\"Klick\")\n"
+                      "  09:00:00  09:30:00  0:30:00  +49 30 123456 anrufen\n"
+                      "  10:00:00  10:15:00  0:15:00  -Rabatt für Jürgen prüfen\n"
+                      "  11:00:00  11:20:00  0:20:00  @Müller: Rückfrage\n"
+                      "  =1+1      12:00:00  0:10:00  Start als Formel\n"
+                      "  Summe               2:15:00\n"
+                      "\n"
+                      "Gesamt: 2:15:00 (2,25 Stunden) in 5 Einträgen\n")
+        << QByteArray();
+    QTest::newRow("CSV per day: a field that begins like a formula gets an apostrophe")
+        << "formeln.log" << QStringList{QStringLiteral("--heute"), QStringLiteral("--csv")}
+        << at(2026, 12, 14)
+        << BOM + QByteArray("Art;Datum;Start;Ende;Zeit;Stunden;Text;Hinweis\r\n"
+                            "Eintrag;2026-12-14;08:00:00;09:00:00;1:00:00;\"1,00\";"
+                            "\"'=HYPERLINK(\"\"http://example.org\"\";\"\"Klick\"\")\";\r\n"
+                            "Eintrag;2026-12-14;09:00:00;09:30:00;0:30:00;\"0,50\";"
+                            "\"'+49 30 123456 anrufen\";\r\n"
+                            "Eintrag;2026-12-14;10:00:00;10:15:00;0:15:00;\"0,25\";"
+                            "\"'-Rabatt für Jürgen prüfen\";\r\n"
+                            "Eintrag;2026-12-14;11:00:00;11:20:00;0:20:00;\"0,33\";"
+                            "\"'@Müller: Rückfrage\";\r\n"
+                            "Eintrag;2026-12-14;'=1+1;12:00:00;0:10:00;\"0,17\";"
+                            "\"Start als Formel\";\r\n"
+                            "Tagessumme;2026-12-14;;;2:15:00;\"2,25\";;\r\n"
+                            "Gesamt;;;;2:15:00;\"2,25\";;\r\n")
+        << QByteArray();
+    QTest::newRow("CSV as a grid: the same apostrophes")
+        << "formeln.log"
+        << QStringList{QStringLiteral("--heute"), QStringLiteral("--raster"),
+                       QStringLiteral("--csv")}
+        << at(2026, 12, 14)
+        << BOM + QByteArray("Art;Woche;Text;Mo;Di;Mi;Do;Fr;Sa;So;Summe;Stunden;Hinweis\r\n"
+                            "Text;KW 51/2026;\"'=HYPERLINK(\"\"http://example.org\"\";\"\"Klick\"\")\";"
+                            "1:00:00;;;;;;;1:00:00;\"1,00\";\r\n"
+                            "Text;KW 51/2026;\"'+49 30 123456 anrufen\";0:30:00;;;;;;;0:30:00;"
+                            "\"0,50\";\r\n"
+                            "Text;KW 51/2026;\"'@Müller: Rückfrage\";0:20:00;;;;;;;0:20:00;"
+                            "\"0,33\";\r\n"
+                            "Text;KW 51/2026;\"'-Rabatt für Jürgen prüfen\";0:15:00;;;;;;;0:15:00;"
+                            "\"0,25\";\r\n"
+                            "Text;KW 51/2026;\"Start als Formel\";0:10:00;;;;;;;0:10:00;\"0,17\";\r\n"
+                            "Wochensumme;KW 51/2026;;2:15:00;;;;;;;2:15:00;\"2,25\";\r\n"
+                            "Gesamt;;;;;;;;;;2:15:00;\"2,25\";\r\n")
         << QByteArray();
 }
 
@@ -467,6 +637,43 @@ void TestReport::errors_data() {
         << QStringList() << Setup::Huge
         << QByteArray("pensumo-bericht: „tasks_log.tmp“ kann nicht gelesen werden: Die Datei ist "
                       "mit 1025 MB größer, als Pensumo lesen kann (höchstens 1024 MB).\n");
+    QTest::newRow("rounding to no number")
+        << QStringList{QStringLiteral("--runden=viertel")} << Setup::Log
+        << "pensumo-bericht: „viertel“ bei --runden ist keine ganze Zahl von Minuten von 1 bis "
+           "60, wie 15.\n" +
+               help_hint;
+    QTest::newRow("rounding to 0 minutes")
+        << QStringList{QStringLiteral("--runden"), QStringLiteral("0")} << Setup::Log
+        << "pensumo-bericht: „0“ bei --runden ist keine ganze Zahl von Minuten von 1 bis 60, wie "
+           "15.\n" +
+               help_hint;
+    QTest::newRow("rounding to more than an hour")
+        << QStringList{QStringLiteral("--runden=61")} << Setup::Log
+        << "pensumo-bericht: „61“ bei --runden ist keine ganze Zahl von Minuten von 1 bis 60, wie "
+           "15.\n" +
+               help_hint;
+    QTest::newRow("rounding to a fraction")
+        << QStringList{QStringLiteral("--runden=7.5")} << Setup::Log
+        << "pensumo-bericht: „7.5“ bei --runden ist keine ganze Zahl von Minuten von 1 bis 60, "
+           "wie 15.\n" +
+               help_hint;
+    QTest::newRow("two views")
+        << QStringList{QStringLiteral("--raster"), QStringLiteral("--nach-text")} << Setup::Log
+        << "pensumo-bericht: „--nach-text“ und „--raster“ schließen einander aus.\n" + help_hint;
+    QTest::newRow("CSV and workbook")
+        << QStringList{QStringLiteral("--xlsx=b.xlsx"), QStringLiteral("--csv")} << Setup::Log
+        << "pensumo-bericht: „--csv“ und „--xlsx“ schließen einander aus.\n" + help_hint;
+    QTest::newRow("a view beside the workbook, which holds them all")
+        << QStringList{QStringLiteral("--xlsx=b.xlsx"), QStringLiteral("--raster")} << Setup::Log
+        << "pensumo-bericht: „--raster“ und „--xlsx“ schließen einander aus.\n" + help_hint;
+    QTest::newRow("a workbook without a name")
+        << QStringList{QStringLiteral("--xlsx=")} << Setup::Log
+        << "pensumo-bericht: Nach „--xlsx“ fehlt der Wert.\n" + help_hint;
+    QTest::newRow("a workbook without a log")
+        << QStringList{QStringLiteral("--xlsx=b.xlsx")} << Setup::None
+        << QByteArray("pensumo-bericht: Kein Protokoll gefunden: „tasks_log.tmp“ gibt es im "
+                      "aktuellen Ordner nicht, und das Anwendungsmenü hat keinen Ordner, da HOME "
+                      "nicht gesetzt ist.\n");
     QTest::newRow("a log without read permission")
         << QStringList() << Setup::NoPermission
         << QByteArray("pensumo-bericht: „tasks_log.tmp“ kann nicht gelesen werden: "
@@ -505,10 +712,12 @@ void TestReport::errors() {
         QVERIFY(QFile::setPermissions(log, QFileDevice::WriteOwner));
         break;
     }
+    const QStringList before = folder_entries();
     const ReportResult result = run(arguments, at(2026, 12, 16));
     QCOMPARE(result.err, err);
     QCOMPARE(result.out, QByteArray());
     QCOMPARE(result.exit_code, EXIT_USAGE_OR_FILE);
+    QCOMPARE(folder_entries(), before);
 }
 
 namespace {
@@ -628,9 +837,9 @@ void TestReport::control_characters_shown_as_escapes() {
     const QList<std::pair<QStringList, QByteArray>> views{
         {QStringList(), text_total},
         {QStringList{QStringLiteral("--nach-text")}, text_total},
-        {QStringList{QStringLiteral("--csv")}, "\r\nGesamt;;;;2:00:00;2,00;;\r\n"},
+        {QStringList{QStringLiteral("--csv")}, "\r\nGesamt;;;;2:00:00;\"2,00\";;\r\n"},
         {QStringList{QStringLiteral("--nach-text"), QStringLiteral("--csv")},
-         "\r\nGesamt;;2;2:00:00;2,00;\r\n"}};
+         "\r\nGesamt;;2;2:00:00;\"2,00\";\r\n"}};
     for (const auto& [view, total] : views) {
         const ReportResult result = run(view, at(2026, 12, 16));
         QCOMPARE(result.exit_code, EXIT_REPORTED);
@@ -702,7 +911,8 @@ void TestReport::help_and_version() {
         QVERIFY2(QString::fromUtf8(line).size() <= 79, line.constData());
     for (const char* option :
          {"--von=DATUM", "--bis=DATUM", "--heute", "--gestern", "--woche", "--letzte-woche",
-          "--monat", "--nach-text", "--csv", "--datei=PFAD", "-h, --help", "-v, --version"})
+          "--monat", "--letzter-monat", "--nach-text", "--raster", "--runden=MINUTEN", "--csv",
+          "--xlsx=DATEI", "--datei=PFAD", "-h, --help", "-v, --version"})
         QVERIFY2(help.out.contains(option), option);
     QCOMPARE(run({QStringLiteral("-h")}, at(2026, 12, 16)).out, help.out);
 
@@ -756,7 +966,7 @@ void TestReport::sums_stop_at_the_ends_of_the_range() {
                                {quint32(report.bytes.size()), quint32(line.size())},
                                seconds,
                                false});
-        report.bytes += line;
+        report.bytes.append(line);
     }
     QCOMPARE(total_seconds(report), sum);
     QCOMPARE(day_sums(report).first().seconds, sum);
@@ -764,11 +974,191 @@ void TestReport::sums_stop_at_the_ends_of_the_range() {
     const QByteArray total_line = "Gesamt: " + total + " (" + hours + " Stunden) in 3 Einträgen\n";
     QVERIFY(days_text(report, {}).endsWith(total_line));
     QVERIFY(texts_text(report, {}).endsWith(total_line));
-    const QByteArray days_csv_end = "Tagessumme;2026-12-14;;;" + total + ";" + hours +
-                                    ";;\r\nGesamt;;;;" + total + ";" + hours + ";;\r\n";
+    const QByteArray days_csv_end = "Tagessumme;2026-12-14;;;" + total + ";\"" + hours +
+                                    "\";;\r\nGesamt;;;;" + total + ";\"" + hours + "\";;\r\n";
     QVERIFY2(days_csv(report).endsWith(days_csv_end), days_csv(report).constData());
-    const QByteArray texts_csv_end = "Gesamt;;3;" + total + ";" + hours + ";\r\n";
+    const QByteArray texts_csv_end = "Gesamt;;3;" + total + ";\"" + hours + "\";\r\n";
     QVERIFY2(texts_csv(report).endsWith(texts_csv_end), texts_csv(report).constData());
+}
+
+namespace {
+
+// "Sheet!A1" to the cell's type, value and number format as openpyxl reads
+// them, and "Sheet" to its frozen cell and autofilter, both "-" when unset.
+QHash<QString, QString> spreadsheet_cells(const QString& workbook) {
+    QProcess reader;
+    reader.start(QStringLiteral(SYSTEM_PYTHON3),
+                 {QStringLiteral(READ_WORKBOOK_SCRIPT), workbook});
+    if (!reader.waitForFinished(60'000) || reader.exitCode() != 0)
+        return {{QStringLiteral("error"), QString::fromUtf8(reader.readAllStandardError())}};
+    QHash<QString, QString> cells;
+    for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
+        QStringList fields;
+        for (const QJsonValue& field : QJsonDocument::fromJson(line).array())
+            fields << (field.isNull() ? QStringLiteral("-") : field.toString());
+        if (fields.value(0) == QLatin1String("sheet"))
+            cells[fields[1]] = fields.mid(2).join(u' ');
+        else if (fields.value(0) == QLatin1String("cell"))
+            cells[fields[1] + u'!' + fields[2]] = fields.mid(3).join(u' ');
+    }
+    return cells;
+}
+
+} // namespace
+
+void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QDateTime>("now");
+    // "Sheet!A1 | type value format" or "Sheet | frozen autofilter": type n
+    // is a number, s text, d a date, time or duration (value in seconds).
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("across the year's end, rounded to 15 minutes")
+        << "jahreswechsel.log"
+        << QStringList{QStringLiteral("--bis=2027-12-31"), QStringLiteral("--runden=15")}
+        << at(2027, 1, 1)
+        << QStringList{
+               "Einträge | A2 A1:H9",
+               "Einträge!A1 | s Datum General",
+               "Einträge!E1 | s Zeit ohne Rundung General",
+               "Einträge!A3 | d 2026-12-28 dd.mm.yyyy",
+               "Einträge!B4 | d 23:30:00 hh:mm:ss",
+               "Einträge!C4 | d 00:45:00 hh:mm:ss",
+               "Einträge!D4 | d 4500 [h]:mm:ss",
+               "Einträge!D5 | d 1800 [h]:mm:ss",
+               "Einträge!E5 | d 1200 [h]:mm:ss",
+               "Einträge!F5 | n 0.5 0.00",
+               "Einträge!G5 | s Nachgetragen General",
+               "Einträge!D6 | d 98100 [h]:mm:ss",
+               "Einträge!F6 | n 27.25 0.00",
+               "Einträge!D7 | d -10 [h]:mm:ss",
+               "Einträge!H7 | s negativ General",
+               "Einträge!G8 | s Angebot Müller General",
+               "Woche | B1 -",
+               "Woche!A1 | s Zeitraum: bis 31.12.2027 General",
+               "Woche!A2 | s Jeder Eintrag ist auf volle 15 Minuten aufgerundet. General",
+               "Woche!A4 | s KW 52/2026 General",
+               "Woche!H4 | s So 27.12. General",
+               "Woche!A8 | s KW 53/2026 General",
+               "Woche!B8 | s Mo 28.12. General",
+               "Woche!F8 | s Fr 01.01. General",
+               "Woche!A9 | s Inventur General",
+               "Woche!E9 | d 98100 [h]:mm:ss",
+               "Woche!A10 | s Angebot Müller General",
+               "Woche!B10 | d 5400 [h]:mm:ss",
+               "Woche!H10 | d 3600 [h]:mm:ss",
+               "Woche!I10 | d 9000 [h]:mm:ss",
+               "Woche!J13 | s negativ General",
+               "Woche!A14 | s Summe General",
+               "Woche!B14 | d 11700 [h]:mm:ss",
+               "Woche!I14 | d 113390 [h]:mm:ss",
+               "Woche!A16 | s KW 1/2027 General",
+               "Woche!A20 | s Gesamt General",
+               "Woche!I20 | d 119690 [h]:mm:ss",
+               "Woche!I21 | d 118370 [h]:mm:ss",
+               "Nach Text | A2 -",
+               "Nach Text!A2 | s Inventur General",
+               "Nach Text!B2 | n 1 General",
+               "Nach Text!C2 | d 98100 [h]:mm:ss",
+               "Nach Text!D2 | d 97380 [h]:mm:ss",
+               "Nach Text!A9 | s Gesamt General",
+               "Nach Text!B9 | n 8 General",
+               "Nach Text!C9 | d 119690 [h]:mm:ss",
+               "Nach Text!E9 | n 33.25 0.00",
+           };
+    QTest::newRow("texts that begin like formulas stay text")
+        << "formeln.log" << QStringList{QStringLiteral("--heute")} << at(2026, 12, 14)
+        << QStringList{
+               "Einträge | A2 A1:G6",
+               "Einträge!F2 | s =HYPERLINK(\"http://example.org\";\"Klick\") General",
+               "Einträge!F3 | s +49 30 123456 anrufen General",
+               "Einträge!F4 | s -Rabatt für Jürgen prüfen General",
+               "Einträge!F5 | s @Müller: Rückfrage General",
+               "Einträge!B6 | s =1+1 General",
+               "Einträge!C6 | d 12:00:00 hh:mm:ss",
+               "Woche!A4 | s =HYPERLINK(\"http://example.org\";\"Klick\") General",
+               "Nach Text!A2 | s =HYPERLINK(\"http://example.org\";\"Klick\") General",
+               "Nach Text!D7 | n 2.25 0.00",
+           };
+    QTest::newRow("the running entry up to a fixed clock, without an end")
+        << "laufend.log" << QStringList{QStringLiteral("--heute")} << at(2027, 1, 1, 11, 15, 30)
+        << QStringList{
+               "Einträge!B3 | d 10:00:00 hh:mm:ss",
+               "Einträge!C3 | -",
+               "Einträge!D3 | d 4530 [h]:mm:ss",
+               "Einträge!E3 | n 1.26 0.00",
+               "Einträge!G3 | s läuft General",
+               "Woche!F4 | d 9930 [h]:mm:ss",
+               "Woche!J4 | s läuft General",
+               "Nach Text!E2 | s läuft General",
+           };
+}
+
+// Read back by the same library a spreadsheet script would use, so that the
+// types and formats are what a spreadsheet sees, not what was meant. An older
+// file of the name is replaced whole.
+void TestReport::workbook_as_a_spreadsheet_reads_it() {
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, arguments);
+    QFETCH(QDateTime, now);
+    QFETCH(QStringList, expected);
+    copy_fixture(fixture);
+    write_file(QStringLiteral("bericht.xlsx"), "eine ältere Datei");
+
+    const ReportResult result =
+        run(arguments + QStringList{QStringLiteral("--xlsx=bericht.xlsx")}, now);
+    QCOMPARE(result.exit_code, EXIT_REPORTED);
+    QCOMPARE(result.out, QByteArray());
+    QVERIFY2(result.err.endsWith("pensumo-bericht: Arbeitsmappe: " +
+                                 QDir(folder->path()).filePath("bericht.xlsx").toUtf8() + '\n'),
+             result.err.constData());
+    QCOMPARE(folder_entries(), (QStringList{QStringLiteral("bericht.xlsx"),
+                                            QString::fromLatin1(LOG_FILE_NAME)}));
+    const QHash<QString, QString> cells = spreadsheet_cells(QStringLiteral("bericht.xlsx"));
+    QVERIFY2(!cells.contains(QStringLiteral("error")), qPrintable(cells.value("error")));
+    for (const QString& cell : expected) {
+        const QString name = cell.section(QStringLiteral(" | "), 0, 0);
+        QCOMPARE(name + QStringLiteral(" | ") + cells.value(name, QStringLiteral("-")), cell);
+    }
+}
+
+void TestReport::workbook_not_written_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("folder_in_its_place");
+    QTest::addColumn<QByteArray>("err");
+
+    QTest::newRow("into a folder that does not exist")
+        << "fehlt/bericht.xlsx" << false
+        << QByteArray("pensumo-bericht: Die Arbeitsmappe „@/fehlt/bericht.xlsx“ kann nicht "
+                      "geschrieben werden. Neben ihr kann keine Datei angelegt werden: ");
+    QTest::newRow("where a folder stands, found only once it is written")
+        << "bericht.xlsx" << true
+        << QByteArray("pensumo-bericht: Die Arbeitsmappe „@/bericht.xlsx“ kann nicht geschrieben "
+                      "werden. Sie kann nicht unter ihren Namen gestellt werden: ");
+}
+
+// Status 1 and nothing half written under any name: the log is read first,
+// the workbook goes to a temporary file beside the output, which is removed.
+void TestReport::workbook_not_written() {
+    QFETCH(QString, output);
+    QFETCH(bool, folder_in_its_place);
+    QFETCH(QByteArray, err);
+    copy_fixture(QStringLiteral("texte.log"));
+    if (folder_in_its_place)
+        QVERIFY(QDir().mkdir(output));
+    const QStringList before = folder_entries();
+
+    const ReportResult result =
+        run({QStringLiteral("--von=2026-12-14"), QStringLiteral("--xlsx=") + output},
+            at(2026, 12, 16));
+    QCOMPARE(result.exit_code, EXIT_OUTPUT_FAILED);
+    QCOMPARE(result.out, QByteArray());
+    const QByteArray message = QByteArray(err).replace('@', QFile::encodeName(folder->path()));
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QCOMPARE(folder_entries(), before);
+    if (folder_in_its_place)
+        QCOMPARE(folder_entries(output), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestReport)

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// pensumo-menu-bericht PENSUMO-BERICHT ZEITRAUM: what the menu entry's report
+// actions start. Writes the workbook of the menu's log for this or last week
+// or month with pensumo-bericht, whose path the action passes, into the
+// documents folder, and opens it with the desktop's program for it. A menu
+// user has no terminal: every failure is shown in a dialog.
+#include "launcher/failure.h"
+#include "launcher/launcher_texts.h"
+#include "logfile/log_file.h"
+#include "logfile/menu_folder.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <cstdlib>
+
+namespace {
+
+namespace texts = launcher_texts;
+
+constexpr int TOOL_MSECS = 10'000;
+// The report of a long log takes seconds; a desktop's opener may wait for
+// the program it starts.
+constexpr int REPORT_MSECS = 10 * 60'000;
+
+struct Period {
+    QDate first;
+    QDate last;
+    QString file_name;
+};
+
+std::optional<Period> period_named(const QString& name, QDate today) {
+    const bool last = name.startsWith(u"letzte");
+    if (name == u"woche" || name == u"letzte-woche") {
+        const QDate day = last ? today.addDays(-7) : today;
+        const QDate monday = day.addDays(1 - day.dayOfWeek());
+        return Period{monday, monday.addDays(6), texts::week_file_name(monday)};
+    }
+    if (name == u"monat" || name == u"letzter-monat") {
+        const QDate this_month(today.year(), today.month(), 1);
+        const QDate first = last ? this_month.addMonths(-1) : this_month;
+        return Period{first, first.addMonths(1).addDays(-1), texts::month_file_name(first)};
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path path_of(const QString& name) {
+    return QFile::encodeName(name).toStdString();
+}
+
+bool is_folder(const std::filesystem::path& path) {
+    std::error_code unknown;
+    return path.is_absolute() && std::filesystem::is_directory(path, unknown);
+}
+
+// The desktop's documents folder, or the home folder where there is no tool
+// to name it or the folder it names is gone.
+std::optional<std::filesystem::path> documents_folder() {
+    QProcess tool;
+    tool.start(QStringLiteral("xdg-user-dir"), {QStringLiteral("DOCUMENTS")});
+    if (tool.waitForFinished(TOOL_MSECS) && tool.exitStatus() == QProcess::NormalExit &&
+        tool.exitCode() == 0) {
+        const std::filesystem::path named = tool.readAllStandardOutput().trimmed().toStdString();
+        if (is_folder(named))
+            return named;
+    }
+    const char* home = std::getenv("HOME");
+    if (home && is_folder(home))
+        return std::filesystem::path(home);
+    return std::nullopt;
+}
+
+// What went wrong, or nothing; each step's failure in the words of the dialog.
+using Failure = std::optional<QString>;
+
+Failure make_reports_folder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    if (error)
+        return texts::reports_folder_not_made(folder, QString::fromStdString(error.message()));
+    if (!std::filesystem::is_directory(folder, error))
+        return texts::reports_folder_not_made(folder, texts::NOT_A_FOLDER);
+    return std::nullopt;
+}
+
+Failure write_report(const QString& program, const std::filesystem::path& log,
+                     const Period& period, const std::filesystem::path& workbook) {
+    QProcess report;
+    report.start(program, {QStringLiteral("--datei=") + QFile::decodeName(log.c_str()),
+                           QStringLiteral("--von=") + period.first.toString(Qt::ISODate),
+                           QStringLiteral("--bis=") + period.last.toString(Qt::ISODate),
+                           QStringLiteral("--xlsx=") + QFile::decodeName(workbook.c_str())});
+    if (!report.waitForStarted(TOOL_MSECS))
+        return texts::not_started(path_of(program), report.errorString());
+    report.waitForFinished(REPORT_MSECS);
+    if (report.exitStatus() == QProcess::NormalExit && report.exitCode() == 0)
+        return std::nullopt;
+    // Its lines without its name before each, which the dialog's title says.
+    QString why = QString::fromUtf8(report.readAllStandardError()).trimmed();
+    why.replace(QString::fromLatin1(texts::REPORT_PROGRAM) + QStringLiteral(": "), QString());
+    return texts::report_failed(why);
+}
+
+// xdg-open ends with an error when no program takes the file; some desktops
+// only return once that program is closed.
+Failure open_workbook(const std::filesystem::path& workbook) {
+    QProcess opener;
+    opener.start(QStringLiteral("xdg-open"), {QFile::decodeName(workbook.c_str())});
+    if (!opener.waitForStarted(TOOL_MSECS))
+        return texts::not_opened(workbook, opener.errorString());
+    opener.waitForFinished(-1);
+    if (opener.exitStatus() == QProcess::NormalExit && opener.exitCode() == 0)
+        return std::nullopt;
+    return texts::not_opened(workbook,
+                             QString::fromUtf8(opener.readAllStandardError()).trimmed());
+}
+
+Failure report_and_open(const QString& program, const QString& period_name) {
+    const std::optional<Period> period = period_named(period_name, QDate::currentDate());
+    if (!period)
+        return texts::report_usage();
+    const MenuFolder menu = menu_folder();
+    if (menu.missing)
+        return texts::report_without_folder(*menu.missing);
+    const std::filesystem::path log = menu.path / LOG_FILE_NAME;
+    std::error_code unknown;
+    if (!std::filesystem::exists(log, unknown))
+        return texts::no_log_yet(log);
+    const std::optional<std::filesystem::path> documents = documents_folder();
+    if (!documents)
+        return texts::NO_DOCUMENTS_FOLDER;
+    const std::filesystem::path folder = *documents / texts::REPORTS_FOLDER;
+    if (Failure failure = make_reports_folder(folder))
+        return failure;
+    const std::filesystem::path workbook = folder / path_of(period->file_name);
+    if (Failure failure = write_report(program, log, *period, workbook))
+        return failure;
+    return open_workbook(workbook);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const Failure failure = argc == 3 ? report_and_open(QFile::decodeName(argv[1]),
+                                                       QString::fromUtf8(argv[2]))
+                                      : texts::report_usage();
+    return failure ? show_failure(texts::REPORT_ACTION, *failure) : EXIT_SUCCESS;
+}

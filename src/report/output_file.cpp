@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "output_file.h"
+
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int NAME_ATTEMPTS = 100;
+
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// O_EXCL, so that no other file is ever taken over; mkstemp would give 0600.
+std::optional<OutputFailure> create_beside(const std::filesystem::path& path,
+                                           std::filesystem::path& temporary) {
+    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+        const std::string suffix = std::to_string(QRandomGenerator::global()->generate());
+        temporary = folder_of(path) / ("." + path.filename().native() + "." + suffix);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (errno != EEXIST)
+            return OutputFailure{OutputFailure::Step::Create, errno, 0};
+    }
+    return OutputFailure{OutputFailure::Step::Create, EEXIST, 0};
+}
+
+int sync(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+std::optional<OutputFailure> publish(const std::filesystem::path& temporary,
+                                     const std::filesystem::path& path) {
+    if (const int error = sync(temporary, O_RDONLY))
+        return OutputFailure{OutputFailure::Step::Sync, error, 0};
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        return OutputFailure{OutputFailure::Step::Rename, errno, 0};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<OutputFailure> write_into_place(const std::filesystem::path& path,
+                                              const OutputWriter& write) {
+    std::filesystem::path temporary;
+    if (std::optional<OutputFailure> failure = create_beside(path, temporary))
+        return failure;
+    std::optional<OutputFailure> failure = write(temporary);
+    if (!failure)
+        failure = publish(temporary, path);
+    if (failure) {
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    // The file is whole under its name by now; a folder that cannot be synced
+    // only makes the new name less sure to survive a power cut, and a report
+    // can be written again.
+    sync(folder_of(path), O_RDONLY | O_DIRECTORY);
+    return std::nullopt;
+}

@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report_workbook.h"
+
+#include "report/report_grid.h"
+#include "report/report_output.h"
+#include "report/report_texts.h"
+#include "report/visible_text.h"
+#include "tasklog/task_entry.h"
+
+#include <functional>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr int START_FIELD = 1;
+constexpr int END_FIELD = 2;
+constexpr double SECONDS_PER_DAY = 24 * 60 * 60;
+constexpr qint64 MSECS_PER_DAY = 1000 * 24 * 60 * 60;
+// A spreadsheet holds no more characters in a cell.
+constexpr qsizetype MOST_CELL_CHARACTERS = 32767;
+// The first day a spreadsheet's dates count from.
+constexpr int FIRST_YEAR = 1900;
+
+struct Formats {
+    lxw_format* heading = nullptr;
+    lxw_format* heading_right = nullptr;
+    lxw_format* date = nullptr;
+    lxw_format* time = nullptr;
+    lxw_format* duration = nullptr;
+    lxw_format* sum_duration = nullptr;
+    lxw_format* hours = nullptr;
+    lxw_format* sum_hours = nullptr;
+};
+
+// Number formats in the file's own notation, which every spreadsheet shows
+// in its locale: "0.00" as 1,50 under a German one.
+lxw_format* cell_format(lxw_workbook* book, const char* number_format, bool bold) {
+    lxw_format* format = workbook_add_format(book);
+    if (number_format)
+        format_set_num_format(format, number_format);
+    if (bold)
+        format_set_bold(format);
+    return format;
+}
+
+Formats make_formats(lxw_workbook* book) {
+    Formats formats;
+    formats.heading = cell_format(book, nullptr, true);
+    formats.heading_right = cell_format(book, nullptr, true);
+    format_set_align(formats.heading_right, LXW_ALIGN_RIGHT);
+    formats.date = cell_format(book, "dd.mm.yyyy", false);
+    formats.time = cell_format(book, "hh:mm:ss", false);
+    formats.duration = cell_format(book, "[h]:mm:ss", false);
+    formats.sum_duration = cell_format(book, "[h]:mm:ss", true);
+    formats.hours = cell_format(book, "0.00", false);
+    formats.sum_hours = cell_format(book, "0.00", true);
+    return formats;
+}
+
+// A workbook being written. Rows go to temporary files beside the output as
+// they are written, so a million entries take little memory; the first error
+// of any call is kept.
+class Book {
+public:
+    Book(const std::filesystem::path& path, const std::string& temporary_folder) {
+        lxw_workbook_options options{LXW_TRUE, const_cast<char*>(temporary_folder.c_str()),
+                                     LXW_TRUE};
+        workbook = workbook_new_opt(path.c_str(), &options);
+        if (workbook)
+            formats = make_formats(workbook);
+        else
+            keep(LXW_ERROR_MEMORY_MALLOC_FAILED);
+    }
+    Book(const Book&) = delete;
+    Book& operator=(const Book&) = delete;
+    ~Book() { close(); }
+
+    void keep(lxw_error result) {
+        if (error == LXW_NO_ERROR)
+            error = result;
+    }
+    lxw_error close() {
+        if (workbook)
+            keep(workbook_close(workbook));
+        workbook = nullptr;
+        return error;
+    }
+
+    lxw_workbook* workbook = nullptr;
+    Formats formats;
+    lxw_error error = LXW_NO_ERROR;
+};
+
+QString cell_text(QString text) {
+    if (text.size() > MOST_CELL_CHARACTERS) {
+        const qsizetype end = MOST_CELL_CHARACTERS - 1;
+        text.truncate(text.at(end - 1).isHighSurrogate() ? end - 1 : end);
+        text += u'…';
+    }
+    return text;
+}
+
+// Rows of one kind on a sheet, going on in a sheet of the same name and a
+// number where one is full. `setup` lays out each such sheet and writes its
+// heading row, `finish` completes it once its last row is written.
+class Sheet {
+public:
+    using Step = std::function<void(Sheet&)>;
+
+    Sheet(Book& book, const QString& name, Step setup, Step finish = {})
+        : book(book), name(name), setup(std::move(setup)), finish(std::move(finish)) {
+        open();
+    }
+
+    void next_row() {
+        if (row + 1 < LXW_ROW_MAX) {
+            ++row;
+            return;
+        }
+        end();
+        ++part;
+        open();
+        ++row;
+    }
+    void end() {
+        if (finish && worksheet)
+            finish(*this);
+    }
+    void text(lxw_col_t column, const QString& text, lxw_format* format = nullptr) {
+        if (worksheet && !text.isEmpty())
+            book.keep(worksheet_write_string(worksheet, row, column,
+                                             cell_text(text).toUtf8().constData(), format));
+    }
+    void number(lxw_col_t column, double value, lxw_format* format) {
+        if (worksheet)
+            book.keep(worksheet_write_number(worksheet, row, column, value, format));
+    }
+    void duration(lxw_col_t column, qint64 seconds, lxw_format* format) {
+        number(column, double(seconds) / SECONDS_PER_DAY, format);
+    }
+    void hours(lxw_col_t column, qint64 seconds, lxw_format* format) {
+        number(column, double(hours_in_hundredths(seconds)) / 100, format);
+    }
+
+    Book& book;
+    const Formats& formats() const { return book.formats; }
+    lxw_worksheet* worksheet = nullptr;
+    lxw_row_t row = 0;
+    int part = 1;
+
+private:
+    void open() {
+        const QString shown = part == 1 ? name : report_texts::continued_sheet(name, part);
+        worksheet = book.workbook ? workbook_add_worksheet(book.workbook, shown.toUtf8().constData())
+                                  : nullptr;
+        if (!worksheet)
+            book.keep(LXW_ERROR_CREATING_TMPFILE);
+        row = 0;
+        if (worksheet && setup)
+            setup(*this);
+    }
+
+    QString name;
+    Step setup;
+    Step finish;
+};
+
+struct Column {
+    QString heading;
+    double width;
+};
+
+// Headings in the first row, and the columns' widths.
+void lay_out(Sheet& sheet, const QList<Column>& columns, bool right_from_second) {
+    for (lxw_col_t column = 0; column < lxw_col_t(columns.size()); ++column) {
+        worksheet_set_column(sheet.worksheet, column, column, columns[column].width, nullptr);
+        const bool right = right_from_second && column > 0;
+        sheet.text(column, columns[column].heading,
+                   right ? sheet.formats().heading_right : sheet.formats().heading);
+    }
+}
+
+void write_date(Sheet& sheet, lxw_col_t column, QDate date) {
+    if (date.year() < FIRST_YEAR) {
+        sheet.text(column, date.toString(u"dd.MM.yyyy"));
+        return;
+    }
+    lxw_datetime datetime{date.year(), date.month(), date.day(), 0, 0, 0};
+    sheet.number(column, lxw_datetime_to_excel_datetime(&datetime), sheet.formats().date);
+}
+
+// A time of day as the log writes it, or else the field as it stands.
+void write_time_of_day(Sheet& sheet, lxw_col_t column, QByteArrayView field) {
+    const std::optional<qint64> msecs = parse_total(field);
+    if (msecs && *msecs >= 0 && *msecs < MSECS_PER_DAY)
+        sheet.duration(column, *msecs / 1000, sheet.formats().time);
+    else
+        sheet.text(column, visible_text(QString::fromUtf8(field)));
+}
+
+void write_entry(Sheet& sheet, const Report& report, const ReportEntry& entry) {
+    const Formats& formats = sheet.formats();
+    const QByteArrayView line = report.line(entry);
+    sheet.next_row();
+    write_date(sheet, 0, entry.date);
+    write_time_of_day(sheet, 1, line_field(line, START_FIELD));
+    if (!entry.running)
+        write_time_of_day(sheet, 2, line_field(line, END_FIELD));
+    lxw_col_t column = 3;
+    sheet.duration(column++, entry.seconds, formats.duration);
+    if (report.round_minutes > 0)
+        sheet.duration(column++, entry.exact_seconds, formats.duration);
+    sheet.hours(column++, entry.seconds, formats.hours);
+    sheet.text(column++, visible_text(report.text(entry)));
+    sheet.text(column, report_texts::notes(entry.running, entry.seconds < 0));
+}
+
+QList<Column> entry_columns(const Report& report) {
+    namespace texts = report_texts;
+    QList<Column> columns{{texts::DATE_HEADING, 11}, {texts::START_HEADING, 9},
+                          {texts::END_HEADING, 9},   {texts::TIME_HEADING, 10}};
+    if (report.round_minutes > 0)
+        columns.append({texts::UNROUNDED_HEADING, 18});
+    columns += QList<Column>{
+        {texts::HOURS_HEADING, 9}, {texts::TEXT_HEADING, 60}, {texts::NOTE_HEADING, 14}};
+    return columns;
+}
+
+void write_entries(Book& book, const Report& report) {
+    const QList<Column> columns = entry_columns(report);
+    Sheet sheet(
+        book, report_texts::ENTRIES_SHEET,
+        [&](Sheet& sheet) {
+            lay_out(sheet, columns, false);
+            worksheet_freeze_panes(sheet.worksheet, 1, 0);
+        },
+        [&](Sheet& sheet) {
+            worksheet_autofilter(sheet.worksheet, 0, 0, sheet.row, lxw_col_t(columns.size() - 1));
+        });
+    for (const ReportEntry& entry : report.entries)
+        write_entry(sheet, report, entry);
+    sheet.end();
+}
+
+constexpr lxw_col_t WEEK_SUM_COLUMN = 1 + DAYS_PER_WEEK;
+constexpr lxw_col_t WEEK_NOTE_COLUMN = WEEK_SUM_COLUMN + 1;
+
+void write_grid_row(Sheet& sheet, const GridRow& row, bool sums) {
+    const Formats& formats = sheet.formats();
+    for (int day = 0; day < DAYS_PER_WEEK; ++day)
+        if (row.has_day(day))
+            sheet.duration(lxw_col_t(1 + day), row.seconds[day],
+                           sums ? formats.sum_duration : formats.duration);
+    sheet.duration(WEEK_SUM_COLUMN, row.sum, formats.sum_duration);
+    if (!sums)
+        sheet.text(WEEK_NOTE_COLUMN, report_texts::notes(row.running, row.negative));
+}
+
+void write_week(Sheet& sheet, const GridWeek& week) {
+    const Formats& formats = sheet.formats();
+    sheet.next_row();
+    sheet.text(0, report_texts::week_heading(week.monday), formats.heading);
+    for (int day = 0; day < DAYS_PER_WEEK; ++day)
+        sheet.text(lxw_col_t(1 + day), report_texts::day_heading(week.monday.addDays(day)),
+                   formats.heading_right);
+    sheet.text(WEEK_SUM_COLUMN, report_texts::DAY_SUM, formats.heading_right);
+    sheet.text(WEEK_NOTE_COLUMN, report_texts::NOTE_HEADING, formats.heading);
+    for (const GridRow& row : week.rows) {
+        sheet.next_row();
+        sheet.text(0, visible_text(row.text));
+        write_grid_row(sheet, row, false);
+    }
+    sheet.next_row();
+    sheet.text(0, report_texts::DAY_SUM, formats.heading);
+    write_grid_row(sheet, week.sums, true);
+    sheet.next_row();
+}
+
+// The range and any rounding above the weeks, for whoever prints the sheet.
+void head_weeks(Sheet& sheet, const Report& report, const ReportRange& range) {
+    worksheet_set_column(sheet.worksheet, 0, 0, 45, nullptr);
+    worksheet_set_column(sheet.worksheet, 1, WEEK_SUM_COLUMN, 10, nullptr);
+    worksheet_set_column(sheet.worksheet, WEEK_NOTE_COLUMN, WEEK_NOTE_COLUMN, 14, nullptr);
+    worksheet_freeze_panes(sheet.worksheet, 0, 1);
+    // Printed as a timesheet: a week's days side by side on one page.
+    worksheet_set_landscape(sheet.worksheet);
+    worksheet_fit_to_pages(sheet.worksheet, 1, 0);
+    if (sheet.part > 1)
+        return;
+    sheet.text(0, report_texts::range_line(describe_range(range)), sheet.formats().heading);
+    if (report.round_minutes > 0) {
+        sheet.next_row();
+        sheet.text(0, report_texts::rounding_note(report.round_minutes, false));
+    }
+    sheet.next_row();
+}
+
+void write_weeks(Book& book, const Report& report, const ReportRange& range) {
+    Sheet sheet(book, report_texts::WEEK_SHEET,
+                [&](Sheet& sheet) { head_weeks(sheet, report, range); });
+    for (const GridWeek& week : week_grid(report))
+        write_week(sheet, week);
+    sheet.next_row();
+    sheet.text(0, report_texts::TOTAL_ROW, sheet.formats().heading);
+    sheet.duration(WEEK_SUM_COLUMN, total_seconds(report), sheet.formats().sum_duration);
+    if (report.round_minutes > 0) {
+        sheet.next_row();
+        sheet.text(0, report_texts::UNROUNDED_HEADING);
+        sheet.duration(WEEK_SUM_COLUMN, exact_total_seconds(report), sheet.formats().duration);
+    }
+}
+
+QList<Column> text_columns(const Report& report) {
+    namespace texts = report_texts;
+    QList<Column> columns{
+        {texts::TEXT_HEADING, 60}, {texts::ENTRIES_HEADING, 9}, {texts::TIME_HEADING, 10}};
+    if (report.round_minutes > 0)
+        columns.append({texts::UNROUNDED_HEADING, 18});
+    columns += QList<Column>{{texts::HOURS_HEADING, 9}, {texts::NOTE_HEADING, 14}};
+    return columns;
+}
+
+// One row of the view per text, or its total in bold.
+void write_text_row(Sheet& sheet, const Report& report, const TextSum& sum, bool total) {
+    const Formats& formats = sheet.formats();
+    sheet.next_row();
+    sheet.text(0, total ? report_texts::TOTAL_ROW : visible_text(sum.text),
+               total ? formats.heading : nullptr);
+    sheet.number(1, double(sum.entries), nullptr);
+    lxw_col_t column = 2;
+    sheet.duration(column++, sum.seconds, total ? formats.sum_duration : formats.duration);
+    if (report.round_minutes > 0)
+        sheet.duration(column++, sum.exact_seconds, formats.duration);
+    sheet.hours(column++, sum.seconds, total ? formats.sum_hours : formats.hours);
+    sheet.text(column, report_texts::notes(sum.running, sum.negative));
+}
+
+void write_texts(Book& book, const Report& report) {
+    const QList<Column> columns = text_columns(report);
+    Sheet sheet(book, report_texts::TEXTS_SHEET, [&](Sheet& sheet) {
+        lay_out(sheet, columns, true);
+        worksheet_freeze_panes(sheet.worksheet, 1, 0);
+    });
+    for (const TextSum& sum : text_sums(report))
+        write_text_row(sheet, report, sum, false);
+    TextSum total;
+    total.seconds = total_seconds(report);
+    total.exact_seconds = exact_total_seconds(report);
+    total.entries = report.entries.size();
+    write_text_row(sheet, report, total, true);
+}
+
+std::string folder_of(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path().native() : std::string(".");
+}
+
+} // namespace
+
+std::optional<OutputFailure> write_workbook(const Report& report, const ReportRange& range,
+                                            const std::filesystem::path& path) {
+    // The library's own temporary files go beside the output too: the folder
+    // can take the workbook, and a small /tmp need not take its rows.
+    const std::string temporary_folder = folder_of(path);
+    errno = 0;
+    Book book(path, temporary_folder);
+    const QByteArray subject = describe_range(range).toUtf8();
+    lxw_doc_properties properties{};
+    properties.title = const_cast<char*>(report_texts::WORKBOOK_TITLE);
+    properties.subject = const_cast<char*>(subject.constData());
+    if (book.workbook)
+        book.keep(workbook_set_properties(book.workbook, &properties));
+    write_entries(book, report);
+    write_weeks(book, report, range);
+    write_texts(book, report);
+    if (const lxw_error error = book.close())
+        return OutputFailure{OutputFailure::Step::Write, errno, int(error)};
+    return std::nullopt;
+}

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "report/output_file.h"
+#include "report/report.h"
+
+#include <filesystem>
+#include <optional>
+
+// The report as an Office Open XML workbook for a spreadsheet, written with
+// libxlsxwriter to `path`, a name the caller has made for it:
+// - "Einträge": one row per entry, the date, start and end as date and time
+//   cells, the time as a duration, the hours as a number, the text always as
+//   text, never as a formula, and a note (läuft, negativ); a frozen heading
+//   and an autofilter. A log beyond a sheet's 1,048,575 rows goes on in
+//   "Einträge 2" and so on.
+// - "Woche": for each ISO week with entries, a row per text and a column per
+//   day with their sums, as the grid view shows them, then the grand total.
+// - "Nach Text": the view per text with the grand total.
+// With rounding, each time stands beside its time without rounding.
+// Dates before 1900, which a spreadsheet cannot count, and times a hand put
+// out of form stand there as text.
+std::optional<OutputFailure> write_workbook(const Report& report, const ReportRange& range,
+                                            const std::filesystem::path& path);

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "test_files.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+// The dialog program runs in the launcher's process once it has taken over.
+// Its arguments show a moment after its name while the system starts it.
+inline bool dialog_shows(const QProcess& process, const QByteArray& text) {
+    using namespace Qt::StringLiterals;
+    const QString proc = u"/proc/%1/"_s.arg(process.processId());
+    const QByteArray arguments = "pensumo-menu-fehler\0"_ba + text + '\0';
+    for (int attempt = 0; attempt < 200 && process.state() != QProcess::NotRunning; ++attempt) {
+        if (QFileInfo(proc + u"exe"_s).symLinkTarget().endsWith(u"/pensumo-menu-fehler"_s) &&
+            file_bytes(proc + u"cmdline"_s) == arguments)
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Prints what a spreadsheet reads from a workbook, one JSON array a line:
+#   ["sheet", name, frozen cell, autofilter range]
+#   ["cell", sheet, cell, type, value, number format]
+# as openpyxl reads it: type "n" number, "s" text, "d" date or time, "f"
+# formula. Dates print as 2026-12-28, times of day as 23:30:00, durations as
+# their seconds, numbers as Python writes them.
+import datetime
+import json
+import sys
+
+import openpyxl
+
+
+def shown(value):
+    if isinstance(value, datetime.datetime):
+        return value.date().isoformat()
+    if isinstance(value, datetime.time):
+        return value.isoformat()
+    if isinstance(value, datetime.timedelta):
+        return str(round(value.total_seconds()))
+    return str(value)
+
+
+workbook = openpyxl.load_workbook(sys.argv[1])
+for sheet in workbook.worksheets:
+    print(json.dumps(["sheet", sheet.title, sheet.freeze_panes, sheet.auto_filter.ref],
+                     ensure_ascii=False))
+    for row in sheet.iter_rows():
+        for cell in row:
+            if cell.value is not None:
+                print(json.dumps(["cell", sheet.title, cell.coordinate, cell.data_type,
+                                  shown(cell.value), cell.number_format], ensure_ascii=False))
