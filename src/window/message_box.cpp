@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "message_box.h"
 
+#include "window/texts.h"
+
 #include <QMessageBox>
 
 namespace {
 
 MessageBoxPreset* active_preset = nullptr;
-
-const QString WARNING_TITLE = QStringLiteral("Warnung");
-const QString ERROR_TITLE = QStringLiteral("Fehler");
-const QString QUESTION_TITLE = QStringLiteral("Bestätigen");
 
 bool recorded(const QString& title, const QString& text) {
     if (!active_preset)
@@ -32,19 +30,19 @@ MessageBoxPreset::~MessageBoxPreset() {
 namespace message_box {
 
 void warning(QWidget* parent, const QString& text) {
-    if (!recorded(WARNING_TITLE, text))
-        QMessageBox::warning(parent, WARNING_TITLE, text);
+    if (!recorded(texts::WARNING_TITLE, text))
+        QMessageBox::warning(parent, texts::WARNING_TITLE, text);
 }
 
 void error(QWidget* parent, const QString& text) {
-    if (!recorded(ERROR_TITLE, text))
-        QMessageBox::critical(parent, ERROR_TITLE, text);
+    if (!recorded(texts::ERROR_TITLE, text))
+        QMessageBox::critical(parent, texts::ERROR_TITLE, text);
 }
 
 bool confirm(QWidget* parent, const QString& text) {
-    if (recorded(QUESTION_TITLE, text))
+    if (recorded(texts::QUESTION_TITLE, text))
         return !active_preset->answers.isEmpty() && active_preset->answers.takeFirst();
-    return QMessageBox::question(parent, QUESTION_TITLE, text) == QMessageBox::Yes;
+    return QMessageBox::question(parent, texts::QUESTION_TITLE, text) == QMessageBox::Yes;
 }
 
 } // namespace message_box

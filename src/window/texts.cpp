@@ -246,4 +246,8 @@ QString warning_line(Warning warning, const QString& detail) {
     return detail;
 }
 
+QString translations_missing(const QString& directory) {
+    return QStringLiteral("Pensumo: Qts deutsche Übersetzungen fehlen in ") + directory;
+}
+
 } // namespace texts

@@ -32,6 +32,11 @@ inline const std::array<QString, 7> COLUMN_HEADINGS{
     QStringLiteral("Status"),
 };
 
+// The dialogs' titles.
+inline const QString WARNING_TITLE = QStringLiteral("Warnung");
+inline const QString ERROR_TITLE = QStringLiteral("Fehler");
+inline const QString QUESTION_TITLE = QStringLiteral("Bestätigen");
+
 inline const QString READY = QStringLiteral("Bereit");
 inline const QString ALREADY_RUNNING = QStringLiteral("Es läuft bereits ein Task.");
 inline const QString EMPTY_TEXT = QStringLiteral("Bitte Task-Namen eingeben");
@@ -96,5 +101,7 @@ enum class Warning {
     OperationAborted,
 };
 QString warning_line(Warning warning, const QString& detail);
+// Qt's own German texts were not found in `directory`.
+QString translations_missing(const QString& directory);
 
 } // namespace texts

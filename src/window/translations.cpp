@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "translations.h"
 
+#include "window/texts.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -16,5 +18,5 @@ void install_german_translations(QCoreApplication& app) {
                          directory))
         app.installTranslator(translator);
     else
-        qWarning("Pensumo: Qts deutsche Übersetzungen fehlen in %s", qPrintable(directory));
+        qWarning("%s", qUtf8Printable(texts::translations_missing(directory)));
 }
