@@ -8,10 +8,13 @@
 #include "launcher/launcher_texts.h"
 #include "logfile/log_file.h"
 #include "logfile/menu_folder.h"
+#include "logfile/paths.h"
+#include "report/report_range.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <cstdlib>
 
@@ -31,22 +34,19 @@ struct Period {
 };
 
 std::optional<Period> period_named(const QString& name, QDate today) {
-    const bool last = name.startsWith(u"letzte");
-    if (name == u"woche" || name == u"letzte-woche") {
-        const QDate day = last ? today.addDays(-7) : today;
-        const QDate monday = day.addDays(1 - day.dayOfWeek());
-        return Period{monday, monday.addDays(6), texts::week_file_name(monday)};
-    }
-    if (name == u"monat" || name == u"letzter-monat") {
-        const QDate this_month(today.year(), today.month(), 1);
-        const QDate first = last ? this_month.addMonths(-1) : this_month;
-        return Period{first, first.addMonths(1).addDays(-1), texts::month_file_name(first)};
-    }
-    return std::nullopt;
-}
-
-std::filesystem::path path_of(const QString& name) {
-    return QFile::encodeName(name).toStdString();
+    static const QHash<QString, RangeShortcut> shortcuts{
+        {QStringLiteral("woche"), RangeShortcut::Week},
+        {QStringLiteral("letzte-woche"), RangeShortcut::LastWeek},
+        {QStringLiteral("monat"), RangeShortcut::Month},
+        {QStringLiteral("letzter-monat"), RangeShortcut::LastMonth},
+    };
+    const auto shortcut = shortcuts.constFind(name);
+    if (shortcut == shortcuts.cend())
+        return std::nullopt;
+    const ReportRange range = shortcut_range(*shortcut, today);
+    const bool week = *shortcut == RangeShortcut::Week || *shortcut == RangeShortcut::LastWeek;
+    return Period{range.first, range.last,
+                  week ? texts::week_file_name(range.first) : texts::month_file_name(range.first)};
 }
 
 bool is_folder(const std::filesystem::path& path) {
@@ -84,15 +84,15 @@ Failure make_reports_folder(const std::filesystem::path& folder) {
     return std::nullopt;
 }
 
-Failure write_report(const QString& program, const std::filesystem::path& log,
-                     const Period& period, const std::filesystem::path& workbook) {
+Failure write_report(const QString& program, const std::filesystem::path& log, const Period& period,
+                     const std::filesystem::path& workbook) {
     QProcess report;
     report.start(program, {QStringLiteral("--datei=") + QFile::decodeName(log.c_str()),
                            QStringLiteral("--von=") + period.first.toString(Qt::ISODate),
                            QStringLiteral("--bis=") + period.last.toString(Qt::ISODate),
                            QStringLiteral("--xlsx=") + QFile::decodeName(workbook.c_str())});
     if (!report.waitForStarted(TOOL_MSECS))
-        return texts::not_started(path_of(program), report.errorString());
+        return texts::not_started(to_path(program), report.errorString());
     report.waitForFinished(REPORT_MSECS);
     if (report.exitStatus() == QProcess::NormalExit && report.exitCode() == 0)
         return std::nullopt;
@@ -112,8 +112,7 @@ Failure open_workbook(const std::filesystem::path& workbook) {
     opener.waitForFinished(-1);
     if (opener.exitStatus() == QProcess::NormalExit && opener.exitCode() == 0)
         return std::nullopt;
-    return texts::not_opened(workbook,
-                             QString::fromUtf8(opener.readAllStandardError()).trimmed());
+    return texts::not_opened(workbook, QString::fromUtf8(opener.readAllStandardError()).trimmed());
 }
 
 Failure report_and_open(const QString& program, const QString& period_name) {
@@ -133,7 +132,7 @@ Failure report_and_open(const QString& program, const QString& period_name) {
     const std::filesystem::path folder = *documents / texts::REPORTS_FOLDER;
     if (Failure failure = make_reports_folder(folder))
         return failure;
-    const std::filesystem::path workbook = folder / path_of(period->file_name);
+    const std::filesystem::path workbook = folder / to_path(period->file_name);
     if (Failure failure = write_report(program, log, *period, workbook))
         return failure;
     return open_workbook(workbook);
@@ -143,8 +142,8 @@ Failure report_and_open(const QString& program, const QString& period_name) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const Failure failure = argc == 3 ? report_and_open(QFile::decodeName(argv[1]),
-                                                       QString::fromUtf8(argv[2]))
-                                      : texts::report_usage();
+    const Failure failure =
+        argc == 3 ? report_and_open(QFile::decodeName(argv[1]), QString::fromUtf8(argv[2]))
+                  : texts::report_usage();
     return failure ? show_failure(texts::REPORT_ACTION, *failure) : EXIT_SUCCESS;
 }

@@ -8,7 +8,11 @@
 #include <unistd.h>
 
 std::optional<Fault> sync_folder(const QString& folder) {
-    const int fd = ::open(to_path(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return sync_folder(to_path(folder));
+}
+
+std::optional<Fault> sync_folder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return Fault::system(errno);
     const std::optional<Fault> error = sync_open_folder(fd);

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output_file.h"
 
+#include "logfile/folder_sync.h"
+
 #include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -31,8 +34,9 @@ std::optional<OutputFailure> create_beside(const std::filesystem::path& path,
     return OutputFailure{OutputFailure::Step::Create, EEXIST, 0};
 }
 
-int sync(const std::filesystem::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+// The library writes the file by its name, so it is opened again to sync it.
+int sync_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     const int error = ::fsync(fd) == 0 ? 0 : errno;
@@ -42,7 +46,7 @@ int sync(const std::filesystem::path& path, int flags) {
 
 std::optional<OutputFailure> publish(const std::filesystem::path& temporary,
                                      const std::filesystem::path& path) {
-    if (const int error = sync(temporary, O_RDONLY))
+    if (const int error = sync_file(temporary))
         return OutputFailure{OutputFailure::Step::Sync, error, 0};
     if (::rename(temporary.c_str(), path.c_str()) != 0)
         return OutputFailure{OutputFailure::Step::Rename, errno, 0};
@@ -66,6 +70,6 @@ std::optional<OutputFailure> write_into_place(const std::filesystem::path& path,
     // The file is whole under its name by now; a folder that cannot be synced
     // only makes the new name less sure to survive a power cut, and a report
     // can be written again.
-    sync(folder_of(path), O_RDONLY | O_DIRECTORY);
+    std::ignore = sync_folder(folder_of(path));
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_grid.h"
 
+#include "report/report_range.h"
+
 #include <QHash>
 #include <algorithm>
 
@@ -46,7 +48,7 @@ QList<GridWeek> week_grid(const Report& report) {
     QHash<QByteArrayView, GridRow> by_field;
     QDate monday;
     for (const ReportEntry& entry : report.entries) {
-        const QDate entry_monday = entry.date.addDays(1 - entry.date.dayOfWeek());
+        const QDate entry_monday = iso_week(entry.date).first;
         if (entry_monday != monday) {
             if (!by_field.isEmpty())
                 weeks.append(finish_week(monday, by_field));
