@@ -24,7 +24,8 @@ struct OutputFailure {
     int library_error = 0;
 };
 
-// `write` fills the file at the name it is given.
+// `write` fills the file at the name it is given, which always names its
+// folder.
 using OutputWriter =
     std::function<std::optional<OutputFailure>(const std::filesystem::path& temporary)>;
 

@@ -350,17 +350,13 @@ void write_texts(Book& book, const Report& report) {
     write_text_row(sheet, report, total, true);
 }
 
-std::string folder_of(const std::filesystem::path& path) {
-    return path.has_parent_path() ? path.parent_path().native() : std::string(".");
-}
-
 } // namespace
 
 std::optional<OutputFailure> write_workbook(const Report& report, const ReportRange& range,
                                             const std::filesystem::path& path) {
     // The library's own temporary files go beside the output too: the folder
     // can take the workbook, and a small /tmp need not take its rows.
-    const std::string temporary_folder = folder_of(path);
+    const std::string temporary_folder = path.parent_path().native();
     errno = 0;
     Book book(path, temporary_folder);
     const QByteArray subject = describe_range(range).toUtf8();
