@@ -44,16 +44,15 @@ QByteArrayView Report::text_field(const ReportEntry& entry) const {
 namespace {
 
 // Keeps one row of the range; the running row counts up to `now`.
-void keep_entry(Report& report, QDate date, qsizetype row, QByteArrayView line, bool is_running,
+void keep_entry(Report& report, QDate date, qsizetype row, LineSpan span, bool is_running,
                 const QDateTime& now) {
+    const QByteArrayView line = report.bytes.view().sliced(span.offset, span.length);
     const std::optional<qint64> msecs = is_running ? elapsed_msecs(parse_line(line), now)
                                                    : parse_total(line_field(line, TOTAL_FIELD));
     if (!msecs) {
         ++report.unreadable_entries;
         return;
     }
-    const LineSpan span{quint32(report.bytes.size()), quint32(line.size())};
-    report.bytes.append(line);
     const qint64 seconds = floor_seconds(*msecs);
     report.entries.append({date, row, span, seconds, is_running, seconds});
 }
@@ -62,21 +61,21 @@ void keep_entry(Report& report, QDate date, qsizetype row, QByteArrayView line, 
 
 ReportReading read_report(const std::filesystem::path& path, const ReportRange& range,
                           const QDateTime& now) {
-    const LoadedLog loaded = load_log_file(path);
+    LoadedLog loaded = load_log_file(path);
     ReportReading reading{{loaded.exists, loaded.error}, {}};
     Report& report = reading.report;
-    const QByteArrayView bytes = loaded.bytes.view();
-    // At most all of it: one allocation, and pages touched only as filled.
-    report.bytes.reserve(bytes.size());
+    // The entries point into the log's bytes as read: copying a million lines
+    // would touch as much memory again.
+    report.bytes = std::move(loaded.bytes);
     report.entries.reserve(loaded.parsed.rows.size());
     for (qsizetype row = 0; row < loaded.parsed.rows.size(); ++row) {
-        const LineSpan& span = loaded.parsed.rows.at(row);
-        const QByteArrayView line = bytes.sliced(span.offset, span.length);
+        const LineSpan span = loaded.parsed.rows.at(row);
+        const QByteArrayView line = report.bytes.view().sliced(span.offset, span.length);
         const std::optional<QDate> date = parse_date(line_field(line, DATE_FIELD));
         if (!date)
             ++report.unreadable_entries;
         else if (range.contains(*date))
-            keep_entry(report, *date, row, line, row == loaded.parsed.running_row, now);
+            keep_entry(report, *date, row, span, row == loaded.parsed.running_row, now);
     }
     report.skipped_lines = loaded.parsed.skipped_lines;
     if (loaded.parsed.invalid_line)

@@ -3,6 +3,7 @@
 
 #include "logfile/log_file.h"
 #include "report/report_range.h"
+#include "tasklog/page_buffer.h"
 
 #include <QDateTime>
 #include <QList>
@@ -26,11 +27,12 @@ struct ReportEntry {
 
 // The entries of one range, read from a log with the core's reader.
 struct Report {
-    // The lines of the entries, one after the other, in huge pages as the
-    // log's own bytes: a million of them are touched the first time here.
+    // The log's bytes as read, in huge pages; every entry's line stands in
+    // them.
     PageBuffer bytes;
-    // By date; entries of one day in the order of the log.
-    QList<ReportEntry> entries;
+    // By date; entries of one day in the order of the log. In huge pages
+    // too: a million of them are written once and read by every view.
+    PageArray<ReportEntry> entries;
     // Lines that are not seven fields: the window skips them too.
     qsizetype skipped_lines = 0;
     // Entries whose date cannot be read, and entries of the range whose total

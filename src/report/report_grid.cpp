@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,45 +24,89 @@ void merge_row(GridRow& into, const GridRow& from) {
     into.negative = into.negative || from.negative;
 }
 
-// Rows were gathered by the text's bytes, so that a million entries need no
-// decoding; only the few distinct texts of a week are decoded and trimmed.
-GridWeek finish_week(QDate monday, const QHash<QByteArrayView, GridRow>& by_field) {
-    QHash<QString, GridRow> by_text;
-    for (auto field = by_field.cbegin(); field != by_field.cend(); ++field) {
-        const QString text = QString::fromUtf8(field.key()).trimmed();
-        GridRow& row = by_text[text];
-        row.text = text;
-        merge_row(row, *field);
+// Every distinct text of the log gets a number once: a million entries are
+// then summed without decoding, trimming or hashing their texts again each
+// week. Fields that trim to the same text share a number.
+class TextNumbers {
+public:
+    int number(QByteArrayView field) {
+        if (const auto known = by_field.constFind(field); known != by_field.cend())
+            return *known;
+        const QString text = QString::fromUtf8(field).trimmed();
+        int& number = by_text[text];
+        if (number == 0) {
+            texts.append(text);
+            number = int(texts.size());
+        }
+        by_field.insert(field, number - 1);
+        return number - 1;
     }
-    GridWeek week{monday, QList<GridRow>(by_text.cbegin(), by_text.cend()), {}};
-    std::sort(week.rows.begin(), week.rows.end(), [](const GridRow& a, const GridRow& b) {
-        return a.sum != b.sum ? a.sum > b.sum : a.text < b.text;
-    });
-    for (const GridRow& row : week.rows)
-        merge_row(week.sums, row);
-    return week;
-}
+    const QString& text(int number) const { return texts.at(number); }
+
+private:
+    QHash<QByteArrayView, int> by_field;
+    // Counted from 1, so that a new entry's 0 means none yet.
+    QHash<QString, int> by_text;
+    QList<QString> texts;
+};
+
+// The rows of the week being summed, found by their text's number.
+class WeekRows {
+public:
+    GridRow& row(int number, const TextNumbers& numbers) {
+        if (number >= qsizetype(row_of_number.size()))
+            row_of_number.resize(std::size_t(number) + 1, -1);
+        int& at = row_of_number[std::size_t(number)];
+        if (at < 0) {
+            at = int(rows.size());
+            rows.append({numbers.text(number), {}, 0, 0, false, false});
+            numbers_in_week.append(number);
+        }
+        return rows[at];
+    }
+    bool isEmpty() const { return rows.isEmpty(); }
+
+    GridWeek finish(QDate monday) {
+        GridWeek week{monday, std::exchange(rows, {}), {}};
+        // Weeks are alike: room for as many rows spares growing a list each.
+        rows.reserve(week.rows.size());
+        for (const int number : std::exchange(numbers_in_week, {}))
+            row_of_number[std::size_t(number)] = -1;
+        std::sort(week.rows.begin(), week.rows.end(), [](const GridRow& a, const GridRow& b) {
+            return a.sum != b.sum ? a.sum > b.sum : a.text < b.text;
+        });
+        for (const GridRow& row : week.rows)
+            merge_row(week.sums, row);
+        return week;
+    }
+
+private:
+    QList<GridRow> rows;
+    QList<int> numbers_in_week;
+    // Index into `rows`, or -1 for a text not seen this week.
+    std::vector<int> row_of_number;
+};
 
 } // namespace
 
 QList<GridWeek> week_grid(const Report& report) {
     QList<GridWeek> weeks;
-    QHash<QByteArrayView, GridRow> by_field;
+    TextNumbers numbers;
+    WeekRows week;
     QDate monday;
     for (const ReportEntry& entry : report.entries) {
         const QDate entry_monday = iso_week(entry.date).first;
         if (entry_monday != monday) {
-            if (!by_field.isEmpty())
-                weeks.append(finish_week(monday, by_field));
-            by_field.clear();
+            if (!week.isEmpty())
+                weeks.append(week.finish(monday));
             monday = entry_monday;
         }
-        GridRow& row = by_field[report.text_field(entry)];
+        GridRow& row = week.row(numbers.number(report.text_field(entry)), numbers);
         add_to_row(row, int(monday.daysTo(entry.date)), entry.seconds);
         row.running = row.running || entry.running;
         row.negative = row.negative || entry.seconds < 0;
     }
-    if (!by_field.isEmpty())
-        weeks.append(finish_week(monday, by_field));
+    if (!week.isEmpty())
+        weeks.append(week.finish(monday));
     return weeks;
 }

@@ -14,8 +14,10 @@ namespace {
 constexpr int START_FIELD = 1;
 constexpr int END_FIELD = 2;
 constexpr int TIME_WIDTH = 8;
-const QString INDENT = QStringLiteral("  ");
-const QString GAP = QStringLiteral("  ");
+constexpr QByteArrayView INDENT_BYTES("  ");
+constexpr QByteArrayView GAP_BYTES("  ");
+const QString INDENT = QString::fromLatin1(INDENT_BYTES);
+const QString GAP = QString::fromLatin1(GAP_BYTES);
 
 // A field of the log as the views show it.
 QString shown_field(const Report& report, const ReportEntry& entry, int field) {
@@ -200,8 +202,8 @@ GridWidths grid_widths(const QList<GridWeek>& weeks) {
     const auto widen = [&](const GridRow& row) {
         for (int day = 0; day < DAYS_PER_WEEK; ++day)
             if (row.has_day(day))
-                widths.day = std::max(widths.day, total(row.seconds[day]).size());
-        widths.sum = std::max(widths.sum, total(row.sum).size());
+                widths.day = std::max(widths.day, total_text(row.seconds[day]).size);
+        widths.sum = std::max(widths.sum, total_text(row.sum).size);
     };
     for (const GridWeek& week : weeks) {
         for (const GridRow& row : week.rows)
@@ -211,23 +213,40 @@ GridWidths grid_widths(const QList<GridWeek>& weeks) {
     return widths;
 }
 
-QString grid_line(const GridRow& row, const GridWidths& widths, const QString& text) {
-    QString line = INDENT;
-    for (int day = 0; day < DAYS_PER_WEEK; ++day)
-        line += (row.has_day(day) ? total(row.seconds[day]) : QString()).rightJustified(widths.day) +
-                GAP;
-    return line + total(row.sum).rightJustified(widths.sum) + GAP + text + u'\n';
+// The grid's cells are ASCII, so bytes count as characters do in the other
+// views' rightJustified.
+void append_right_justified(QByteArray& text, QByteArrayView cell, qsizetype width) {
+    text.append(std::max(width - cell.size(), qsizetype(0)), ' ');
+    text.append(cell);
 }
 
-QString week_block(const GridWeek& week, const GridWidths& widths) {
-    QString text = u'\n' + report_texts::week_heading(week.monday) + u'\n' + INDENT;
+// Written as bytes, not as a QString: a grid of a million entries has
+// millions of cells.
+void append_grid_line(QByteArray& text, const GridRow& row, const GridWidths& widths,
+                      QByteArrayView label) {
+    text.append(INDENT_BYTES);
+    for (int day = 0; day < DAYS_PER_WEEK; ++day) {
+        append_right_justified(
+            text, row.has_day(day) ? total_text(row.seconds[day]).view() : QByteArrayView(),
+            widths.day);
+        text.append(GAP_BYTES);
+    }
+    append_right_justified(text, total_text(row.sum).view(), widths.sum);
+    text.append(GAP_BYTES).append(label).append('\n');
+}
+
+void append_week_block(QByteArray& text, const GridWeek& week, const GridWidths& widths) {
+    QString head = u'\n' + report_texts::week_heading(week.monday) + u'\n' + INDENT;
     for (int day = 0; day < DAYS_PER_WEEK; ++day)
-        text += report_texts::day_heading(week.monday.addDays(day)).rightJustified(widths.day) + GAP;
-    text += report_texts::DAY_SUM.rightJustified(widths.sum) + GAP + report_texts::TEXT_HEADING +
-            u'\n';
+        head +=
+            report_texts::day_heading(week.monday.addDays(day)).rightJustified(widths.day) + GAP;
+    head +=
+        report_texts::DAY_SUM.rightJustified(widths.sum) + GAP + report_texts::TEXT_HEADING + u'\n';
+    text.append(head.toUtf8());
     for (const GridRow& row : week.rows)
-        text += grid_line(row, widths, visible_text(row.text) + marks(row.running, row.negative));
-    return text + grid_line(week.sums, widths, report_texts::DAY_SUM);
+        append_grid_line(text, row, widths,
+                         (visible_text(row.text) + marks(row.running, row.negative)).toUtf8());
+    append_grid_line(text, week.sums, widths, report_texts::DAY_SUM.toUtf8());
 }
 
 } // namespace
@@ -235,13 +254,13 @@ QString week_block(const GridWeek& week, const GridWidths& widths) {
 QByteArray grid_text(const Report& report, const ReportRange& range) {
     const QList<GridWeek> weeks = week_grid(report);
     const GridWidths widths = grid_widths(weeks);
-    QString text = head_lines(report, range, false);
+    QString head = head_lines(report, range, false);
     if (weeks.isEmpty())
-        text += u'\n' + report_texts::NO_ENTRIES + u'\n';
+        head += u'\n' + report_texts::NO_ENTRIES + u'\n';
+    QByteArray text = head.toUtf8();
     for (const GridWeek& week : weeks)
-        text += week_block(week, widths);
-    text += u'\n' + grand_total_line(report);
-    return text.toUtf8();
+        append_week_block(text, week, widths);
+    return text.append((u'\n' + grand_total_line(report)).toUtf8());
 }
 
 namespace {
@@ -259,17 +278,17 @@ QStringList with_unrounded(const Report& report, QStringList row, qsizetype colu
 
 QStringList entry_row(const Report& report, const ReportEntry& entry, const QString& date) {
     const QString end = entry.running ? QString() : shown_field(report, entry, END_FIELD);
-    return with_unrounded(
-        report,
-        {report_texts::ENTRY_ROW, date, csv_value(inert(shown_field(report, entry, START_FIELD))),
-         csv_value(inert(end)), total(entry.seconds), csv_hours(entry.seconds),
-         csv_text(inert(visible_text(report.text(entry)))),
-         report_texts::notes(entry.running, entry.seconds < 0)},
-        DAYS_CSV_UNROUNDED_COLUMN, total(entry.exact_seconds));
+    return with_unrounded(report,
+                          {report_texts::ENTRY_ROW, date,
+                           csv_value(inert(shown_field(report, entry, START_FIELD))),
+                           csv_value(inert(end)), total(entry.seconds), csv_hours(entry.seconds),
+                           csv_text(inert(visible_text(report.text(entry)))),
+                           report_texts::notes(entry.running, entry.seconds < 0)},
+                          DAYS_CSV_UNROUNDED_COLUMN, total(entry.exact_seconds));
 }
 
-QStringList sum_row(const Report& report, const QString& kind, const QString& date,
-                    qint64 seconds, qint64 exact) {
+QStringList sum_row(const Report& report, const QString& kind, const QString& date, qint64 seconds,
+                    qint64 exact) {
     return with_unrounded(report,
                           {kind, date, QString(), QString(), total(seconds), csv_hours(seconds),
                            QString(), QString()},
@@ -334,8 +353,9 @@ QByteArray grid_csv(const Report& report) {
     for (const GridWeek& week : week_grid(report)) {
         const QString name = report_texts::week_heading(week.monday);
         for (const GridRow& row : week.rows)
-            rows.append(grid_row(report_texts::TEXT_ROW, name, csv_text(inert(visible_text(row.text))),
-                                 row, report_texts::notes(row.running, row.negative)));
+            rows.append(grid_row(report_texts::TEXT_ROW, name,
+                                 csv_text(inert(visible_text(row.text))), row,
+                                 report_texts::notes(row.running, row.negative)));
         rows.append(grid_row(report_texts::WEEK_SUM_ROW, name, QString(), week.sums, QString()));
     }
     GridRow all;

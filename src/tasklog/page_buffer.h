@@ -60,7 +60,8 @@ private:
     bool huge = false;
 };
 
-// A growable array of plain records kept in a PageBuffer, for the row index.
+// A growable array of plain records kept in a PageBuffer, for the row index
+// and the report's entries.
 template <typename T> class PageArray {
     static_assert(std::is_trivially_copyable_v<T>);
 
@@ -78,6 +79,7 @@ public:
     void clear() { buffer.clear(); }
 
     T& operator[](qsizetype index) { return begin()[index]; }
+    const T& operator[](qsizetype index) const { return begin()[index]; }
     const T& at(qsizetype index) const { return begin()[index]; }
     T* begin() { return reinterpret_cast<T*>(buffer.data()); }
     T* end() { return begin() + size(); }

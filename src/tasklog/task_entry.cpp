@@ -69,21 +69,24 @@ QString format_total(qint64 msecs) {
 }
 
 QString format_total_seconds(qint64 seconds) {
+    return QString::fromLatin1(total_text(seconds).view());
+}
+
+TotalText total_text(qint64 seconds) {
     // Unsigned, so that even the most negative value has a magnitude.
     const quint64 magnitude = seconds < 0 ? 0 - quint64(seconds) : quint64(seconds);
-    // Written in place, not through QString::arg: a report of a million
-    // entries formats millions of totals.
-    char text[32];
-    char* end = text;
+    TotalText text;
+    char* end = text.chars.data();
     if (seconds < 0)
         *end++ = '-';
-    end = std::to_chars(end, text + sizeof text, magnitude / 3600).ptr;
+    end = std::to_chars(end, text.chars.data() + text.chars.size(), magnitude / 3600).ptr;
     for (const quint64 part : {magnitude % 3600 / 60, magnitude % 60}) {
         *end++ = ':';
         *end++ = char('0' + part / 10);
         *end++ = char('0' + part % 10);
     }
-    return QString::fromLatin1(text, end - text);
+    text.size = end - text.chars.data();
+    return text;
 }
 
 std::optional<qint64> parse_total(QByteArrayView field) {

@@ -59,6 +59,15 @@ QString format_total(qint64 msecs);
 // The same for whole seconds; takes every value, so sums of any size format.
 QString format_total_seconds(qint64 seconds);
 
+// That text in ASCII, formatted in place, for a report that writes millions.
+struct TotalText {
+    std::array<char, 32> chars{};
+    qsizetype size = 0;
+
+    QByteArrayView view() const { return QByteArrayView(chars.data(), size); }
+};
+TotalText total_text(qint64 seconds);
+
 // The milliseconds of a total as format_total writes it: H:MM:SS with any
 // number of hour digits (up to nine) and an optional leading "-". Nothing for
 // anything else, an empty field included.

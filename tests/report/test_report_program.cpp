@@ -178,18 +178,34 @@ void TestReportProgram::failures_end_in_a_message_data() {
     // The sanitizers' allocator stands before the preloaded one, so in a build
     // with them it refuses large allocations itself.
     QTest::addColumn<QString>("asan_options");
+    QTest::addColumn<qsizetype>("log_mib");
+    QTest::addColumn<QString>("task_text");
+    // Empty for the default view, per day.
+    QTest::addColumn<QStringList>("view");
     QTest::addColumn<int>("exit_code");
     // The end of standard output with a report, or of standard error without.
     QTest::addColumn<QByteArray>("ending");
+    const QString no_large_allocations = QStringLiteral(REFUSE_LARGE_ALLOCATIONS_PRELOAD);
+    const QString asan_refusing =
+        QStringLiteral("allocator_may_return_null=1:max_allocation_size_mb=16");
+    const QString short_text = QStringLiteral("Angebot Müller");
     // From 32 MiB on, a log is indexed on two threads at once; without a
     // second one it is indexed on one.
     QTest::newRow("no second thread for a long log")
-        << QStringLiteral(REFUSE_THREADS_PRELOAD) << QString() << 0
+        << QStringLiteral(REFUSE_THREADS_PRELOAD) << QString() << qsizetype(33) << short_text
+        << QStringList{QStringLiteral("--nach-text")} << 0
         << QByteArray("Gesamt: 494328:00:00 (494328,00 Stunden) in 494328 Einträgen\n");
-    // The report then holds more than 16 MiB of its lines.
+    QTest::newRow("no memory to read a large log")
+        << no_large_allocations << asan_refusing << qsizetype(33) << short_text
+        << QStringList{QStringLiteral("--nach-text")} << 2
+        << QByteArray("„tasks_log.tmp“ kann nicht gelesen werden: Nicht genug Arbeitsspeicher, um "
+                      "die Datei zu lesen.\n");
+    // A log small enough to be read, whose view per day would not be: its
+    // lines, with a long text each, take about 20 MB in UTF-16.
     QTest::newRow("no memory for a large report")
-        << QStringLiteral(REFUSE_LARGE_ALLOCATIONS_PRELOAD)
-        << QStringLiteral("allocator_may_return_null=1:max_allocation_size_mb=16") << 2
+        << no_large_allocations << asan_refusing << qsizetype(12)
+        << QStringLiteral("Bedienungsanleitung Kapitel 4 bis 6, Begriffe mit Frau Öztürk klären")
+        << QStringList() << 2
         << QByteArray("pensumo-bericht: Nicht genug Arbeitsspeicher für den Bericht.\n");
 }
 
@@ -198,18 +214,21 @@ void TestReportProgram::failures_end_in_a_message_data() {
 void TestReportProgram::failures_end_in_a_message() {
     QFETCH(QString, preload);
     QFETCH(QString, asan_options);
+    QFETCH(qsizetype, log_mib);
+    QFETCH(QString, task_text);
+    QFETCH(QStringList, view);
     QFETCH(int, exit_code);
     QFETCH(QByteArray, ending);
-    const QByteArray line("2026-12-14|08:00:00|09:00:00|1:00:00|Angebot Müller|No Image|Stopped\n");
+    const QByteArray line =
+        "2026-12-14|08:00:00|09:00:00|1:00:00|" + task_text.toUtf8() + "|No Image|Stopped\n";
     write_file(folder->filePath(QStringLiteral("work/tasks_log.tmp")),
-               line.repeated((qsizetype(33) << 20) / line.size()));
+               line.repeated((log_mib << 20) / line.size()));
     QProcessEnvironment refusing = environment;
     refusing.insert(QStringLiteral("LD_PRELOAD"), preload);
     if (!asan_options.isEmpty())
         refusing.insert(QStringLiteral("ASAN_OPTIONS"), asan_options);
 
-    const Run result =
-        run({QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text")}, refusing);
+    const Run result = run(QStringList{QStringLiteral("--von=2026-12-14")} + view, refusing);
     QCOMPARE(result.exit_code, exit_code);
     // After the sanitizers' own warning, in a build with them.
     const QByteArray& shown = exit_code == 0 ? result.out : result.err;
