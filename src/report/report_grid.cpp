@@ -24,28 +24,28 @@ void merge_row(GridRow& into, const GridRow& from) {
     into.negative = into.negative || from.negative;
 }
 
-// Every distinct text of the log gets a number once: a million entries are
-// then summed without decoding, trimming or hashing their texts again each
-// week. Fields that trim to the same text share a number.
+// Every distinct text of the log gets a number once, so a million entries are
+// summed without decoding and trimming their texts again each week, and a
+// week finds its rows by number. Fields that trim to the same text share one.
 class TextNumbers {
 public:
     int number(QByteArrayView field) {
         if (const auto known = by_field.constFind(field); known != by_field.cend())
             return *known;
         const QString text = QString::fromUtf8(field).trimmed();
-        int& number = by_text[text];
-        if (number == 0) {
-            texts.append(text);
+        int number = by_text.value(text, -1);
+        if (number < 0) {
             number = int(texts.size());
+            texts.append(text);
+            by_text.insert(text, number);
         }
-        by_field.insert(field, number - 1);
-        return number - 1;
+        by_field.insert(field, number);
+        return number;
     }
     const QString& text(int number) const { return texts.at(number); }
 
 private:
     QHash<QByteArrayView, int> by_field;
-    // Counted from 1, so that a new entry's 0 means none yet.
     QHash<QString, int> by_text;
     QList<QString> texts;
 };
@@ -59,7 +59,7 @@ public:
         int& at = row_of_number[std::size_t(number)];
         if (at < 0) {
             at = int(rows.size());
-            rows.append({numbers.text(number), {}, 0, 0, false, false});
+            rows.append(GridRow{numbers.text(number)});
             numbers_in_week.append(number);
         }
         return rows[at];
