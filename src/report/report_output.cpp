@@ -8,6 +8,8 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace {
 
@@ -103,10 +105,17 @@ qint64 hours_in_hundredths(qint64 seconds) {
 QString decimal_hours(qint64 seconds) {
     const qint64 hundredths = hours_in_hundredths(seconds);
     const quint64 magnitude = hundredths < 0 ? 0 - quint64(hundredths) : quint64(hundredths);
-    return QStringLiteral("%1%2,%3")
-        .arg(hundredths < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    // In place, as totals are: a grid has a sum in hours on every row.
+    std::array<char, 32> text{};
+    char* end = text.data();
+    if (hundredths < 0)
+        *end++ = '-';
+    // Room is left for the comma and the two decimals.
+    end = std::to_chars(end, text.data() + text.size() - 3, magnitude / 100).ptr;
+    *end++ = ',';
+    *end++ = char('0' + magnitude % 100 / 10);
+    *end++ = char('0' + magnitude % 10);
+    return QString::fromLatin1(text.data(), end - text.data());
 }
 
 namespace {
@@ -338,28 +347,33 @@ QByteArray texts_csv(const Report& report) {
 
 namespace {
 
-QStringList grid_row(const QString& kind, const QString& week, const QString& text,
+// Written as bytes, as the grid's text is.
+void append_grid_row(QByteArray& csv, const QString& kind, const QString& week, const QString& text,
                      const GridRow& row, const QString& note) {
-    QStringList fields{kind, week, text};
-    for (int day = 0; day < DAYS_PER_WEEK; ++day)
-        fields << (row.has_day(day) ? total(row.seconds[day]) : QString());
-    return fields << total(row.sum) << csv_hours(row.sum) << note;
+    csv.append((kind + u';' + week + u';' + text).toUtf8());
+    for (int day = 0; day < DAYS_PER_WEEK; ++day) {
+        csv.append(';');
+        if (row.has_day(day))
+            csv.append(total_text(row.seconds[day]).view());
+    }
+    csv.append(';').append(total_text(row.sum).view());
+    csv.append((u';' + csv_hours(row.sum) + u';' + note).toUtf8()).append("\r\n");
 }
 
 } // namespace
 
 QByteArray grid_csv(const Report& report) {
-    QList<QStringList> rows{report_texts::GRID_CSV_HEADER};
+    QByteArray csv = csv_lines({report_texts::GRID_CSV_HEADER});
     for (const GridWeek& week : week_grid(report)) {
         const QString name = report_texts::week_heading(week.monday);
         for (const GridRow& row : week.rows)
-            rows.append(grid_row(report_texts::TEXT_ROW, name,
-                                 csv_text(inert(visible_text(row.text))), row,
-                                 report_texts::notes(row.running, row.negative)));
-        rows.append(grid_row(report_texts::WEEK_SUM_ROW, name, QString(), week.sums, QString()));
+            append_grid_row(csv, report_texts::TEXT_ROW, name,
+                            csv_text(inert(visible_text(row.text))), row,
+                            report_texts::notes(row.running, row.negative));
+        append_grid_row(csv, report_texts::WEEK_SUM_ROW, name, QString(), week.sums, QString());
     }
     GridRow all;
     all.sum = total_seconds(report);
-    rows.append(grid_row(report_texts::TOTAL_ROW, QString(), QString(), all, QString()));
-    return csv_lines(rows);
+    append_grid_row(csv, report_texts::TOTAL_ROW, QString(), QString(), all, QString());
+    return csv;
 }
