@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Times pensumo-bericht on the benchmark's generated log of 1M entries, 186k of
 # them from 2000 on: per text, the README's figure, and per day; then the grid
-# and the workbook, over the 186k and over the whole log.
+# and the workbook, over the 186k and over the whole log; last, libxlsxwriter
+# alone writing a million rows, the least a workbook of them can take.
 # $1 is the build folder, $2 the number of runs per view. The log is read once
 # before, so every run finds it in the page cache.
 set -euo pipefail
@@ -34,6 +35,13 @@ measure --nach-text --von 2000-01-01
 measure --von 2000-01-01
 measure --raster --von 2000-01-01
 measure --raster --von 1800-01-01
+measure --raster --csv --von 1800-01-01
 measure --xlsx "$work/bericht.xlsx" --von 2000-01-01
 measure --xlsx "$work/bericht.xlsx" --von 1800-01-01
 echo "Arbeitsmappe über das ganze Protokoll: $(du -m "$work/bericht.xlsx" | cut -f1) MiB"
+for _ in $(seq "$runs"); do
+    /usr/bin/time -f "%e" -o "$work/time" "$build/bench/bare_workbook" 1000000 "$work/bare.xlsx"
+    cat "$work/time"
+done | sort -n | awk '{ seconds[NR] = $1 }
+    END { printf "libxlsxwriter allein, 1000000 Zeilen: %.2f s (%.2f–%.2f s over %d runs)\n",
+                 seconds[int((NR + 1) / 2)], seconds[1], seconds[NR], NR }'
