@@ -3,7 +3,6 @@
 
 #include "tasklog/task_entry.h"
 
-#include <QHash>
 #include <algorithm>
 #include <limits>
 
@@ -103,30 +102,34 @@ QList<DaySum> day_sums(const Report& report) {
     return days;
 }
 
+int TextNumbers::number(QByteArrayView field) {
+    if (const auto known = by_field.constFind(field); known != by_field.cend())
+        return *known;
+    const QString text = QString::fromUtf8(field).trimmed();
+    int number = by_text.value(text, -1);
+    if (number < 0) {
+        number = int(texts.size());
+        texts.append(text);
+        by_text.insert(text, number);
+    }
+    by_field.insert(field, number);
+    return number;
+}
+
 QList<TextSum> text_sums(const Report& report) {
-    // Summed by the field's bytes first: a million entries need no decoding,
-    // only the few distinct texts do.
-    QHash<QByteArrayView, TextSum> by_field;
+    TextNumbers numbers;
+    QList<TextSum> sums;
     for (const ReportEntry& entry : report.entries) {
-        TextSum& sum = by_field[report.text_field(entry)];
+        const int number = numbers.number(report.text_field(entry));
+        if (number == sums.size())
+            sums.append(TextSum{numbers.text(number)});
+        TextSum& sum = sums[number];
         sum.seconds = add_saturating(sum.seconds, entry.seconds);
         sum.exact_seconds = add_saturating(sum.exact_seconds, entry.exact_seconds);
         ++sum.entries;
         sum.running = sum.running || entry.running;
         sum.negative = sum.negative || entry.seconds < 0;
     }
-    QHash<QString, TextSum> by_text;
-    for (auto field = by_field.cbegin(); field != by_field.cend(); ++field) {
-        const QString text = QString::fromUtf8(field.key()).trimmed();
-        TextSum& sum = by_text[text];
-        sum.text = text;
-        sum.seconds = add_saturating(sum.seconds, field->seconds);
-        sum.exact_seconds = add_saturating(sum.exact_seconds, field->exact_seconds);
-        sum.entries += field->entries;
-        sum.running = sum.running || field->running;
-        sum.negative = sum.negative || field->negative;
-    }
-    QList<TextSum> sums(by_text.cbegin(), by_text.cend());
     std::sort(sums.begin(), sums.end(), [](const TextSum& a, const TextSum& b) {
         return a.seconds != b.seconds ? a.seconds > b.seconds : a.text < b.text;
     });

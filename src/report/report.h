@@ -6,6 +6,7 @@
 #include "tasklog/page_buffer.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <filesystem>
 #include <optional>
@@ -42,6 +43,7 @@ struct Report {
     std::optional<Fault> read_error;
     // The entries' times are rounded up to multiples of this; 0 for none.
     int round_minutes = 0;
+    bool rounded() const { return round_minutes > 0; }
 
     QByteArrayView line(const ReportEntry& entry) const;
     QString field(const ReportEntry& entry, int field) const;
@@ -78,6 +80,21 @@ struct DaySum {
 };
 
 QList<DaySum> day_sums(const Report& report);
+
+// Every distinct text of a report gets a number once, counted from 0 in the
+// order the texts first appear, so that a million entries are summed without
+// decoding and trimming their texts each time. Fields that trim to the same
+// text share a number.
+class TextNumbers {
+public:
+    int number(QByteArrayView field);
+    const QString& text(int number) const { return texts.at(number); }
+
+private:
+    QHash<QByteArrayView, int> by_field;
+    QHash<QString, int> by_text;
+    QList<QString> texts;
+};
 
 struct TextSum {
     QString text;

@@ -3,7 +3,6 @@
 
 #include "report/report_range.h"
 
-#include <QHash>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -23,32 +22,6 @@ void merge_row(GridRow& into, const GridRow& from) {
     into.running = into.running || from.running;
     into.negative = into.negative || from.negative;
 }
-
-// Every distinct text of the log gets a number once, so a million entries are
-// summed without decoding and trimming their texts again each week, and a
-// week finds its rows by number. Fields that trim to the same text share one.
-class TextNumbers {
-public:
-    int number(QByteArrayView field) {
-        if (const auto known = by_field.constFind(field); known != by_field.cend())
-            return *known;
-        const QString text = QString::fromUtf8(field).trimmed();
-        int number = by_text.value(text, -1);
-        if (number < 0) {
-            number = int(texts.size());
-            texts.append(text);
-            by_text.insert(text, number);
-        }
-        by_field.insert(field, number);
-        return number;
-    }
-    const QString& text(int number) const { return texts.at(number); }
-
-private:
-    QHash<QByteArrayView, int> by_field;
-    QHash<QString, int> by_text;
-    QList<QString> texts;
-};
 
 // The rows of the week being summed, found by their text's number.
 class WeekRows {

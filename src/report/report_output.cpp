@@ -30,14 +30,10 @@ QString total(qint64 seconds) {
     return format_total_seconds(seconds);
 }
 
-bool rounded(const Report& report) {
-    return report.round_minutes > 0;
-}
-
 // The range, and the rounding when there is one.
 QString head_lines(const Report& report, const ReportRange& range, bool in_parentheses) {
     QString text = report_texts::range_line(describe_range(range)) + u'\n';
-    if (rounded(report))
+    if (report.rounded())
         text += report_texts::rounding_note(report.round_minutes, in_parentheses) + u'\n';
     return text;
 }
@@ -46,7 +42,7 @@ QString grand_total_line(const Report& report) {
     const qint64 seconds = total_seconds(report);
     QString line =
         report_texts::grand_total(total(seconds), decimal_hours(seconds), report.entries.size());
-    if (rounded(report))
+    if (report.rounded())
         line += report_texts::unrounded_total(total(exact_total_seconds(report)));
     return line + u'\n';
 }
@@ -144,7 +140,7 @@ TimeWidths day_widths(const Report& report, const QList<DaySum>& days) {
 
 QString time_cells(const Report& report, qint64 seconds, qint64 exact, const TimeWidths& widths) {
     QString cells = total(seconds).rightJustified(widths.time);
-    if (rounded(report))
+    if (report.rounded())
         cells += GAP + unrounded_cell(exact).rightJustified(widths.exact);
     return cells;
 }
@@ -280,7 +276,7 @@ constexpr qsizetype TEXTS_CSV_UNROUNDED_COLUMN = 5;
 
 QStringList with_unrounded(const Report& report, QStringList row, qsizetype column,
                            const QString& value) {
-    if (rounded(report))
+    if (report.rounded())
         row.insert(column, value);
     return row;
 }

@@ -16,10 +16,6 @@ QLocale german() {
     return QLocale(QLocale::German, QLocale::Germany);
 }
 
-QString german_date(QDate day) {
-    return day.toString(u"dd.MM.yyyy");
-}
-
 QString found(Fault::Found found) {
     switch (found) {
     case Fault::Found::Folder:
@@ -74,6 +70,10 @@ QString failure_reason(const OutputFailure& failure) {
 }
 
 } // namespace
+
+QString german_date(QDate day) {
+    return day.toString(u"dd.MM.yyyy");
+}
 
 QString help_intro() {
     return QStringLiteral(
@@ -307,9 +307,9 @@ QString notes(bool running, bool negative) {
 
 QString rounding_note(int minutes, bool unrounded_in_parentheses) {
     const QString note =
-        minutes == 1 ? QStringLiteral("Jeder Eintrag ist auf volle Minuten aufgerundet")
-                     : QStringLiteral("Jeder Eintrag ist auf volle %1 Minuten aufgerundet")
-                           .arg(minutes);
+        minutes == 1
+            ? QStringLiteral("Jeder Eintrag ist auf volle Minuten aufgerundet")
+            : QStringLiteral("Jeder Eintrag ist auf volle %1 Minuten aufgerundet").arg(minutes);
     return note + (unrounded_in_parentheses ? QStringLiteral("; in Klammern die Zeit ohne Rundung.")
                                             : QStringLiteral("."));
 }

@@ -106,6 +106,8 @@ QString range_line(const QString& range);
 QString grand_total(const QString& total, const QString& hours, qsizetype entries);
 // "Montag, 14.12.2026": a day's heading, or a range of one day.
 QString long_date(QDate day);
+// "14.12.2026", as a range names its days and the workbook a day before 1900.
+QString german_date(QDate day);
 // "läuft", "negativ", both or neither, as a note beside an entry or a sum.
 QString notes(bool running, bool negative);
 // Rounding: the line under the range (the view per day shows the time

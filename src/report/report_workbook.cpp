@@ -182,7 +182,7 @@ void lay_out(Sheet& sheet, const QList<Column>& columns, bool right_from_second)
 
 void write_date(Sheet& sheet, lxw_col_t column, QDate date) {
     if (date.year() < FIRST_YEAR) {
-        sheet.text(column, date.toString(u"dd.MM.yyyy"));
+        sheet.text(column, report_texts::german_date(date));
         return;
     }
     lxw_datetime datetime{date.year(), date.month(), date.day(), 0, 0, 0};
@@ -208,7 +208,7 @@ void write_entry(Sheet& sheet, const Report& report, const ReportEntry& entry) {
         write_time_of_day(sheet, 2, line_field(line, END_FIELD));
     lxw_col_t column = 3;
     sheet.duration(column++, entry.seconds, formats.duration);
-    if (report.round_minutes > 0)
+    if (report.rounded())
         sheet.duration(column++, entry.exact_seconds, formats.duration);
     sheet.hours(column++, entry.seconds, formats.hours);
     sheet.text(column++, visible_text(report.text(entry)));
@@ -219,7 +219,7 @@ QList<Column> entry_columns(const Report& report) {
     namespace texts = report_texts;
     QList<Column> columns{{texts::DATE_HEADING, 11}, {texts::START_HEADING, 9},
                           {texts::END_HEADING, 9},   {texts::TIME_HEADING, 10}};
-    if (report.round_minutes > 0)
+    if (report.rounded())
         columns.append({texts::UNROUNDED_HEADING, 18});
     columns += QList<Column>{
         {texts::HOURS_HEADING, 9}, {texts::TEXT_HEADING, 60}, {texts::NOTE_HEADING, 14}};
@@ -288,7 +288,7 @@ void head_weeks(Sheet& sheet, const Report& report, const ReportRange& range) {
     if (sheet.part > 1)
         return;
     sheet.text(0, report_texts::range_line(describe_range(range)), sheet.formats().heading);
-    if (report.round_minutes > 0) {
+    if (report.rounded()) {
         sheet.next_row();
         sheet.text(0, report_texts::rounding_note(report.round_minutes, false));
     }
@@ -303,7 +303,7 @@ void write_weeks(Book& book, const Report& report, const ReportRange& range) {
     sheet.next_row();
     sheet.text(0, report_texts::TOTAL_ROW, sheet.formats().heading);
     sheet.duration(WEEK_SUM_COLUMN, total_seconds(report), sheet.formats().sum_duration);
-    if (report.round_minutes > 0) {
+    if (report.rounded()) {
         sheet.next_row();
         sheet.text(0, report_texts::UNROUNDED_HEADING);
         sheet.duration(WEEK_SUM_COLUMN, exact_total_seconds(report), sheet.formats().duration);
@@ -314,7 +314,7 @@ QList<Column> text_columns(const Report& report) {
     namespace texts = report_texts;
     QList<Column> columns{
         {texts::TEXT_HEADING, 60}, {texts::ENTRIES_HEADING, 9}, {texts::TIME_HEADING, 10}};
-    if (report.round_minutes > 0)
+    if (report.rounded())
         columns.append({texts::UNROUNDED_HEADING, 18});
     columns += QList<Column>{{texts::HOURS_HEADING, 9}, {texts::NOTE_HEADING, 14}};
     return columns;
@@ -329,7 +329,7 @@ void write_text_row(Sheet& sheet, const Report& report, const TextSum& sum, bool
     sheet.number(1, double(sum.entries), nullptr);
     lxw_col_t column = 2;
     sheet.duration(column++, sum.seconds, total ? formats.sum_duration : formats.duration);
-    if (report.round_minutes > 0)
+    if (report.rounded())
         sheet.duration(column++, sum.exact_seconds, formats.duration);
     sheet.hours(column++, sum.seconds, total ? formats.sum_hours : formats.hours);
     sheet.text(column, report_texts::notes(sum.running, sum.negative));
