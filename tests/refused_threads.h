@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "in_child.h"
+
 #include <QString>
 #include <functional>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -30,28 +31,9 @@ inline bool refuse_new_threads() {
 // Runs `work` in a child that may start no thread, and tells what became of
 // it: the empty text when `work` returned true, otherwise what went wrong.
 inline QString without_threads(const std::function<bool()>& work) {
-    enum Exit { Done, Failed, NotRefused, Thrown };
-    const pid_t child = ::fork();
-    if (child == 0) {
+    return QString::fromUtf8(in_child([&] {
         if (!refuse_new_threads())
-            ::_exit(NotRefused);
-        try {
-            ::_exit(work() ? Done : Failed);
-        } catch (...) {
-            ::_exit(Thrown);
-        }
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return QStringLiteral("the child did not end by itself");
-    switch (WEXITSTATUS(status)) {
-    case Done:
-        return {};
-    case Failed:
-        return QStringLiteral("wrong result");
-    case NotRefused:
-        return QStringLiteral("threads were not refused");
-    default:
-        return QStringLiteral("an exception ended the work");
-    }
+            return QByteArray("threads were not refused");
+        return work() ? QByteArray() : QByteArray("wrong result");
+    }));
 }
