@@ -24,12 +24,15 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 desktop=share/applications/$app_id.desktop
+programs=(
+  bin/pensumo
+  bin/pensumo-bericht
+  libexec/pensumo/pensumo-menu
+  libexec/pensumo/pensumo-menu-bericht
+  libexec/pensumo/pensumo-menu-fehler
+)
 expected=(
-  "bin/pensumo"
-  "bin/pensumo-bericht"
-  "libexec/pensumo/pensumo-menu"
-  "libexec/pensumo/pensumo-menu-bericht"
-  "libexec/pensumo/pensumo-menu-fehler"
+  "${programs[@]}"
   "$desktop"
   "share/metainfo/$app_id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -51,8 +54,7 @@ for size in 16 22 24 32 48 64 128; do
   height=$(((header[4] << 24) + (header[5] << 16) + (header[6] << 8) + header[7]))
   [ "${width}x$height" = "${size}x$size" ] || fail "${size}x$size-Symbol ist ${width}x$height groß"
 done
-for program in bin/pensumo bin/pensumo-bericht libexec/pensumo/pensumo-menu \
-  libexec/pensumo/pensumo-menu-bericht libexec/pensumo/pensumo-menu-fehler; do
+for program in "${programs[@]}"; do
   [ -x "$prefix/$program" ] || fail "$program ist nicht ausführbar"
 done
 
