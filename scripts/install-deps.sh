@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Pensumo needs: with "run" as $1 only those for
 # building the program alone and starting it, with "package" also those for
-# building its Debian package, otherwise also those for the tests,
-# sanitizers, fuzzing, package checks, screenshots and benchmarks. Skips apt
+# building its Debian package, with "picture" also those for rendering the
+# workbook's picture, otherwise also those for the tests, sanitizers,
+# fuzzing, package checks, screenshots and benchmarks. Skips apt
 # entirely when everything is already there; only apt needs root, so anyone
 # else installs through sudo.
 set -euo pipefail
@@ -20,6 +21,11 @@ package_packages=(
   # The manual page tool; Debian's hardened flags and the package's library
   # dependencies, which CPack finds with dpkg-shlibdeps and file.
   help2man dpkg-dev file
+)
+picture_packages=(
+  # LibreOffice's Calc without its desktop parts, poppler's tools and the
+  # German locale, to render the workbook as a spreadsheet prints it.
+  libreoffice-calc-nogui poppler-utils imagemagick locales
 )
 other_packages=(
   # The fault tests' library.
@@ -40,6 +46,7 @@ packages=("${run_packages[@]}")
 case ${1:-} in
 run) ;;
 package) packages+=("${package_packages[@]}") ;;
+picture) packages+=("${picture_packages[@]}") ;;
 *) packages+=("${package_packages[@]}" "${other_packages[@]}") ;;
 esac
 

@@ -2,21 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the sheet "Woche" of the README's example week, as LibreOffice Calc
 # prints it under a German locale, into docs/woche.png (or $1), from the build
-# in build/ (or $2). Installs LibreOffice's Calc without its desktop parts,
-# poppler's tools and the German locale when they are missing; CI does not.
+# in build/ (or $2). Installs what it needs with scripts/install-deps.sh and
+# makes the German locale when it is missing; CI does not run it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/docs/woche.png}")
 build=$(realpath -m "${2:-$root/build}")
-missing=()
-for package in libreoffice-calc-nogui poppler-utils imagemagick locales; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-    missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash "$root/scripts/install-deps.sh" picture
 if ! locale -a | grep -qi '^de_DE.utf8$'; then
   sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
   locale-gen
