@@ -4,18 +4,25 @@
 # building the program alone and starting it, with "package" also those for
 # building its Debian package, with "picture" also those for rendering the
 # workbook's picture, otherwise also those for the tests, sanitizers,
-# fuzzing, package checks, screenshots and benchmarks. Skips apt
-# entirely when everything is already there; only apt needs root, so anyone
-# else installs through sudo.
+# fuzzing, package checks, screenshots and benchmarks, and the German locale
+# the tests run under. Skips apt entirely when everything is already there;
+# only apt needs root, so anyone else installs through sudo. With --list
+# first, prints the set's packages instead, one a line.
 set -euo pipefail
+list_only=false
+if [ "${1:-}" = --list ]; then
+  list_only=true
+  shift
+fi
 
 run_packages=(
   cmake ninja-build g++ qt6-base-dev libgl-dev
   qt6-qpa-plugins qt6-translations-l10n
   # Renders the window's PNG icons from the SVG at build time.
   librsvg2-bin
-  # Writes the report's workbook.
-  pkgconf libxlsxwriter-dev
+  # Writes the report's workbook; its link line names zlib, which the
+  # library's own package does not bring.
+  pkgconf libxlsxwriter-dev zlib1g-dev
 )
 package_packages=(
   # The manual page tool; Debian's hardened flags and the package's library
@@ -41,6 +48,8 @@ other_packages=(
   # Reads the report's workbook back as a spreadsheet would; the documents
   # folder and the opener of the menu's report actions.
   python3-openpyxl xdg-user-dirs xdg-utils
+  # The suite runs under the people's locale, de_DE.UTF-8.
+  locales
 )
 packages=("${run_packages[@]}")
 case ${1:-} in
@@ -49,23 +58,41 @@ package) packages+=("${package_packages[@]}") ;;
 picture) packages+=("${picture_packages[@]}") ;;
 *) packages+=("${package_packages[@]}" "${other_packages[@]}") ;;
 esac
+if $list_only; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
     missing+=("$package")
 done
-[ ${#missing[@]} -gt 0 ] || exit 0
+# The tests' locale, for the whole set alone; kept in locale.gen, so that an
+# update of the locales package makes it again.
+locale_missing=false
+case ${1:-} in
+run | package | picture) ;;
+*) locale -a 2>/dev/null | grep -qx de_DE.utf8 || locale_missing=true ;;
+esac
+[ ${#missing[@]} -gt 0 ] || $locale_missing || exit 0
+missing_words="${missing[*]}${missing[*]:+ }$($locale_missing && echo "(Locale de_DE.UTF-8)")"
 as_root=()
 if [ "$(id -u)" = 0 ]; then
-  echo "Installiere: ${missing[*]}"
+  echo "Installiere: $missing_words"
 elif command -v sudo >/dev/null; then
-  echo "Installiere mit sudo als root: ${missing[*]}"
+  echo "Installiere mit sudo als root: $missing_words"
   as_root=(sudo)
 else
-  echo "Es fehlen Pakete: ${missing[*]}. Nur root kann sie installieren, und sudo gibt es hier nicht." >&2
+  echo "Es fehlen: $missing_words. Nur root kann sie installieren, und sudo gibt es hier nicht." >&2
   exit 1
 fi
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+if $locale_missing; then
+  "${as_root[@]}" sh -c 'grep -qx "de_DE.UTF-8 UTF-8" /etc/locale.gen ||
+    echo "de_DE.UTF-8 UTF-8" >> /etc/locale.gen; locale-gen'
+fi

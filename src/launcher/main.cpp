@@ -8,6 +8,7 @@
 #include "logfile/menu_folder.h"
 
 #include <cerrno>
+#include <clocale>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +34,8 @@ std::optional<QString> enter_menu_folder() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The system's reasons in the person's language, as the window gives them.
+    std::setlocale(LC_ALL, "");
     if (argc != 2)
         return fail(launcher_texts::usage());
     if (const std::optional<QString> failure = enter_menu_folder())

@@ -8,6 +8,7 @@
 #include "tasklog/task_entry.h"
 
 #include <functional>
+#include <locale.h>
 #include <xlsxwriter.h>
 
 namespace {
@@ -57,6 +58,30 @@ Formats make_formats(lxw_workbook* book) {
     return formats;
 }
 
+// The library writes every number with printf, which follows the program's
+// locale: under a German one "0,5" would stand in the file, which is no number
+// there. While one exists, this thread formats as the C locale does.
+class CLocaleNumbers {
+public:
+    CLocaleNumbers() : c_locale(newlocale(LC_ALL_MASK, "C", locale_t{})) {
+        if (c_locale)
+            before = uselocale(c_locale);
+    }
+    CLocaleNumbers(const CLocaleNumbers&) = delete;
+    CLocaleNumbers& operator=(const CLocaleNumbers&) = delete;
+    ~CLocaleNumbers() {
+        if (!c_locale)
+            return;
+        uselocale(before);
+        freelocale(c_locale);
+    }
+    bool in_force() const { return c_locale != locale_t{}; }
+
+private:
+    locale_t c_locale;
+    locale_t before{};
+};
+
 // A workbook being written. Rows go to temporary files beside the output as
 // they are written, so a million entries take little memory; the first error
 // of any call is kept.
@@ -65,7 +90,8 @@ public:
     Book(const std::filesystem::path& path, const std::string& temporary_folder) {
         lxw_workbook_options options{LXW_TRUE, const_cast<char*>(temporary_folder.c_str()),
                                      LXW_TRUE};
-        workbook = workbook_new_opt(path.c_str(), &options);
+        if (numbers.in_force())
+            workbook = workbook_new_opt(path.c_str(), &options);
         if (workbook)
             formats = make_formats(workbook);
         else
@@ -86,6 +112,8 @@ public:
         return error;
     }
 
+    // Before the workbook, so that it holds until the workbook is closed.
+    CLocaleNumbers numbers;
     lxw_workbook* workbook = nullptr;
     Formats formats;
     lxw_error error = LXW_NO_ERROR;

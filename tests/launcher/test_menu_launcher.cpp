@@ -60,6 +60,11 @@ void TestMenuLauncher::start(QProcess& process, const QStringList& variables,
                              const QStringList& arguments) {
     QProcessEnvironment environment;
     environment.insert(u"PATH"_s, u"/usr/bin:/bin"_s);
+    // The locale a desktop passes on, which words the system's reasons.
+    for (const QString& name : {u"LANG"_s, u"LC_ALL"_s}) {
+        if (qEnvironmentVariableIsSet(qPrintable(name)))
+            environment.insert(name, qEnvironmentVariable(qPrintable(name)));
+    }
     for (const QString& variable : variables)
         environment.insert(variable.section(u'=', 0, 0), here(variable.section(u'=', 1)));
     QStringList with_folder;

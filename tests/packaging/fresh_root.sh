@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks Pensumo as a new user meets it, in a fresh Debian 12 root made with
-# debootstrap. Needs root, Debian's mirror and about 1 GiB in $2; not part of
-# the test suite.
+# debootstrap from the mirror this machine's apt uses, whose sources the root
+# takes over. Needs root, that mirror and about 1 GiB in $3 (4 GiB for ci);
+# not part of the test suite.
 #   fresh_root.sh package PENSUMO.deb ROOT
 #     installs the package with apt-get, starts the desktop entry's command
 #     under xvfb-run with HOME an empty folder, types a task and prints what
@@ -15,22 +16,46 @@
 #     copy of the source tree in the home folder under xvfb-run until the
 #     window shows, and sees it in ROOT/home/anna/window.xwd; then builds the
 #     package as the README's Install says and installs it through sudo.
+#   fresh_root.sh ci SOURCE_TREE ROOT
+#     runs .ci/run, as CI does, from a copy of the source tree's last commit,
+#     and prints its summary line and how long it took.
 set -euo pipefail
 mode=$1
 input=$(realpath "$2")
 root=$3
-mirror=http://deb.debian.org/debian
+
+# The first bookworm mirror among the machine's apt sources, in either format.
+mirror=$(
+  for sources in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$sources" ] || continue
+    awk 'function stanza_end() { if (suites ~ / bookworm /) print uris; uris = suites = "" }
+      /^URIs:/ { uris = $2 } /^Suites:/ { suites = $0 " " } /^[[:space:]]*$/ { stanza_end() }
+      END { stanza_end() }' "$sources"
+  done
+  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+    awk '$1 == "deb" && $3 == "bookworm" { print $2 }'
+)
+mirror=${mirror%%$'\n'*}
+[ -n "$mirror" ] || { echo "Keine Quelle für bookworm in /etc/apt" >&2; exit 1; }
 
 [ ! -e "$root" ] || { echo "$root gibt es schon" >&2; exit 1; }
 command -v debootstrap >/dev/null || apt-get install -y -q --no-install-recommends debootstrap
 debootstrap --variant=minbase bookworm "$root" "$mirror" >/dev/null
+# The machine's sources, its updates and security among them, as a Debian
+# installed yesterday has them.
+rm -f "$root/etc/apt/sources.list"
+for sources in /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list; do
+  [ ! -f "$sources" ] || cp "$sources" "$root$sources"
+done
+# With what is mounted below them: the tests use /dev/shm and /dev/pts.
 for filesystem in proc dev sys; do
-  mount --bind "/$filesystem" "$root/$filesystem"
+  mount --rbind "/$filesystem" "$root/$filesystem"
+  mount --make-rslave "$root/$filesystem"
 done
 # Xvfb may still be ending when the script does.
 unmount_all() {
   for filesystem in sys dev proc; do
-    umount "$root/$filesystem" 2>/dev/null || { sleep 2 && umount -l "$root/$filesystem"; }
+    umount -R "$root/$filesystem" 2>/dev/null || { sleep 2 && umount -R -l "$root/$filesystem"; }
   done
 }
 trap unmount_all EXIT
@@ -116,8 +141,19 @@ WINDOW
   echo "Paket gebaut und installiert: $(($(date +%s) - start)) s"
   run dpkg-query -W -f='${Package} ${Version} ${Status}\n' pensumo qt6-wayland
   ;;
+ci)
+  mkdir -p "$root/root/pensumo"
+  git -C "$input" archive HEAD | tar -x -C "$root/root/pensumo"
+  start=$(date +%s)
+  status=0
+  run env HOME=/root CI=true sh -c 'cd /root/pensumo && bash .ci/run' > "$root/root/ci.log" 2>&1 ||
+    status=$?
+  echo "Dauer: $(($(date +%s) - start)) s, Status $status, Protokoll: $root/root/ci.log"
+  grep '^summary: ' "$root/root/ci.log" || { tail -20 "$root/root/ci.log"; exit 1; }
+  exit "$status"
+  ;;
 *)
-  echo "Aufruf: fresh_root.sh package|first-run|person EINGABE WURZEL" >&2
+  echo "Aufruf: fresh_root.sh package|first-run|person|ci EINGABE WURZEL" >&2
   exit 2
   ;;
 esac

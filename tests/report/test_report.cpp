@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -1007,6 +1008,7 @@ QHash<QString, QString> spreadsheet_cells(const QString& workbook) {
 } // namespace
 
 void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
+    QTest::addColumn<QByteArray>("locale");
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QDateTime>("now");
@@ -1014,91 +1016,99 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
     // is a number, s text, d a date, time or duration (value in seconds).
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("across the year's end, rounded to 15 minutes")
-        << "jahreswechsel.log"
-        << QStringList{QStringLiteral("--bis=2027-12-31"), QStringLiteral("--runden=15")}
-        << at(2027, 1, 1)
-        << QStringList{
-               "Einträge | A2 A1:H9",
-               "Einträge!A1 | s Datum General",
-               "Einträge!E1 | s Zeit ohne Rundung General",
-               "Einträge!A3 | d 2026-12-28 dd.mm.yyyy",
-               "Einträge!B4 | d 23:30:00 hh:mm:ss",
-               "Einträge!C4 | d 00:45:00 hh:mm:ss",
-               "Einträge!D4 | d 4500 [h]:mm:ss",
-               "Einträge!D5 | d 1800 [h]:mm:ss",
-               "Einträge!E5 | d 1200 [h]:mm:ss",
-               "Einträge!F5 | n 0.5 0.00",
-               "Einträge!G5 | s Nachgetragen General",
-               "Einträge!D6 | d 98100 [h]:mm:ss",
-               "Einträge!F6 | n 27.25 0.00",
-               "Einträge!D7 | d -10 [h]:mm:ss",
-               "Einträge!H7 | s negativ General",
-               "Einträge!G8 | s Angebot Müller General",
-               "Woche | B1 -",
-               "Woche!A1 | s Zeitraum: bis 31.12.2027 General",
-               "Woche!A2 | s Jeder Eintrag ist auf volle 15 Minuten aufgerundet. General",
-               "Woche!A4 | s KW 52/2026 General",
-               "Woche!H4 | s So 27.12. General",
-               "Woche!A8 | s KW 53/2026 General",
-               "Woche!B8 | s Mo 28.12. General",
-               "Woche!F8 | s Fr 01.01. General",
-               "Woche!A9 | s Inventur General",
-               "Woche!E9 | d 98100 [h]:mm:ss",
-               "Woche!A10 | s Angebot Müller General",
-               "Woche!B10 | d 5400 [h]:mm:ss",
-               "Woche!H10 | d 3600 [h]:mm:ss",
-               "Woche!I10 | d 9000 [h]:mm:ss",
-               "Woche!J13 | s negativ General",
-               "Woche!A14 | s Summe General",
-               "Woche!B14 | d 11700 [h]:mm:ss",
-               "Woche!I14 | d 113390 [h]:mm:ss",
-               "Woche!A16 | s KW 1/2027 General",
-               "Woche!A20 | s Gesamt General",
-               "Woche!I20 | d 119690 [h]:mm:ss",
-               "Woche!I21 | d 118370 [h]:mm:ss",
-               "Nach Text | A2 -",
-               "Nach Text!A2 | s Inventur General",
-               "Nach Text!B2 | n 1 General",
-               "Nach Text!C2 | d 98100 [h]:mm:ss",
-               "Nach Text!D2 | d 97380 [h]:mm:ss",
-               "Nach Text!A9 | s Gesamt General",
-               "Nach Text!B9 | n 8 General",
-               "Nach Text!C9 | d 119690 [h]:mm:ss",
-               "Nach Text!E9 | n 33.25 0.00",
-           };
-    QTest::newRow("texts that begin like formulas stay text")
-        << "formeln.log" << QStringList{QStringLiteral("--heute")} << at(2026, 12, 14)
-        << QStringList{
-               "Einträge | A2 A1:G6",
-               "Einträge!F2 | s =HYPERLINK(\"http://example.org\";\"Klick\") General",
-               "Einträge!F3 | s +49 30 123456 anrufen General",
-               "Einträge!F4 | s -Rabatt für Jürgen prüfen General",
-               "Einträge!F5 | s @Müller: Rückfrage General",
-               "Einträge!B6 | s =1+1 General",
-               "Einträge!C6 | d 12:00:00 hh:mm:ss",
-               "Woche!A4 | s =HYPERLINK(\"http://example.org\";\"Klick\") General",
-               "Nach Text!A2 | s =HYPERLINK(\"http://example.org\";\"Klick\") General",
-               "Nach Text!D7 | n 2.25 0.00",
-           };
-    QTest::newRow("the running entry up to a fixed clock, without an end")
-        << "laufend.log" << QStringList{QStringLiteral("--heute")} << at(2027, 1, 1, 11, 15, 30)
-        << QStringList{
-               "Einträge!B3 | d 10:00:00 hh:mm:ss",
-               "Einträge!C3 | -",
-               "Einträge!D3 | d 4530 [h]:mm:ss",
-               "Einträge!E3 | n 1.26 0.00",
-               "Einträge!G3 | s läuft General",
-               "Woche!F4 | d 9930 [h]:mm:ss",
-               "Woche!J4 | s läuft General",
-               "Nach Text!E2 | s läuft General",
-           };
+    // Under the people's locale, whose decimal comma must not reach the file,
+    // and under C.
+    const auto add_row = [](const char* name, const char* fixture, const QStringList& arguments,
+                            const QDateTime& now, const QStringList& expected) {
+        for (const QByteArray locale : {"de_DE.UTF-8", "C"})
+            QTest::addRow("%s, %s", name, locale.constData())
+                << locale << QString::fromUtf8(fixture) << arguments << now << expected;
+    };
+    add_row("across the year's end, rounded to 15 minutes", "jahreswechsel.log",
+            QStringList{QStringLiteral("--bis=2027-12-31"), QStringLiteral("--runden=15")},
+            at(2027, 1, 1),
+            QStringList{
+                "Einträge | A2 A1:H9",
+                "Einträge!A1 | s Datum General",
+                "Einträge!E1 | s Zeit ohne Rundung General",
+                "Einträge!A3 | d 2026-12-28 dd.mm.yyyy",
+                "Einträge!B4 | d 23:30:00 hh:mm:ss",
+                "Einträge!C4 | d 00:45:00 hh:mm:ss",
+                "Einträge!D4 | d 4500 [h]:mm:ss",
+                "Einträge!D5 | d 1800 [h]:mm:ss",
+                "Einträge!E5 | d 1200 [h]:mm:ss",
+                "Einträge!F5 | n 0.5 0.00",
+                "Einträge!G5 | s Nachgetragen General",
+                "Einträge!D6 | d 98100 [h]:mm:ss",
+                "Einträge!F6 | n 27.25 0.00",
+                "Einträge!D7 | d -10 [h]:mm:ss",
+                "Einträge!H7 | s negativ General",
+                "Einträge!G8 | s Angebot Müller General",
+                "Woche | B1 -",
+                "Woche!A1 | s Zeitraum: bis 31.12.2027 General",
+                "Woche!A2 | s Jeder Eintrag ist auf volle 15 Minuten aufgerundet. General",
+                "Woche!A4 | s KW 52/2026 General",
+                "Woche!H4 | s So 27.12. General",
+                "Woche!A8 | s KW 53/2026 General",
+                "Woche!B8 | s Mo 28.12. General",
+                "Woche!F8 | s Fr 01.01. General",
+                "Woche!A9 | s Inventur General",
+                "Woche!E9 | d 98100 [h]:mm:ss",
+                "Woche!A10 | s Angebot Müller General",
+                "Woche!B10 | d 5400 [h]:mm:ss",
+                "Woche!H10 | d 3600 [h]:mm:ss",
+                "Woche!I10 | d 9000 [h]:mm:ss",
+                "Woche!J13 | s negativ General",
+                "Woche!A14 | s Summe General",
+                "Woche!B14 | d 11700 [h]:mm:ss",
+                "Woche!I14 | d 113390 [h]:mm:ss",
+                "Woche!A16 | s KW 1/2027 General",
+                "Woche!A20 | s Gesamt General",
+                "Woche!I20 | d 119690 [h]:mm:ss",
+                "Woche!I21 | d 118370 [h]:mm:ss",
+                "Nach Text | A2 -",
+                "Nach Text!A2 | s Inventur General",
+                "Nach Text!B2 | n 1 General",
+                "Nach Text!C2 | d 98100 [h]:mm:ss",
+                "Nach Text!D2 | d 97380 [h]:mm:ss",
+                "Nach Text!A9 | s Gesamt General",
+                "Nach Text!B9 | n 8 General",
+                "Nach Text!C9 | d 119690 [h]:mm:ss",
+                "Nach Text!E9 | n 33.25 0.00",
+            });
+    add_row("texts that begin like formulas stay text", "formeln.log",
+            QStringList{QStringLiteral("--heute")}, at(2026, 12, 14),
+            QStringList{
+                "Einträge | A2 A1:G6",
+                "Einträge!F2 | s =HYPERLINK(\"http://example.org\";\"Klick\") General",
+                "Einträge!F3 | s +49 30 123456 anrufen General",
+                "Einträge!F4 | s -Rabatt für Jürgen prüfen General",
+                "Einträge!F5 | s @Müller: Rückfrage General",
+                "Einträge!B6 | s =1+1 General",
+                "Einträge!C6 | d 12:00:00 hh:mm:ss",
+                "Woche!A4 | s =HYPERLINK(\"http://example.org\";\"Klick\") General",
+                "Nach Text!A2 | s =HYPERLINK(\"http://example.org\";\"Klick\") General",
+                "Nach Text!D7 | n 2.25 0.00",
+            });
+    add_row("the running entry up to a fixed clock, without an end", "laufend.log",
+            QStringList{QStringLiteral("--heute")}, at(2027, 1, 1, 11, 15, 30),
+            QStringList{
+                "Einträge!B3 | d 10:00:00 hh:mm:ss",
+                "Einträge!C3 | -",
+                "Einträge!D3 | d 4530 [h]:mm:ss",
+                "Einträge!E3 | n 1.26 0.00",
+                "Einträge!G3 | s läuft General",
+                "Woche!F4 | d 9930 [h]:mm:ss",
+                "Woche!J4 | s läuft General",
+                "Nach Text!E2 | s läuft General",
+            });
 }
 
 // Read back by the same library a spreadsheet script would use, so that the
 // types and formats are what a spreadsheet sees, not what was meant. An older
 // file of the name is replaced whole.
 void TestReport::workbook_as_a_spreadsheet_reads_it() {
+    QFETCH(QByteArray, locale);
     QFETCH(QString, fixture);
     QFETCH(QStringList, arguments);
     QFETCH(QDateTime, now);
@@ -1106,8 +1116,11 @@ void TestReport::workbook_as_a_spreadsheet_reads_it() {
     copy_fixture(fixture);
     write_file(QStringLiteral("bericht.xlsx"), "eine ältere Datei");
 
+    const QByteArray locale_before = std::setlocale(LC_ALL, nullptr);
+    QVERIFY2(std::setlocale(LC_ALL, locale.constData()), "the locale is not installed");
     const ReportResult result =
         run(arguments + QStringList{QStringLiteral("--xlsx=bericht.xlsx")}, now);
+    std::setlocale(LC_ALL, locale_before.constData());
     QCOMPARE(result.exit_code, EXIT_REPORTED);
     QCOMPARE(result.out, QByteArray());
     QVERIFY2(result.err.endsWith("pensumo-bericht: Arbeitsmappe: " +
