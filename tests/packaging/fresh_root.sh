@@ -32,7 +32,7 @@ mirror=$(
       /^URIs:/ { uris = $2 } /^Suites:/ { suites = $0 " " } /^[[:space:]]*$/ { stanza_end() }
       END { stanza_end() }' "$sources"
   done
-  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+  { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } |
     awk '$1 == "deb" && $3 == "bookworm" { print $2 }'
 )
 mirror=${mirror%%$'\n'*}
