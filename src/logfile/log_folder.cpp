@@ -8,8 +8,10 @@
 #include <QSysInfo>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -34,6 +36,26 @@ LogFolder::LockOutcome LogFolder::lock() {
 
 namespace {
 
+// Whether a process still holds the lock that Qt takes on the lock file with
+// it. A holder in another PID namespace, a container sharing the folder,
+// has a process number that no process here has. Unknown where the file
+// cannot be read.
+std::optional<bool> native_lock_held(const QString& name) {
+    const int descriptor =
+        ::open(to_path(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    bool held = ::flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    // Qt's record lock, which is what a network file system passes on.
+    struct flock record {};
+    record.l_type = F_RDLCK;
+    record.l_whence = SEEK_SET;
+    if (!held && ::fcntl(descriptor, F_GETLK, &record) == 0)
+        held = record.l_type != F_UNLCK;
+    ::close(descriptor);
+    return held;
+}
+
 // The lock's holder ran on this machine and has ended.
 bool holder_has_ended(const QLockFile& lock) {
     qint64 pid = 0;
@@ -43,7 +65,19 @@ bool holder_has_ended(const QLockFile& lock) {
         return false;
     if (!host.isEmpty() && host != QSysInfo::machineHostName())
         return false;
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+        return false;
+    return !native_lock_held(lock.fileName()).value_or(false);
+}
+
+// The machine that took the lock, when it is not this one.
+QString other_machine(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application) || host == QSysInfo::machineHostName())
+        return {};
+    return host;
 }
 
 QString user_name(uid_t user) {
@@ -60,13 +94,16 @@ QString user_name(uid_t user) {
 LogFolder::LockOutcome LogFolder::take_over_ended_lock() {
     const QString name = log_lock.fileName();
     QLockFile removal(name + QStringLiteral(".rmlock"));
+    lock_holder_name = other_machine(log_lock);
+    if (!lock_holder_name.isEmpty())
+        return LockOutcome::HeldOnOtherMachine;
     if (!holder_has_ended(log_lock) || !removal.tryLock(0) || !holder_has_ended(log_lock))
         return LockOutcome::HeldElsewhere;
     struct stat status {};
     const bool found = ::lstat(to_path(name).c_str(), &status) == 0;
     if (::unlink(to_path(name).c_str()) != 0) {
         lock_reason = Fault::system(errno);
-        lock_owner_name = found ? user_name(status.st_uid) : QString();
+        lock_holder_name = found ? user_name(status.st_uid) : QString();
         return LockOutcome::LeftByOtherUser;
     }
     removal.unlock();

@@ -22,6 +22,9 @@ public:
         // Left by a Pensumo that has ended, but of another user and in a
         // folder where this one may not delete it.
         LeftByOtherUser,
+        // Taken on another machine that shares the folder, whose processes
+        // nobody here can see: only that machine knows whether it has ended.
+        HeldOnOtherMachine,
         Unavailable,
     };
     // Held until the object goes: two programs on one log would overwrite
@@ -31,8 +34,9 @@ public:
     // Why the lock was Unavailable or could not be taken over, if the system
     // said.
     std::optional<Fault> lock_failure_reason() const { return lock_reason; }
-    // Who left the lock, for LeftByOtherUser.
-    QString lock_owner() const { return lock_owner_name; }
+    // Who left the lock, for LeftByOtherUser, or the machine that took it,
+    // for HeldOnOtherMachine.
+    QString lock_holder() const { return lock_holder_name; }
 
     // Creates the picture folder when nothing of its name exists; anything
     // that does exist, even a dangling link, stays as it is.
@@ -108,7 +112,7 @@ private:
 
     QLockFile log_lock;
     std::optional<Fault> lock_reason;
-    QString lock_owner_name;
+    QString lock_holder_name;
     // Why the file as it stands must be copied before it is replaced.
     enum class CopyReason { PartlyLoaded, ChangedOutside };
     std::optional<CopyReason> copy_owed;

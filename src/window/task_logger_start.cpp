@@ -63,7 +63,7 @@ void TaskLogger::take_folder(OpenedFolder opened) {
     if (outcome.lock != LogFolder::LockOutcome::Locked)
         throw StartupError(texts::lock_refused(outcome.lock, log_folder->lock_file_name(),
                                                log_folder->lock_failure_reason(),
-                                               log_folder->lock_owner()));
+                                               log_folder->lock_holder()));
     if (outcome.image_dir_error)
         throw StartupError(
             texts::image_dir_not_created(log_folder->image_dir, *outcome.image_dir_error));

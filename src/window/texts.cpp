@@ -199,18 +199,24 @@ QString loaded_status(const LogFolder::Loaded& loaded) {
 }
 
 QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file,
-                     const std::optional<Fault>& reason, const QString& owner) {
+                     const std::optional<Fault>& reason, const QString& holder) {
     if (outcome == LogFolder::LockOutcome::HeldElsewhere)
         return QStringLiteral("Pensumo ist in diesem Ordner bereits geöffnet. Bitte das offene "
                               "Fenster verwenden.");
     const QString shown = QFileInfo(lock_file).absoluteFilePath();
+    if (outcome == LogFolder::LockOutcome::HeldOnOtherMachine)
+        return QStringLiteral("Nach der Sperrdatei „%1“ ist Pensumo in diesem Ordner auf dem "
+                              "Rechner „%2“ geöffnet. Läuft es dort nicht mehr, etwa weil der "
+                              "Rechner abgestürzt ist oder jetzt anders heißt, bitte die "
+                              "Sperrdatei löschen und Pensumo erneut starten.")
+            .arg(shown, holder);
     const QString because = reason ? QStringLiteral(": ") + as_sentence(fault(*reason)) : u"."_s;
     if (outcome == LogFolder::LockOutcome::LeftByOtherUser)
         return QStringLiteral("Die Sperrdatei „%1“ stammt von einem beendeten Pensumo des "
                               "Benutzers „%2“, und Pensumo darf sie in diesem Ordner nicht "
                               "löschen%3 Bitte die Datei als „%2“ oder als Administrator "
                               "löschen.")
-            .arg(shown, owner, because);
+            .arg(shown, holder, because);
     return QStringLiteral("Die Sperrdatei „%1“ konnte nicht angelegt werden").arg(shown) + because;
 }
 

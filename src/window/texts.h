@@ -82,9 +82,10 @@ QString load_failed(const LogFolder::Loaded& loaded);
 QString backup_note(const BackupCopy& backup);
 QString loaded_status(const LogFolder::Loaded& loaded);
 
-// `owner` is who left a lock that cannot be taken over.
+// `holder` is who left a lock that cannot be taken over, or the machine that
+// holds it.
 QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file,
-                     const std::optional<Fault>& reason, const QString& owner);
+                     const std::optional<Fault>& reason, const QString& holder);
 QString image_dir_not_created(const QString& folder, const Fault& reason);
 
 // An operation ended by a failure nothing else handled.

@@ -9,6 +9,8 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -41,6 +43,8 @@ private slots:
     void one_log_has_one_lock();
     void lock_left_by_another_user_data();
     void lock_left_by_another_user();
+    void lock_whose_holder_is_not_seen_here_data();
+    void lock_whose_holder_is_not_seen_here();
     void root_leaves_a_persons_folder_theirs();
     void folder_opens_without_a_thread_of_its_own();
     void clear_deletes_the_log_first_data();
@@ -234,6 +238,22 @@ enum class LeftIn { SharedFolder, SharedStickyFolder, PersonsFolderStillOpen };
 
 constexpr uid_t NOBODY = 65534;
 
+QString outcome_name(LogFolder::LockOutcome outcome) {
+    switch (outcome) {
+    case LogFolder::LockOutcome::Locked:
+        return u"Locked"_s;
+    case LogFolder::LockOutcome::HeldElsewhere:
+        return u"HeldElsewhere"_s;
+    case LogFolder::LockOutcome::LeftByOtherUser:
+        return u"LeftByOtherUser"_s;
+    case LogFolder::LockOutcome::HeldOnOtherMachine:
+        return u"HeldOnOtherMachine"_s;
+    case LogFolder::LockOutcome::Unavailable:
+        break;
+    }
+    return u"Unavailable"_s;
+}
+
 // By number: the image the tests run on may have no name for nobody.
 QString owner_of(const QString& path) {
     struct stat status {};
@@ -281,21 +301,10 @@ void TestLogFolder::lock_left_by_another_user() {
         if (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)
             return QByteArray("<still root>");
         LogFolder log_folder;
-        QString seen = u"Unavailable"_s;
-        switch (log_folder.lock()) {
-        case LogFolder::LockOutcome::Locked:
-            seen = u"Locked"_s;
-            break;
-        case LogFolder::LockOutcome::HeldElsewhere:
-            seen = u"HeldElsewhere"_s;
-            break;
-        case LogFolder::LockOutcome::LeftByOtherUser:
-            seen = u"LeftByOtherUser "_s + log_folder.lock_owner() + u": "_s +
-                   log_folder.lock_failure_reason().value_or(Fault()).detail;
-            break;
-        case LogFolder::LockOutcome::Unavailable:
-            break;
-        }
+        QString seen = outcome_name(log_folder.lock());
+        if (seen == u"LeftByOtherUser"_s)
+            seen += u' ' + log_folder.lock_holder() + u": "_s +
+                    log_folder.lock_failure_reason().value_or(Fault()).detail;
         return (seen + u", lock of "_s + owner_of(u"tasks_log.tmp.lock"_s)).toUtf8();
     });
     QCOMPARE(QString::fromUtf8(outcome), seen);
@@ -305,6 +314,65 @@ void TestLogFolder::lock_left_by_another_user() {
 
 // Root's Pensumo in another person's folder: everything it makes there is the
 // person's, who can lock, save over and clear it later.
+namespace {
+enum class Unseen { OtherMachine, OtherPidNamespace };
+
+// A process number that no process here has, counting down from the top.
+pid_t free_process_number() {
+    const int top = file_bytes(u"/proc/sys/kernel/pid_max"_s).trimmed().toInt();
+    for (pid_t pid = top - 1; pid > 1; --pid) {
+        if (::kill(pid, 0) != 0 && errno == ESRCH)
+            return pid;
+    }
+    return 0;
+}
+} // namespace
+Q_DECLARE_METATYPE(Unseen)
+
+void TestLogFolder::lock_whose_holder_is_not_seen_here_data() {
+    QTest::addColumn<Unseen>("unseen");
+    QTest::addColumn<QString>("seen");
+    QTest::newRow("a machine sharing the folder, named")
+        << Unseen::OtherMachine << u"HeldOnOtherMachine laptop"_s;
+    QTest::newRow("a live holder in another PID namespace, whose number is free here")
+        << Unseen::OtherPidNamespace << u"HeldElsewhere "_s;
+}
+
+// Neither a process number here nor one's absence says whether such a
+// holder runs; the lock stays as it is.
+void TestLogFolder::lock_whose_holder_is_not_seen_here() {
+    QFETCH(Unseen, unseen);
+    QFETCH(QString, seen);
+    QProcess holder;
+    if (unseen == Unseen::OtherMachine) {
+        write_file(u"tasks_log.tmp.lock"_s, "4242\npensumo\nlaptop\n");
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("a PID namespace needs root to make");
+        const pid_t free = free_process_number();
+        QVERIFY(free > 2);
+        // The shell is the namespace's first process; the helper it starts
+        // next gets the free number.
+        holder.start(u"unshare"_s,
+                     {u"--pid"_s, u"--fork"_s, u"--kill-child"_s, u"--mount-proc"_s, u"sh"_s,
+                      u"-c"_s,
+                      u"echo %1 > /proc/sys/kernel/ns_last_pid && \"$0\" hold-lock \"$1\"; :"_s
+                          .arg(free - 1),
+                      QStringLiteral(LOG_FILE_HELPER), folder->path()});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+        QVERIFY(file_bytes(u"tasks_log.tmp.lock"_s).startsWith(QByteArray::number(free) + '\n'));
+    }
+    const QByteArray lock = file_bytes(u"tasks_log.tmp.lock"_s);
+
+    LogFolder log_folder;
+    const QString outcome = outcome_name(log_folder.lock());
+    QCOMPARE(outcome + u' ' + log_folder.lock_holder(), seen);
+    QCOMPARE(file_bytes(u"tasks_log.tmp.lock"_s), lock);
+    holder.kill();
+    holder.waitForFinished(10000);
+}
+
 void TestLogFolder::root_leaves_a_persons_folder_theirs() {
     if (::geteuid() != 0)
         QSKIP("only root can make a file of someone else's");

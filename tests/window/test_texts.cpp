@@ -116,6 +116,13 @@ void TestTexts::messages_carry_their_reason_data() {
            u"Benutzers „root“, und Pensumo darf sie in diesem Ordner nicht löschen: "_s +
                qt_error_string(EACCES) +
                u". Bitte die Datei als „root“ oder als Administrator löschen."_s;
+    QTest::newRow("lock of another machine")
+        << texts::lock_refused(LogFolder::LockOutcome::HeldOnOtherMachine,
+                               u"/a/tasks_log.tmp.lock"_s, std::nullopt, u"laptop"_s)
+        << u"Nach der Sperrdatei „/a/tasks_log.tmp.lock“ ist Pensumo in diesem Ordner auf dem "_s
+           u"Rechner „laptop“ geöffnet. Läuft es dort nicht mehr, etwa weil der Rechner "_s
+           u"abgestürzt ist oder jetzt anders heißt, bitte die Sperrdatei löschen und Pensumo "_s
+           u"erneut starten."_s;
     QTest::newRow("picture folder not made")
         << texts::image_dir_not_created(u"task_images"_s, io)
         << u"Der Bilderordner „task_images“ konnte nicht angelegt werden: "_s + eio;
