@@ -49,6 +49,11 @@ QString folder_not_made(const FolderFailure& failure) {
                QStringLiteral("Der Ordner „%1“ läge direkt im Wurzelverzeichnis, und dort legt "
                               "Pensumo keinen Ordner an. Bitte HOME oder XDG_DATA_HOME prüfen.")
                    .arg(shown(failure.path));
+    if (failure.kind == FolderFailure::Kind::InOtherUsersFolder)
+        return CANNOT_START +
+               QStringLiteral("Der Ordner „%1“ entstünde als root im Ordner des Benutzers „%2“, "
+                              "der ihn dann nicht nutzen könnte. Bitte Pensumo als „%2“ starten.")
+                   .arg(shown(failure.path), failure.reason);
     return CANNOT_START + QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden: %2")
                               .arg(shown(failure.path), as_sentence(failure.reason));
 }

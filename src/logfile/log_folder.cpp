@@ -10,7 +10,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -78,11 +77,6 @@ QString other_machine(const QLockFile& lock) {
     if (!lock.getLockInfo(&pid, &host, &application) || host == QSysInfo::machineHostName())
         return {};
     return host;
-}
-
-QString user_name(uid_t user) {
-    const passwd* entry = ::getpwuid(user);
-    return entry ? QFile::decodeName(entry->pw_name) : QString::number(user);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "menu_folder.h"
 
+#include "logfile/ownership.h"
+
+#include <QFile>
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -31,6 +34,11 @@ std::optional<FolderFailure> make_one(const std::filesystem::path& folder, mode_
             return not_made(folder, errno);
         if (is_root(folder.parent_path()))
             return FolderFailure{FolderFailure::Kind::AtRoot, folder, {}};
+        const std::optional<uid_t> other_user =
+            other_users_folder(QFile::decodeName(folder.parent_path().c_str()));
+        if (other_user)
+            return FolderFailure{FolderFailure::Kind::InOtherUsersFolder, folder,
+                                 user_name(*other_user)};
         // EEXIST: made meanwhile, or a dangling link; the check below tells.
         if (::mkdir(folder.c_str(), mode) != 0 && errno != EEXIST)
             return not_made(folder, errno);

@@ -26,16 +26,21 @@ struct FolderFailure {
     enum class Kind {
         // The folder would be made directly in the file system's root.
         AtRoot,
+        // Root would make it in another user's folder, where it would bar
+        // that user.
+        InOtherUsersFolder,
         NotMade,
     };
     Kind kind = Kind::NotMade;
     // The folder that could not be made: `folder` or one above it.
     std::filesystem::path path;
-    // The system's description, for NotMade.
+    // The system's description, for NotMade; the other user, for
+    // InOtherUsersFolder.
     QString reason;
 };
 
 // Makes the folder and those above it as needed, the folder itself for its
 // owner only. Never makes a folder in the root: a HOME of "/" or one that
-// does not exist is no place for a new folder there.
+// does not exist is no place for a new folder there. Run as root, never makes
+// one in another user's folder either, as in a HOME that sudo passed on.
 std::optional<FolderFailure> make_menu_folder(const std::filesystem::path& folder);

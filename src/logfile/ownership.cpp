@@ -3,8 +3,10 @@
 
 #include "logfile/paths.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -29,4 +31,15 @@ void give_to_folder_owner(const QString& created) {
 void give_to_folder_owner(int fd, const QString& folder) {
     if (const std::optional<struct stat> owner = foreign_folder(folder))
         std::ignore = ::fchown(fd, owner->st_uid, owner->st_gid);
+}
+
+std::optional<uid_t> other_users_folder(const QString& folder) {
+    if (const std::optional<struct stat> status = foreign_folder(folder))
+        return status->st_uid;
+    return std::nullopt;
+}
+
+QString user_name(uid_t user) {
+    const passwd* entry = ::getpwuid(user);
+    return entry ? QFile::decodeName(entry->pw_name) : QString::number(user);
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <sys/types.h>
 
 // Started as root in another person's folder, Pensumo gives what it creates
 // there to the folder's owner, who could otherwise neither lock, save nor
@@ -11,3 +13,8 @@
 void give_to_folder_owner(const QString& created);
 // The same for a file just created and still open in `folder`.
 void give_to_folder_owner(int fd, const QString& folder);
+
+// Who owns `folder`, when it is another user than root running this program.
+std::optional<uid_t> other_users_folder(const QString& folder);
+// The user's name, or their number where the system has no name for them.
+QString user_name(uid_t user);

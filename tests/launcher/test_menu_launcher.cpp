@@ -8,8 +8,17 @@
 #include <QTest>
 #include <QUuid>
 #include <memory>
+#include <pwd.h>
+#include <string_view>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+constexpr uid_t NOBODY = 65534;
+// Root started from the menu with a person's HOME, as sudo -E passes it on.
+constexpr auto OTHER_USERS_HOME = "root with another user's HOME";
+} // namespace
 
 // The menu entry's launcher as a process: it starts a stand-in for pensumo
 // in the menu's folder, or shows why not in a dialog and makes nothing.
@@ -134,6 +143,14 @@ void TestMenuLauncher::failures_shown_in_a_dialog_data() {
         << QStringList{u"HOME=@/home"_s} << QStringList()
         << u"pensumo-menu startet Pensumo aus dem Anwendungsmenü und braucht dazu den Pfad des "
            u"Programms pensumo als einziges Argument."_s;
+    // The home is made another user's for this row alone.
+    const passwd* nobody = ::getpwuid(NOBODY);
+    const QString other = nobody ? QString::fromUtf8(nobody->pw_name) : QString::number(NOBODY);
+    QTest::newRow(OTHER_USERS_HOME)
+        << QStringList{u"HOME=@/home"_s} << QStringList{u"@/pensumo"_s}
+        << cannot_start + u"Der Ordner „@/home/.local“ entstünde als root im Ordner des Benutzers "_s
+                          u"„%1“, der ihn dann nicht nutzen könnte. Bitte Pensumo als „%1“ "_s
+                          u"starten."_s.arg(other);
 }
 
 // The dialog waits for the person, so the test ends it. Nothing is made,
@@ -143,6 +160,9 @@ void TestMenuLauncher::failures_shown_in_a_dialog() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     const QStringList root_before = folder_entries(u"/"_s);
+    if (QTest::currentDataTag() == std::string_view(OTHER_USERS_HOME) &&
+        ::chown(qPrintable(folder->filePath(u"home"_s)), NOBODY, NOBODY) != 0)
+        QSKIP("another user's home needs root to make");
 
     QProcess process;
     start(process, variables + QStringList{u"QT_QPA_PLATFORM=offscreen"_s}, arguments);

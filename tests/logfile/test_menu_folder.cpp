@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <linux/capability.h>
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -134,8 +135,18 @@ void TestMenuFolder::folder_from_environment() {
 }
 
 namespace {
-enum class Before { Nothing, Folder, OpenFolder, DataHomeIsFile, FolderIsFile, ReadOnlyDataHome };
-}
+enum class Before {
+    Nothing,
+    Folder,
+    OpenFolder,
+    DataHomeIsFile,
+    FolderIsFile,
+    ReadOnlyDataHome,
+    OtherUsersDataHome,
+};
+
+constexpr uid_t NOBODY = 65534;
+} // namespace
 Q_DECLARE_METATYPE(Before)
 
 void TestMenuFolder::making_the_folder_data() {
@@ -156,6 +167,11 @@ void TestMenuFolder::making_the_folder_data() {
         << Before::FolderIsFile << "daten/pensumo" << qt_error_string(ENOTDIR);
     QTest::newRow("XDG_DATA_HOME not writable")
         << Before::ReadOnlyDataHome << "daten/pensumo" << qt_error_string(EACCES);
+    // As sudo -E passes HOME on: what root made there would bar its owner.
+    const passwd* nobody = ::getpwuid(NOBODY);
+    QTest::newRow("root in another user's folder")
+        << Before::OtherUsersDataHome << "daten/pensumo"
+        << (nobody ? QString::fromUtf8(nobody->pw_name) : QString::number(NOBODY));
 }
 
 void TestMenuFolder::making_the_folder() {
@@ -174,6 +190,8 @@ void TestMenuFolder::making_the_folder() {
         write_file(menu, "kein Ordner");
     if (before == Before::ReadOnlyDataHome)
         QVERIFY(QFile::setPermissions(data_home, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (before == Before::OtherUsersDataHome && ::chown(qPrintable(data_home), NOBODY, NOBODY) != 0)
+        QSKIP("another user's folder needs root to make");
     const QFileDevice::Permissions mode_before = mode_of(menu);
 
     std::optional<FolderFailure> failure;
@@ -188,7 +206,10 @@ void TestMenuFolder::making_the_folder() {
         return;
     }
     QVERIFY(failure);
-    QCOMPARE(failure->kind, FolderFailure::Kind::NotMade);
+    QCOMPARE(failure->kind, before == Before::OtherUsersDataHome
+                                ? FolderFailure::Kind::InOtherUsersFolder
+                                : FolderFailure::Kind::NotMade);
+    QVERIFY(!QFileInfo::exists(menu) || before == Before::FolderIsFile);
     QCOMPARE(QString::fromStdString(failure->path.native()), folder->filePath(failed_at));
     QCOMPARE(failure->reason, reason);
 }
