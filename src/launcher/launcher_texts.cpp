@@ -75,6 +75,13 @@ QString month_file_name(QDate first) {
         .arg(first.month(), 2, 10, QLatin1Char('0'));
 }
 
+QString numbered_file_name(const QString& name, int number) {
+    if (number == 1)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return name.left(dot) + QStringLiteral(" (%1)").arg(number) + name.mid(dot);
+}
+
 QString report_usage() {
     return QStringLiteral("%1 schreibt einen Bericht aus dem Anwendungsmenü und braucht dazu den "
                           "Pfad des Programms pensumo-bericht und einen Zeitraum: woche, "
@@ -101,9 +108,33 @@ QString report_failed(const QString& why) {
     return CANNOT_REPORT + why;
 }
 
-QString not_opened(const std::filesystem::path& workbook, const QString& reason) {
-    return QStringLiteral("Der Bericht liegt in „%1“, aber kein Programm konnte ihn öffnen: %2")
-        .arg(shown(workbook), as_sentence(reason));
+QString workbook_not_placed(const std::filesystem::path& workbook, const QString& reason) {
+    return CANNOT_REPORT + QStringLiteral("„%1“ kann nicht angelegt werden: %2")
+                               .arg(shown(workbook), as_sentence(reason));
+}
+
+QString no_opener(const std::filesystem::path& workbook) {
+    return QStringLiteral("Die Arbeitsmappe „%1“ ist geschrieben, aber es gibt kein Programm, das "
+                          ".xlsx öffnet. Sie liegt im Ordner „%2“.")
+        .arg(shown(workbook), shown(workbook.parent_path()));
+}
+
+QString workbook_kept(const std::filesystem::path& kept, const std::filesystem::path& lock,
+                      const std::filesystem::path& workbook) {
+    const QString why =
+        lock.empty()
+            ? QStringLiteral("wurde seit dem letzten Bericht geändert")
+            : QStringLiteral("ist geöffnet (daneben liegt „%1“)").arg(shown(lock.filename()));
+    return QStringLiteral("Die Arbeitsmappe „%1“ %2 und bleibt, wie sie ist; der neue Bericht "
+                          "liegt in „%3“.")
+        .arg(shown(kept), why, shown(workbook));
+}
+
+QString record_not_kept(const std::filesystem::path& record, const QString& reason) {
+    return QStringLiteral("In „%1“ lässt sich nicht festhalten, welche Arbeitsmappe Pensumo "
+                          "schrieb: %2 Der nächste Bericht dieses Zeitraums ersetzt sie daher "
+                          "nicht, sondern bekommt einen neuen Namen.")
+        .arg(shown(record), as_sentence(reason));
 }
 
 QString not_started(const std::filesystem::path& program, const QString& reason) {

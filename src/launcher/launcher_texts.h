@@ -12,7 +12,7 @@
 namespace launcher_texts {
 
 inline constexpr auto LAUNCHER = "pensumo-menu";
-// Named in the dialog's title bar beside "Fehler".
+// Named in the dialog's title bar beside "Fehler" or "Hinweis".
 inline const QString PROGRAM = QStringLiteral("Pensumo");
 
 QString usage();
@@ -26,10 +26,16 @@ QString not_started(const std::filesystem::path& program, const QString& reason)
 inline constexpr auto REPORT_ACTION = "pensumo-menu-bericht";
 inline constexpr auto REPORT_PROGRAM = "pensumo-bericht";
 inline constexpr auto REPORTS_FOLDER = "Pensumo-Berichte";
+// The hidden file in that folder that keeps what the actions wrote there.
+inline constexpr auto WORKBOOK_RECORD = ".pensumo-arbeitsmappen";
+// The dialog program's first argument for a note instead of an error.
+inline constexpr auto NOTE_OPTION = "--hinweis";
 // "Pensumo-KW01-2027.xlsx" for the ISO week of `monday`, in its week's year.
 QString week_file_name(QDate monday);
 // "Pensumo-2026-12.xlsx".
 QString month_file_name(QDate first);
+// "Pensumo-2026-12 (2).xlsx" for 2; `name` itself for 1.
+QString numbered_file_name(const QString& name, int number);
 QString report_usage();
 QString report_without_folder(MenuFolder::Missing missing);
 QString no_log_yet(const std::filesystem::path& log);
@@ -38,7 +44,17 @@ inline const QString NO_DOCUMENTS_FOLDER = QStringLiteral(
     "Home-Ordner, in den er geschrieben werden könnte.");
 inline const QString NOT_A_FOLDER = QStringLiteral("Dort steht etwas anderes als ein Ordner");
 QString reports_folder_not_made(const std::filesystem::path& folder, const QString& reason);
+QString workbook_not_placed(const std::filesystem::path& workbook, const QString& reason);
 QString report_failed(const QString& why);
-QString not_opened(const std::filesystem::path& workbook, const QString& reason);
+// The notes after a workbook was written: no program opened it; the one
+// under its usual name stays, because of the lock file `lock` beside it or,
+// with none, because it changed since the last report; what the actions
+// wrote could not be kept for the next one.
+QString no_opener(const std::filesystem::path& workbook);
+QString workbook_kept(const std::filesystem::path& kept, const std::filesystem::path& lock,
+                      const std::filesystem::path& workbook);
+inline const QString NOT_READ_BACK =
+    QStringLiteral("Die neue Arbeitsmappe lässt sich nicht wieder lesen");
+QString record_not_kept(const std::filesystem::path& record, const QString& reason);
 
 } // namespace launcher_texts

@@ -3,9 +3,11 @@
 // actions start. Writes the workbook of the menu's log for this or last week
 // or month with pensumo-bericht, whose path the action passes, into the
 // documents folder, and opens it with the desktop's program for it. A menu
-// user has no terminal: every failure is shown in a dialog.
+// user has no terminal: every failure is shown in a dialog, and a note says
+// where a workbook went that could not be opened or took a new name.
 #include "launcher/failure.h"
 #include "launcher/launcher_texts.h"
+#include "launcher/workbook_place.h"
 #include "logfile/log_file.h"
 #include "logfile/menu_folder.h"
 #include "logfile/paths.h"
@@ -17,6 +19,7 @@
 #include <QHash>
 #include <QProcess>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -102,48 +105,80 @@ Failure write_report(const QString& program, const std::filesystem::path& log, c
     return texts::report_failed(why);
 }
 
-// xdg-open ends with an error when no program takes the file; some desktops
-// only return once that program is closed.
-Failure open_workbook(const std::filesystem::path& workbook) {
+// xdg-open ends with an error when no program takes the file, after lines
+// of its own for a terminal, which go to standard error and not into the
+// note; some desktops only return once that program is closed.
+bool opened(const std::filesystem::path& workbook) {
     QProcess opener;
+    opener.setProcessChannelMode(QProcess::ForwardedChannels);
+    opener.setChildProcessModifier([] { ::dup2(STDERR_FILENO, STDOUT_FILENO); });
     opener.start(QStringLiteral("xdg-open"), {QFile::decodeName(workbook.c_str())});
     if (!opener.waitForStarted(TOOL_MSECS))
-        return texts::not_opened(workbook, opener.errorString());
+        return false;
     opener.waitForFinished(-1);
-    if (opener.exitStatus() == QProcess::NormalExit && opener.exitCode() == 0)
-        return std::nullopt;
-    return texts::not_opened(workbook, QString::fromUtf8(opener.readAllStandardError()).trimmed());
+    return opener.exitStatus() == QProcess::NormalExit && opener.exitCode() == 0;
 }
 
-Failure report_and_open(const QString& program, const QString& period_name) {
+struct Outcome {
+    Failure failure;
+    // What the person should know of a workbook that was written.
+    QStringList notes;
+};
+
+// The record is kept before the workbook is opened, since a desktop's opener
+// may wait while the person changes it.
+Outcome write_and_open(const QString& program, const std::filesystem::path& log,
+                       const Period& period, const std::filesystem::path& folder) {
+    WorkbookRecord record(folder);
+    const WorkbookPlace place = place_workbook(folder, period.file_name, record);
+    if (place.error)
+        return {texts::workbook_not_placed(place.path, qt_error_string(place.error)), {}};
+    if (Failure failure = write_report(program, log, period, place.path)) {
+        release(place);
+        return {failure, {}};
+    }
+    const std::optional<QString> unrecorded =
+        record.remember(QFile::decodeName(place.path.filename().c_str()));
+    Outcome outcome;
+    if (!opened(place.path))
+        outcome.notes << texts::no_opener(place.path);
+    if (place.kept)
+        outcome.notes << texts::workbook_kept(*place.kept, place.lock, place.path);
+    if (unrecorded)
+        outcome.notes << texts::record_not_kept(record.path(), *unrecorded);
+    return outcome;
+}
+
+Outcome report_and_open(const QString& program, const QString& period_name) {
     const std::optional<Period> period = period_named(period_name, QDate::currentDate());
     if (!period)
-        return texts::report_usage();
+        return {texts::report_usage(), {}};
     const MenuFolder menu = menu_folder();
     if (menu.missing)
-        return texts::report_without_folder(*menu.missing);
+        return {texts::report_without_folder(*menu.missing), {}};
     const std::filesystem::path log = menu.path / LOG_FILE_NAME;
     std::error_code unknown;
     if (!std::filesystem::exists(log, unknown))
-        return texts::no_log_yet(log);
+        return {texts::no_log_yet(log), {}};
     const std::optional<std::filesystem::path> documents = documents_folder();
     if (!documents)
-        return texts::NO_DOCUMENTS_FOLDER;
+        return {texts::NO_DOCUMENTS_FOLDER, {}};
     const std::filesystem::path folder = *documents / texts::REPORTS_FOLDER;
     if (Failure failure = make_reports_folder(folder))
-        return failure;
-    const std::filesystem::path workbook = folder / to_path(period->file_name);
-    if (Failure failure = write_report(program, log, *period, workbook))
-        return failure;
-    return open_workbook(workbook);
+        return {failure, {}};
+    return write_and_open(program, log, *period, folder);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const Failure failure =
+    const Outcome outcome =
         argc == 3 ? report_and_open(QFile::decodeName(argv[1]), QString::fromUtf8(argv[2]))
-                  : texts::report_usage();
-    return failure ? show_failure(texts::REPORT_ACTION, *failure) : EXIT_SUCCESS;
+                  : Outcome{texts::report_usage(), {}};
+    if (outcome.failure)
+        return show_failure(texts::REPORT_ACTION, *outcome.failure);
+    if (!outcome.notes.isEmpty())
+        return show_note(texts::REPORT_ACTION, outcome.notes.join(QStringLiteral("\n\n")));
+    return EXIT_SUCCESS;
 }

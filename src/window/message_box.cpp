@@ -39,6 +39,11 @@ void error(QWidget* parent, const QString& text) {
         QMessageBox::critical(parent, texts::ERROR_TITLE, text);
 }
 
+void information(QWidget* parent, const QString& text) {
+    if (!recorded(texts::INFORMATION_TITLE, text))
+        QMessageBox::information(parent, texts::INFORMATION_TITLE, text);
+}
+
 bool confirm(QWidget* parent, const QString& text) {
     if (recorded(texts::QUESTION_TITLE, text))
         return !active_preset->answers.isEmpty() && active_preset->answers.takeFirst();

@@ -10,6 +10,8 @@ class QWidget;
 namespace message_box {
 void warning(QWidget* parent, const QString& text);
 void error(QWidget* parent, const QString& text);
+// Something the person should know that went right all the same.
+void information(QWidget* parent, const QString& text);
 // A yes/no question; true for yes.
 bool confirm(QWidget* parent, const QString& text);
 } // namespace message_box

@@ -35,6 +35,7 @@ inline const std::array<QString, 7> COLUMN_HEADINGS{
 // The dialogs' titles.
 inline const QString WARNING_TITLE = QStringLiteral("Warnung");
 inline const QString ERROR_TITLE = QStringLiteral("Fehler");
+inline const QString INFORMATION_TITLE = QStringLiteral("Hinweis");
 inline const QString QUESTION_TITLE = QStringLiteral("Bestätigen");
 
 inline const QString READY = QStringLiteral("Bereit");

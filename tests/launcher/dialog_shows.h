@@ -7,12 +7,18 @@
 #include <QProcess>
 #include <QTest>
 
+enum class Dialog { Failure, Note };
+
 // The dialog program runs in the launcher's process once it has taken over.
-// Its arguments show a moment after its name while the system starts it.
-inline bool dialog_shows(const QProcess& process, const QByteArray& text) {
+// Its arguments show a moment after its name while the system starts it: a
+// note has "--hinweis" before the text.
+inline bool dialog_shows(const QProcess& process, const QByteArray& text,
+                         Dialog kind = Dialog::Failure) {
     using namespace Qt::StringLiterals;
     const QString proc = u"/proc/%1/"_s.arg(process.processId());
-    const QByteArray arguments = "pensumo-menu-fehler\0"_ba + text + '\0';
+    const QByteArray arguments = "pensumo-menu-fehler\0"_ba +
+                                 (kind == Dialog::Note ? "--hinweis\0"_ba : QByteArray()) + text +
+                                 '\0';
     for (int attempt = 0; attempt < 200 && process.state() != QProcess::NotRunning; ++attempt) {
         if (QFileInfo(proc + u"exe"_s).symLinkTarget().endsWith(u"/pensumo-menu-fehler"_s) &&
             file_bytes(proc + u"cmdline"_s) == arguments)

@@ -6,13 +6,33 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
+// What is done in the reports folder before the month's report under test.
+enum class Step {
+    Report,
+    // With an opener that waits while the person changes the workbook, as
+    // some desktops' do.
+    ReportChangedWhileOpen,
+    OtherBytes,
+    LaterTime,
+    OtherBytesSameSizeAndTime,
+    LibreOfficeLock,
+    ExcelLock,
+    ExcelLongNameLock,
+    OwnWorkbook,
+    OwnSecondWorkbook,
+    FolderForRecord,
+};
+
 // The menu entry's report actions as a process: the workbook of the menu's
-// log lands in the documents folder and goes to the opener, or a dialog says
-// why not. The tools are stand-ins or absent, in a PATH of their own.
+// log lands in the documents folder, beside a workbook changed since the last
+// report rather than over it, and goes to the opener, or a dialog says why
+// not. The tools are stand-ins or absent, in a PATH of their own.
 class TestReportAction : public QObject {
     Q_OBJECT
 
@@ -20,11 +40,23 @@ private slots:
     void init();
     void workbook_in_the_documents_folder_data();
     void workbook_in_the_documents_folder();
+    void changed_workbook_kept_data();
+    void changed_workbook_kept();
+    void no_opener_is_a_note_data();
+    void no_opener_is_a_note();
     void failures_shown_in_a_dialog_data();
     void failures_shown_in_a_dialog();
 
 private:
+    struct Finished {
+        int status = -1;
+        QByteArray error;
+    };
+
     void start(QProcess& process, const QString& period, bool display);
+    // This month's report, without a display: a dialog program ends at once.
+    Finished report_month();
+    void take(Step step);
     QString home() const { return folder->filePath(u"home"_s); }
     QString at(const QString& path) const { return folder->filePath(path); }
 
@@ -42,7 +74,10 @@ enum Setup {
     WithOpener = 16,
     FileForReportsFolder = 32,
     FolderForLog = 64,
+    FailingOpener = 128,
 };
+
+constexpr auto RECORD = ".pensumo-arbeitsmappen";
 
 } // namespace
 
@@ -61,11 +96,30 @@ void TestReportAction::start(QProcess& process, const QString& period, bool disp
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(home());
-    process.start(QStringLiteral(REPORT_ACTION_PATH), {QStringLiteral(REPORT_PROGRAM_PATH), period});
+    process.start(QStringLiteral(REPORT_ACTION_PATH),
+                  {QStringLiteral(REPORT_PROGRAM_PATH), period});
     QVERIFY(process.waitForStarted());
 }
 
+TestReportAction::Finished TestReportAction::report_month() {
+    QProcess process;
+    start(process, u"monat"_s, false);
+    if (!process.waitForFinished(60'000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardError()};
+}
+
 namespace {
+
+// Notes the file it was given.
+constexpr auto NOTING_OPENER = "echo \"$1\" > \"$HOME/../geoeffnet\"\n";
+
+void install_opener(const QString& root, const QByteArray& script) {
+    const QString opener = root + u"/bin/xdg-open"_s;
+    write_file(opener, "#!/bin/sh\n" + script);
+    QVERIFY(QFile::setPermissions(opener, QFile::permissions(opener) | QFile::ExeOwner));
+}
 
 void prepare(const QString& root, int setup) {
     const QString home = root + u"/home"_s;
@@ -83,11 +137,13 @@ void prepare(const QString& root, int setup) {
         QVERIFY(QDir().mkdir(home + u"/Dokumente"_s));
     if (setup & WithUserDirTool)
         QVERIFY(QFile::link(u"/usr/bin/xdg-user-dir"_s, root + u"/bin/xdg-user-dir"_s));
-    if (setup & WithOpener) {
-        const QString opener = root + u"/bin/xdg-open"_s;
-        write_file(opener, "#!/bin/sh\necho \"$1\" > \"$HOME/../geoeffnet\"\n");
-        QVERIFY(QFile::setPermissions(opener, QFile::permissions(opener) | QFile::ExeOwner));
-    }
+    if (setup & WithOpener)
+        install_opener(root, NOTING_OPENER);
+    // As xdg-open with no program for the type: lines for a terminal on both
+    // streams, then its status for "no tool".
+    if (setup & FailingOpener)
+        install_opener(root, "echo 'xdg-open: no method available for opening the file'\n"
+                             "echo 'xdg-mime: mimetype argument missing' >&2\nexit 3\n");
     if (setup & FileForReportsFolder)
         write_file(home + u"/Pensumo-Berichte"_s, "kein Ordner");
 }
@@ -96,7 +152,84 @@ QString month_name(QDate first) {
     return u"Pensumo-%1-%2.xlsx"_s.arg(first.year()).arg(first.month(), 2, 10, QLatin1Char('0'));
 }
 
+QString this_month(int number = 1) {
+    const QDate today = QDate::currentDate();
+    const QString name = month_name(today.addDays(1 - today.day()));
+    return number == 1 ? name : name.chopped(5) + u" (%1).xlsx"_s.arg(number);
+}
+
+// Bytes, file and modification time, which all stay while nothing writes it.
+QByteArray fingerprint(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return file_bytes(path) + '|' + QByteArray::number(status.st_ino) + '|' +
+           QByteArray::number(status.st_mtim.tv_sec) + '.' +
+           QByteArray::number(status.st_mtim.tv_nsec);
+}
+
+void set_modified(const QString& path, timespec modified) {
+    const timespec times[2]{{0, UTIME_OMIT}, modified};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+void change_workbook(const QString& path, Step step) {
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QFile workbook(path);
+    QVERIFY(workbook.open(QIODevice::ReadWrite));
+    if (step == Step::OtherBytes) {
+        QVERIFY(workbook.seek(workbook.size()));
+        QVERIFY(workbook.write("meine Notizen") > 0);
+        return;
+    }
+    if (step == Step::OtherBytesSameSizeAndTime)
+        QCOMPARE(workbook.write("XY"), 2);
+    workbook.close();
+    set_modified(path, step == Step::LaterTime
+                           ? timespec{status.st_mtim.tv_sec + 1, status.st_mtim.tv_nsec}
+                           : status.st_mtim);
+}
+
 } // namespace
+
+void TestReportAction::take(Step step) {
+    const QString reports = at(u"home/Pensumo-Berichte"_s);
+    const QByteArray lock =
+        ",Anna,rechner,01.12.2026 09:00,file:///home/anna/.config/libreoffice/4;";
+    switch (step) {
+    case Step::Report:
+        QCOMPARE(report_month().status, 0);
+        return;
+    case Step::ReportChangedWhileOpen:
+        install_opener(folder->path(), "echo 'meine Notizen' >> \"$1\"\n");
+        QCOMPARE(report_month().status, 0);
+        install_opener(folder->path(), NOTING_OPENER);
+        return;
+    case Step::OtherBytes:
+    case Step::LaterTime:
+    case Step::OtherBytesSameSizeAndTime:
+        change_workbook(reports + u'/' + this_month(), step);
+        return;
+    case Step::LibreOfficeLock:
+        write_file(reports + u"/.~lock."_s + this_month() + u'#', lock);
+        return;
+    case Step::ExcelLock:
+        write_file(reports + u"/~$"_s + this_month(), lock);
+        return;
+    case Step::ExcelLongNameLock:
+        write_file(reports + u"/~$"_s + this_month().mid(2), lock);
+        return;
+    case Step::OwnWorkbook:
+    case Step::OwnSecondWorkbook:
+        write_file(reports + u'/' + this_month(step == Step::OwnWorkbook ? 1 : 2),
+                   "eine eigene Arbeitsmappe");
+        return;
+    case Step::FolderForRecord:
+        QVERIFY(QDir().mkdir(reports + u'/' + RECORD));
+        return;
+    }
+}
 
 void TestReportAction::workbook_in_the_documents_folder_data() {
     QTest::addColumn<int>("setup");
@@ -131,8 +264,124 @@ void TestReportAction::workbook_in_the_documents_folder() {
     QCOMPARE(process.exitCode(), 0);
     QVERIFY2(file_bytes(at(workbook)).startsWith("PK\x03\x04"), qPrintable(workbook));
     QCOMPARE(folder_entries(QFileInfo(at(workbook)).path()),
-             QStringList{QFileInfo(workbook).fileName()});
+             (QStringList{RECORD, QFileInfo(workbook).fileName()}));
     QCOMPARE(file_bytes(at(u"geoeffnet"_s)), QFile::encodeName(at(workbook)) + '\n');
+}
+
+void TestReportAction::changed_workbook_kept_data() {
+    QTest::addColumn<QList<Step>>("steps");
+    // The number of the name the new workbook takes, 1 for the usual one.
+    QTest::addColumn<int>("number");
+    // The note's start, "@" for the reports folder; none when nothing is kept.
+    QTest::addColumn<QString>("note");
+
+    const QString changed = u"Die Arbeitsmappe „@/%1“ wurde seit dem letzten Bericht geändert und "
+                            u"bleibt, wie sie ist; der neue Bericht liegt in „@/%2“."_s;
+    const QString open = u"Die Arbeitsmappe „@/%1“ ist geöffnet (daneben liegt „%2“) und bleibt, "
+                         u"wie sie ist; der neue Bericht liegt in „@/%3“."_s;
+    const QString name = this_month();
+    QTest::newRow("what the action wrote, replaced") << QList{Step::Report} << 1 << QString();
+    QTest::newRow("other bytes") << QList{Step::Report, Step::OtherBytes} << 2
+                                 << changed.arg(name, this_month(2));
+    QTest::newRow("a later time, the same bytes")
+        << QList{Step::Report, Step::LaterTime} << 2 << changed.arg(name, this_month(2));
+    QTest::newRow("other bytes of the same size and time")
+        << QList{Step::Report, Step::OtherBytesSameSizeAndTime} << 2
+        << changed.arg(name, this_month(2));
+    QTest::newRow("open in LibreOffice")
+        << QList{Step::Report, Step::LibreOfficeLock} << 2
+        << open.arg(name, u".~lock."_s + name + u'#', this_month(2));
+    QTest::newRow("open in Excel, short name") << QList{Step::Report, Step::ExcelLock} << 2
+                                               << open.arg(name, u"~$"_s + name, this_month(2));
+    QTest::newRow("open in Excel, long name")
+        << QList{Step::Report, Step::ExcelLongNameLock} << 2
+        << open.arg(name, u"~$"_s + name.mid(2), this_month(2));
+    QTest::newRow("changed while the opener waited")
+        << QList{Step::ReportChangedWhileOpen} << 2 << changed.arg(name, this_month(2));
+    QTest::newRow("a workbook no report wrote")
+        << QList{Step::OwnWorkbook} << 2 << changed.arg(name, this_month(2));
+    QTest::newRow("the next name taken as well")
+        << QList{Step::OwnWorkbook, Step::OwnSecondWorkbook} << 3
+        << changed.arg(name, this_month(3));
+    QTest::newRow("the next name, as the action wrote it, replaced")
+        << QList{Step::Report, Step::OtherBytes, Step::Report} << 2
+        << changed.arg(name, this_month(2));
+    QTest::newRow("no record can be kept")
+        << QList{Step::FolderForRecord} << 1
+        << u"In „@/.pensumo-arbeitsmappen“ lässt sich nicht festhalten, welche Arbeitsmappe "
+           u"Pensumo schrieb: "_s;
+}
+
+// Every other file in the folder stays as it was: bytes, file and time.
+void TestReportAction::changed_workbook_kept() {
+    QFETCH(QList<Step>, steps);
+    QFETCH(int, number);
+    QFETCH(QString, note);
+    prepare(folder->path(), WithLog | WithOpener);
+    const QString reports = at(u"home/Pensumo-Berichte"_s);
+    QVERIFY(QDir().mkpath(reports));
+    for (const Step step : steps)
+        take(step);
+    QHash<QString, QByteArray> before;
+    for (const QString& name : folder_entries(reports))
+        before.insert(name, fingerprint(reports + u'/' + name));
+
+    const Finished finished = report_month();
+    QCOMPARE(finished.status, 0);
+    const QString expected_note = QString(note).replace(u'@', reports);
+    QVERIFY2(note.isEmpty()
+                 ? finished.error.isEmpty()
+                 : finished.error.startsWith("pensumo-menu-bericht: " + expected_note.toUtf8()),
+             finished.error.constData());
+    const QString workbook = this_month(number);
+    QCOMPARE(file_bytes(at(u"geoeffnet"_s)), QFile::encodeName(reports + u'/' + workbook) + '\n');
+    QVERIFY(file_bytes(reports + u'/' + workbook).startsWith("PK\x03\x04"));
+    QVERIFY(fingerprint(reports + u'/' + workbook) != before.value(workbook));
+    QStringList names = before.keys();
+    names << workbook << RECORD;
+    names.removeDuplicates();
+    names.sort();
+    QCOMPARE(folder_entries(reports), names);
+    for (const QString& name : before.keys()) {
+        if (name != workbook && name != RECORD)
+            QVERIFY2(fingerprint(reports + u'/' + name) == before.value(name), qPrintable(name));
+    }
+}
+
+void TestReportAction::no_opener_is_a_note_data() {
+    QTest::addColumn<int>("setup");
+    QTest::addColumn<QByteArray>("opener_output");
+
+    QTest::newRow("no program takes .xlsx")
+        << (WithLog | FailingOpener)
+        << "xdg-open: no method available for opening the file\n"
+           "xdg-mime: mimetype argument missing\n"_ba;
+    QTest::newRow("no opener at all") << int(WithLog) << QByteArray();
+}
+
+// The workbook was written, so the action ends well; the opener's lines go to
+// standard error only. A second report replaces the first, as with a display.
+void TestReportAction::no_opener_is_a_note() {
+    QFETCH(int, setup);
+    QFETCH(QByteArray, opener_output);
+    prepare(folder->path(), setup);
+    const QString reports = at(u"home/Pensumo-Berichte"_s);
+    const QByteArray note =
+        u"Die Arbeitsmappe „%1/%2“ ist geschrieben, aber es gibt kein Programm, "
+        u"das .xlsx öffnet. Sie liegt im Ordner „%1“."_s.arg(reports, this_month())
+            .toUtf8();
+
+    const Finished finished = report_month();
+    QCOMPARE(finished.status, 0);
+    QCOMPARE(finished.error, opener_output + "pensumo-menu-bericht: " + note + '\n');
+    QVERIFY(file_bytes(reports + u'/' + this_month()).startsWith("PK\x03\x04"));
+
+    QProcess process;
+    start(process, u"monat"_s, true);
+    QVERIFY(dialog_shows(process, note, Dialog::Note));
+    process.kill();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(folder_entries(reports), (QStringList{RECORD, this_month()}));
 }
 
 void TestReportAction::failures_shown_in_a_dialog_data() {
@@ -152,14 +401,13 @@ void TestReportAction::failures_shown_in_a_dialog_data() {
     QTest::newRow("the report fails, in its own words")
         << (FolderForLog | WithOpener) << "woche"
         << cannot + u"„@/home/.local/share/pensumo/tasks_log.tmp“ kann nicht gelesen werden: "_s;
-    QTest::newRow("no program to open it")
-        << int(WithLog) << "monat" << u"Der Bericht liegt in „@/home/Pensumo-Berichte/"_s;
     QTest::newRow("a period the actions do not have")
         << int(WithLog) << "jahr"
         << u"pensumo-menu-bericht schreibt einen Bericht aus dem Anwendungsmenü"_s;
 }
 
-// The dialog waits for the person, so the test ends it.
+// The dialog waits for the person, so the test ends it. No workbook, not
+// even an empty one that held its name, is left.
 void TestReportAction::failures_shown_in_a_dialog() {
     QFETCH(int, setup);
     QFETCH(QString, period);
@@ -178,6 +426,7 @@ void TestReportAction::failures_shown_in_a_dialog() {
     QVERIFY(dialog_shows(process, text));
     process.kill();
     QVERIFY(process.waitForFinished());
+    QCOMPARE(folder_entries(at(u"home/Pensumo-Berichte"_s)), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestReportAction)

@@ -4,7 +4,9 @@
 # menu entry and its launcher, the metainfo, icons, manual pages, changelog and
 # copyright file land where desktops and Debian look for them and pass their
 # validators; that the menu entry starts Pensumo in a folder of its own, where
-# pensumo-bericht finds the log, or shows in a dialog why it cannot; that its
+# pensumo-bericht finds the log, or shows in a dialog why it cannot; that a
+# report action keeps a workbook changed since beside the new one and notes
+# where the workbook is when no program opens it; that its
 # window has the class the menu entry names under X and ends the start-up
 # notification, and maps natively under Wayland with the application's id;
 # and that the Debian package passes lintian without an error or a warning,
@@ -255,6 +257,58 @@ menu_command "$prefix/$desktop" bericht-monat
 workbook=$home/Pensumo-Berichte/Pensumo-$(date +%Y-%m).xlsx
 [ -f "$workbook" ] || fail "Die Menüaktion schrieb keine Arbeitsmappe: $(ls -R "$home")"
 [ "$(cat "$work/opened")" = "$workbook" ] || fail "Geöffnet wurde „$(cat "$work/opened")“"
+
+# A workbook changed since the action wrote it stays as it is: the next report
+# goes beside it under a new name and is opened, and a note names it; without
+# a display the note is the line on standard error, and the action ends well.
+printf 'meine Notizen' >> "$workbook"
+cp "$workbook" "$work/changed.xlsx"
+(cd "$home" && env -i HOME="$home" PATH="$work/opener:/usr/bin:/bin" ASAN_OPTIONS=detect_leaks=0 \
+  "${menu_command[@]}" 2> "$work/kept-err") ||
+  fail "Neben einer geänderten Arbeitsmappe endete die Menüaktion mit $?: $(cat "$work/kept-err")"
+second="${workbook%.xlsx} (2).xlsx"
+cmp -s "$workbook" "$work/changed.xlsx" || fail "Die geänderte Arbeitsmappe wurde überschrieben"
+[ -f "$second" ] ||
+  fail "Neben der geänderten Arbeitsmappe entstand keine neue: $(ls "$home/Pensumo-Berichte")"
+[ "$(cat "$work/opened")" = "$second" ] || fail "Geöffnet wurde „$(cat "$work/opened")“"
+grep -qF "der neue Bericht liegt in „$second“." "$work/kept-err" ||
+  fail "Kein Hinweis auf die neue Arbeitsmappe: $(cat "$work/kept-err")"
+
+# With no program for .xlsx, the opener's English lines go to standard error
+# and a note, no error, says where the workbook is. Its text is read from the
+# arguments of the process that owns the note's window, as the dialog got it.
+mkdir "$work/no-program"
+cat > "$work/no-program/xdg-open" << 'EOF'
+#!/bin/sh
+echo "xdg-open: no method available for opening '$1'"
+echo "xdg-mime: no application is registered for this type" >&2
+exit 3
+EOF
+chmod +x "$work/no-program/xdg-open"
+shown=$(cd "$home" && xvfb-run -a bash -c '
+  env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" HOME="$1" PATH="$2:/usr/bin:/bin" \
+    ASAN_OPTIONS=detect_leaks=0 "${@:3}" 2> "$0" &
+  for _ in $(seq 100); do
+    window=$(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"Hinweis.*/\1/p")
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  if [ -n "$window" ]; then
+    xwininfo -root -tree | grep -o "\"Hinweis[^\"]*\""
+    pid=$(xprop -id "$window" _NET_WM_PID | sed "s/.* = //")
+    tr "\0" "\n" < "/proc/$pid/cmdline" | tail -n +3
+  fi
+  kill $!' "$work/no-program-err" "$home" "$work/no-program" "${menu_command[@]}")
+[ "$(sed -n 1p <<< "$shown")" = '"Hinweis — Pensumo"' ] ||
+  fail "Ohne Programm für .xlsx zeigt das Menü keinen Hinweis, sondern „$shown“"
+note="Die Arbeitsmappe „$second“ ist geschrieben, aber es gibt kein Programm, das .xlsx öffnet."
+note+=" Sie liegt im Ordner „$home/Pensumo-Berichte“."
+[ "$(sed -n 2p <<< "$shown")" = "$note" ] || fail "Der Hinweis beginnt mit „$(sed -n 2p <<< "$shown")“"
+! grep -q "xdg-" <<< "$shown" || fail "Der Hinweis zeigt, was xdg-open schrieb: $shown"
+grep -qF "xdg-open: no method" "$work/no-program-err" &&
+  grep -qF "xdg-mime: no application" "$work/no-program-err" ||
+  fail "Was xdg-open schrieb, fehlt in der Standardfehlerausgabe: $(cat "$work/no-program-err")"
+[ ! -e "${workbook%.xlsx} (3).xlsx" ] || fail "Die unveränderte zweite Arbeitsmappe wurde nicht ersetzt"
 
 # The Debian package, packed afresh from the build. Notes include the missing
 # hardening and sections a package's binaries need not carry; the sanitizers'

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <filesystem>
+#include <optional>
+
+// What the report actions last wrote into their folder, so that a workbook is
+// replaced only while it is exactly that. Kept in a hidden file there, a line
+// per name: size, modification time in nanoseconds, SHA-256, name. A record
+// that is missing or cannot be read only makes the next workbook take a new
+// name, never replace one.
+class WorkbookRecord {
+public:
+    explicit WorkbookRecord(std::filesystem::path folder);
+
+    // Whether the folder's file `name` is the regular file the actions last
+    // wrote under that name, unchanged.
+    bool wrote(const QString& name) const;
+    // Keeps `name` as just written and forgets the names that are gone, then
+    // writes the record beside its place and renames it there. The reason
+    // when it cannot.
+    std::optional<QString> remember(const QString& name);
+    std::filesystem::path path() const;
+
+private:
+    struct Stamp {
+        qint64 size = 0;
+        qint64 modified_ns = 0;
+        QByteArray sha256;
+    };
+    // Size and time of a regular file, as a stat gives them, without the
+    // checksum.
+    static std::optional<Stamp> status_of(const std::filesystem::path& file);
+
+    std::filesystem::path folder;
+    QHash<QString, Stamp> stamps;
+};
