@@ -94,8 +94,22 @@ Target<std::filesystem::path> find_log_target(const std::filesystem::path& path)
 }
 
 FileStamp stamp_of(const struct stat& status) {
-    return {quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
-            qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)};
+    return {quint64(status.st_dev),       quint64(status.st_ino),
+            qint64(status.st_size),       qint64(status.st_mtim.tv_sec),
+            qint64(status.st_mtim.tv_nsec), qint64(status.st_ctim.tv_sec),
+            qint64(status.st_ctim.tv_nsec)};
+}
+
+// The rename gave the file a new change time; taken again, unless another
+// file stands under the name by now, which then counts as an outside change.
+FileStamp stamp_after_rename(const QString& path, const FileStamp& renamed) {
+    struct stat status {};
+    if (::stat(to_path(path).c_str(), &status) != 0)
+        return renamed;
+    FileStamp now = stamp_of(status);
+    now.changed_seconds = renamed.changed_seconds;
+    now.changed_nanoseconds = renamed.changed_nanoseconds;
+    return now == renamed ? stamp_of(status) : renamed;
 }
 
 // For the functions that write, which name files as Qt does.
@@ -255,7 +269,22 @@ int create_replacement(const LogTarget& target, QString& name) {
     return -1;
 }
 
+std::function<void()> before_rename;
+
 } // namespace
+
+void BeforeRename::set(std::function<void()> step) {
+    before_rename = std::move(step);
+}
+
+void BeforeRename::reset() {
+    before_rename = nullptr;
+}
+
+void BeforeRename::run() {
+    if (before_rename)
+        before_rename();
+}
 
 LogFileContent read_log_file(const std::filesystem::path& path) {
     return read_newest_bytes(path, MAX_LOG_BYTES);
@@ -321,13 +350,6 @@ bool log_file_exists(const QString& path) {
     return find_log_target(path).exists;
 }
 
-std::optional<FileStamp> current_stamp(const QString& path) {
-    struct stat status {};
-    if (::stat(to_path(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    return stamp_of(status);
-}
-
 std::optional<Fault> write_log_file(const QString& path, QByteArrayView bytes,
                                     std::optional<FileStamp>* written) {
     const LogTarget target = find_log_target(path);
@@ -342,13 +364,14 @@ std::optional<Fault> write_log_file(const QString& path, QByteArrayView bytes,
     FileStamp stamp;
     if (std::optional<Fault> error = fill_new_file(fd, temporary, bytes, &stamp))
         return error;
+    BeforeRename::run();
     if (::rename(to_path(temporary).c_str(), to_path(target.path).c_str()) != 0) {
         const int error = errno;
         ::unlink(to_path(temporary).c_str());
         return Fault::system(error);
     }
     if (written)
-        *written = stamp;
+        *written = stamp_after_rename(target.path, stamp);
     if (std::optional<Fault> error = sync_folder(folder_of(target.path))) {
         error->kind = Fault::Kind::FolderNotDurable;
         return error;
@@ -357,7 +380,11 @@ std::optional<Fault> write_log_file(const QString& path, QByteArrayView bytes,
 }
 
 BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now) {
-    const LogFileContent source = read_log_file(log_path);
+    return keep_backup_copy(log_path, read_log_file(log_path), now);
+}
+
+BackupCopy keep_backup_copy(const QString& log_path, const LogFileContent& source,
+                            const QDateTime& now) {
     if (!source.exists)
         return {{}, Fault::system(ENOENT)};
     if (source.error)
@@ -403,4 +430,35 @@ LogDeletion delete_log_file(const QString& path) {
     if (std::optional<Fault> error = delete_if_present(target.path))
         return {std::move(error), std::nullopt};
     return {std::nullopt, sync_folder(folder_of(target.path))};
+}
+
+ReplacedLogFile::ReplacedLogFile(const QString& path) {
+    const LogTarget target = find_log_target(path);
+    if (!target.exists || target.refusal)
+        return;
+    fd = ::open(to_path(target.path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status {};
+    if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        opened_as = stamp_of(status);
+}
+
+ReplacedLogFile::~ReplacedLogFile() {
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// Its change time is not compared: the rename that took its name set it.
+std::optional<LogFileContent> ReplacedLogFile::written_since_opened() const {
+    struct stat status {};
+    if (!opened_as || ::fstat(fd, &status) != 0)
+        return std::nullopt;
+    const FileStamp now = stamp_of(status);
+    if (now.size == opened_as->size && now.modified_seconds == opened_as->modified_seconds &&
+        now.modified_nanoseconds == opened_as->modified_nanoseconds)
+        return std::nullopt;
+    LogFileContent content;
+    content.exists = true;
+    content.regular = true;
+    content.error = read_open_file(fd, {}, MAX_LOG_BYTES, content);
+    return content;
 }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 // The log's name in the folder Pensumo works in.
@@ -36,6 +37,10 @@ struct FileStamp {
     qint64 size = 0;
     qint64 modified_seconds = 0;
     qint64 modified_nanoseconds = 0;
+    // Which no program can set: an edit of the same size whose modification
+    // time was put back still shows here.
+    qint64 changed_seconds = 0;
+    qint64 changed_nanoseconds = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
@@ -73,9 +78,14 @@ LoadedLog load_log_file(const QString& path);
 // Whether the name leads to anything; a dangling link leads nowhere yet.
 bool log_file_exists(const QString& path);
 
-// The regular file the name leads to as it stands now; nothing when there is
-// none or something else stands there.
-std::optional<FileStamp> current_stamp(const QString& path);
+// Runs between the moment a save's new file is whole and its rename over the
+// log; tests put another program's write there.
+class BeforeRename {
+public:
+    static void set(std::function<void()> step);
+    static void reset();
+    static void run();
+};
 
 // Replaces the file's content as a whole and durably, or leaves the old content
 // untouched and returns what failed. A symbolic
@@ -94,6 +104,29 @@ struct BackupCopy {
 // it, readable by no one the log is not readable by. An existing file is never
 // replaced.
 BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now);
+// The same for a version of the log already read.
+BackupCopy keep_backup_copy(const QString& log_path, const LogFileContent& source,
+                            const QDateTime& now);
+
+// The log file a save is about to replace, held open across the save: what
+// another program writes to it after the last look and before the rename is
+// still there to read afterwards, though the file has left its name.
+class ReplacedLogFile {
+public:
+    explicit ReplacedLogFile(const QString& path);
+    ~ReplacedLogFile();
+    ReplacedLogFile(const ReplacedLogFile&) = delete;
+    ReplacedLogFile& operator=(const ReplacedLogFile&) = delete;
+
+    // Nothing when no regular file stood under the name.
+    const std::optional<FileStamp>& stamp() const { return opened_as; }
+    // The file as it is now, when it was written to since it was opened.
+    std::optional<LogFileContent> written_since_opened() const;
+
+private:
+    int fd = -1;
+    std::optional<FileStamp> opened_as;
+};
 
 struct LogDeletion {
     // Why the log is still there.

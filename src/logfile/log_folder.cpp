@@ -155,7 +155,8 @@ LogFolder::Opened LogFolder::open() {
 
 LogFolder::Saved LogFolder::save(QByteArrayView bytes) {
     Saved saved;
-    note_outside_change();
+    const ReplacedLogFile replaced(temp_file);
+    note_outside_change(replaced.stamp());
     const bool outside = copy_owed == CopyReason::ChangedOutside;
     const BackupCopy backup = keep_owed_backup();
     if (backup.error) {
@@ -164,15 +165,30 @@ LogFolder::Saved LogFolder::save(QByteArrayView bytes) {
     }
     if (outside && !backup.path.isEmpty())
         saved.changed_outside_copy = backup.path;
-    if (const std::optional<Fault> error = write_log_file(temp_file, bytes, &last_seen))
+    if (const std::optional<Fault> error = write_log_file(temp_file, bytes, &last_seen)) {
         saved.failure = SaveFailure{*error, false, false};
+        return saved;
+    }
+    keep_what_came_meanwhile(replaced, saved);
     return saved;
+}
+
+// Another program that wrote to the log while it was being replaced wrote to
+// the version that has just left the name.
+void LogFolder::keep_what_came_meanwhile(const ReplacedLogFile& replaced, Saved& saved) {
+    const std::optional<LogFileContent> meanwhile = replaced.written_since_opened();
+    if (!meanwhile)
+        return;
+    const BackupCopy copy = keep_backup_copy(temp_file, *meanwhile, Clock::now());
+    if (copy.error)
+        saved.failure = SaveFailure{*copy.error, true, true, true};
+    else
+        saved.changed_outside_copy = copy.path;
 }
 
 // A log deleted from outside leaves nothing to keep; any other version than
 // the one last read or written is owed a copy, if none is owed already.
-void LogFolder::note_outside_change() {
-    const std::optional<FileStamp> on_disk = current_stamp(temp_file);
+void LogFolder::note_outside_change(const std::optional<FileStamp>& on_disk) {
     if (!on_disk || on_disk == last_seen)
         return;
     if (!copy_owed)

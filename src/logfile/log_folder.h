@@ -78,6 +78,9 @@ public:
         bool backup_missing = false;
         // The copy was owed because another program had changed the file.
         bool changed_outside = false;
+        // The file was replaced, but what another program wrote to it
+        // during the save could not be copied.
+        bool after_replacing = false;
     };
     struct Saved {
         // Where the version another program left was kept before the save
@@ -108,7 +111,8 @@ public:
 private:
     LockOutcome take_over_ended_lock();
     BackupCopy keep_owed_backup();
-    void note_outside_change();
+    void note_outside_change(const std::optional<FileStamp>& on_disk);
+    void keep_what_came_meanwhile(const ReplacedLogFile& replaced, Saved& saved);
 
     QLockFile log_lock;
     std::optional<Fault> lock_reason;

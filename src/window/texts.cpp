@@ -41,6 +41,11 @@ QString found(Fault::Found found) {
 }
 
 QString missing_backup_reason(const LogFolder::SaveFailure& failure) {
+    if (failure.after_replacing)
+        return QStringLiteral("Während des Speicherns schrieb ein anderes Programm in die Datei, "
+                              "und diese Fassung ließ sich nicht sichern (%1); die Datei enthält "
+                              "die Einträge des Fensters.")
+            .arg(fault(failure.reason));
     const QString cause = failure.changed_outside
                               ? QStringLiteral("Die Datei wurde außerhalb von Pensumo geändert")
                               : QStringLiteral("Die Datei wurde nicht vollständig geladen");

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -67,6 +68,7 @@ void TestLogFolder::init() {
 
 void TestLogFolder::cleanup() {
     Clock::reset_source();
+    BeforeRename::reset();
     FileRemover::reset_remove();
     QDir::setCurrent(previous_folder);
     folder.reset();
@@ -109,7 +111,15 @@ void TestLogFolder::partly_read_file_is_copied_before_it_is_replaced() {
 }
 
 namespace {
-enum class OutsideChange { None, RenamedOver, Appended, Deleted, Created };
+enum class OutsideChange {
+    None,
+    RenamedOver,
+    Appended,
+    SameSizeOldTime,
+    Deleted,
+    Created,
+    AppendedDuringSave,
+};
 
 // Changes the log as another program would.
 void change_outside(OutsideChange change, const QByteArray& outside_line) {
@@ -126,11 +136,26 @@ void change_outside(OutsideChange change, const QByteArray& outside_line) {
         QCOMPARE(log.write(outside_line), outside_line.size());
         break;
     }
+    case OutsideChange::SameSizeOldTime: {
+        struct stat before {};
+        QCOMPARE(::stat("tasks_log.tmp", &before), 0);
+        QFile log(u"tasks_log.tmp"_s);
+        QVERIFY(log.open(QIODevice::ReadWrite));
+        QVERIFY(log.write("2027") == 4);
+        log.close();
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, "tasks_log.tmp", times, 0), 0);
+        break;
+    }
     case OutsideChange::Deleted:
         QVERIFY(QFile::remove(u"tasks_log.tmp"_s));
         break;
     case OutsideChange::Created:
         write_file(u"tasks_log.tmp"_s, outside_line);
+        break;
+    case OutsideChange::AppendedDuringSave:
+        // Into the version the save is about to replace.
+        BeforeRename::set([outside_line] { change_outside(OutsideChange::Appended, outside_line); });
         break;
     }
 }
@@ -145,6 +170,10 @@ void TestLogFolder::outside_change_is_copied_before_it_is_replaced_data() {
     QTest::newRow("an editor's save renamed over the log")
         << true << OutsideChange::RenamedOver << true;
     QTest::newRow("a line appended in place") << true << OutsideChange::Appended << true;
+    QTest::newRow("an edit of the same size with its modification time put back")
+        << true << OutsideChange::SameSizeOldTime << true;
+    QTest::newRow("a line appended while the save replaces the log")
+        << true << OutsideChange::AppendedDuringSave << true;
     QTest::newRow("log deleted") << true << OutsideChange::Deleted << false;
     QTest::newRow("log written where there was none") << false << OutsideChange::Created << true;
 }
@@ -161,10 +190,13 @@ void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
     const QByteArray outside_line = "2026-12-13|09:00:00|09:30:00|0:30:00|nachgetragen|No Image|"
                                     "Stopped\n";
     change_outside(change, outside_line);
-    const QByteArray outside_version = file_bytes(u"tasks_log.tmp"_s);
+    const QByteArray outside_version = change == OutsideChange::AppendedDuringSave
+                                           ? STOPPED_LINE + outside_line
+                                           : file_bytes(u"tasks_log.tmp"_s);
 
     const QByteArray table = STOPPED_LINE + STOPPED_LINE;
     const LogFolder::Saved saved = log_folder.save(table);
+    BeforeRename::reset();
     QCOMPARE(saved.failure.has_value(), false);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), table);
     const QString copy = u"tasks_log.tmp.bak-20261214-091502"_s;

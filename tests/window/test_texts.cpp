@@ -101,6 +101,11 @@ void TestTexts::messages_carry_their_reason_data() {
         << u"Temporäre Speicherung fehlgeschlagen: Die Datei wurde außerhalb von Pensumo "_s
            u"geändert und ihre Sicherungskopie ließ sich nicht anlegen ("_s +
                eio + u"); die Datei bleibt unverändert."_s;
+    QTest::newRow("saved, but a write during the save not copied")
+        << texts::save_failed({io, true, true, true})
+        << u"Temporäre Speicherung fehlgeschlagen: Während des Speicherns schrieb ein anderes "_s
+           u"Programm in die Datei, und diese Fassung ließ sich nicht sichern ("_s +
+               eio + u"); die Datei enthält die Einträge des Fensters."_s;
     QTest::newRow("log not deleted")
         << texts::log_not_deleted(u"tasks_log.tmp"_s, io)
         << u"Die Logdatei „tasks_log.tmp“ ließ sich nicht löschen: "_s + eio +
