@@ -108,6 +108,18 @@ QString report_failed(const QString& why) {
     return CANNOT_REPORT + why;
 }
 
+QString report_timed_out(int minutes) {
+    return CANNOT_REPORT + QStringLiteral("pensumo-bericht war nach %1 Minuten nicht fertig und "
+                                          "wurde beendet.")
+                               .arg(minutes);
+}
+
+QString report_remarks(const std::filesystem::path& workbook, const QStringList& remarks) {
+    return QStringLiteral("Die Arbeitsmappe „%1“ ist geschrieben, aber pensumo-bericht meldet "
+                          "dazu: %2")
+        .arg(shown(workbook), remarks.join(u' '));
+}
+
 QString workbook_not_placed(const std::filesystem::path& workbook, const QString& reason) {
     return CANNOT_REPORT + QStringLiteral("„%1“ kann nicht angelegt werden: %2")
                                .arg(shown(workbook), as_sentence(reason));

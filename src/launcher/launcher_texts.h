@@ -46,11 +46,14 @@ inline const QString NOT_A_FOLDER = QStringLiteral("Dort steht etwas anderes als
 QString reports_folder_not_made(const std::filesystem::path& folder, const QString& reason);
 QString workbook_not_placed(const std::filesystem::path& workbook, const QString& reason);
 QString report_failed(const QString& why);
+QString report_timed_out(int minutes);
 // The notes after a workbook was written: no program opened it; the one
 // under its usual name stays, because of the lock file `lock` beside it or,
 // with none, because it changed since the last report; what the actions
 // wrote could not be kept for the next one.
 QString no_opener(const std::filesystem::path& workbook);
+// What the report said of the workbook it wrote, such as lines it skipped.
+QString report_remarks(const std::filesystem::path& workbook, const QStringList& remarks);
 QString workbook_kept(const std::filesystem::path& kept, const std::filesystem::path& lock,
                       const std::filesystem::path& workbook);
 inline const QString NOT_READ_BACK =

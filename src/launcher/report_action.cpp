@@ -12,6 +12,7 @@
 #include "logfile/menu_folder.h"
 #include "logfile/paths.h"
 #include "report/report_range.h"
+#include "report/report_texts.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -19,6 +20,7 @@
 #include <QHash>
 #include <QProcess>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -87,22 +89,76 @@ Failure make_reports_folder(const std::filesystem::path& folder) {
     return std::nullopt;
 }
 
-Failure write_report(const QString& program, const std::filesystem::path& log, const Period& period,
-                     const std::filesystem::path& workbook) {
+// Paths come from the environment as bytes, which need not be UTF-8: such a
+// path cannot pass through Qt's arguments whole, so the child reaches the
+// file another way.
+std::optional<QString> as_argument(const std::filesystem::path& path) {
+    const QString decoded = QFile::decodeName(path.c_str());
+    if (QFile::encodeName(decoded) != QByteArrayView(path.native()))
+        return std::nullopt;
+    return decoded;
+}
+
+// Ended at the time limit, the report removes its unfinished file itself.
+bool ran_to_its_end(QProcess& process, int msecs) {
+    if (process.waitForFinished(msecs))
+        return process.exitStatus() == QProcess::NormalExit;
+    process.terminate();
+    if (!process.waitForFinished(TOOL_MSECS)) {
+        process.kill();
+        process.waitForFinished(TOOL_MSECS);
+    }
+    return false;
+}
+
+// What the report said, without its name before each line, which the
+// dialog's title says, and without the lines that only name its files.
+QStringList report_remarks(const QByteArray& standard_error, const QString& log_argument,
+                           const std::filesystem::path& log) {
+    const QString name = QString::fromLatin1(texts::REPORT_PROGRAM) + QStringLiteral(": ");
+    QStringList remarks;
+    for (QString line : QString::fromUtf8(standard_error).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(name))
+            line.remove(0, name.size());
+        if (line.startsWith(report_texts::log_read({})) ||
+            line.startsWith(report_texts::workbook_written({})))
+            continue;
+        remarks << line.replace(log_argument, QFile::decodeName(log.c_str()));
+    }
+    return remarks;
+}
+
+struct ReportRun {
+    Failure failure;
+    // What the report said of a workbook it wrote, such as lines it skipped.
+    QStringList remarks;
+};
+
+// The report writes the workbook into the current folder, and reads a log
+// whose path Qt cannot pass through a descriptor of the log's folder.
+ReportRun write_report(const QString& program, const std::filesystem::path& log,
+                       const Period& period, const std::filesystem::path& workbook) {
+    const int log_folder = ::open(log.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    const QString log_argument = as_argument(log).value_or(
+        QStringLiteral("/dev/fd/%1/").arg(log_folder) + QFile::decodeName(log.filename().c_str()));
     QProcess report;
-    report.start(program, {QStringLiteral("--datei=") + QFile::decodeName(log.c_str()),
+    report.start(program, {QStringLiteral("--datei=") + log_argument,
                            QStringLiteral("--von=") + period.first.toString(Qt::ISODate),
                            QStringLiteral("--bis=") + period.last.toString(Qt::ISODate),
-                           QStringLiteral("--xlsx=") + QFile::decodeName(workbook.c_str())});
-    if (!report.waitForStarted(TOOL_MSECS))
-        return texts::not_started(to_path(program), report.errorString());
-    report.waitForFinished(REPORT_MSECS);
-    if (report.exitStatus() == QProcess::NormalExit && report.exitCode() == 0)
-        return std::nullopt;
-    // Its lines without its name before each, which the dialog's title says.
-    QString why = QString::fromUtf8(report.readAllStandardError()).trimmed();
-    why.replace(QString::fromLatin1(texts::REPORT_PROGRAM) + QStringLiteral(": "), QString());
-    return texts::report_failed(why);
+                           QStringLiteral("--xlsx=") +
+                               QFile::decodeName(workbook.filename().c_str())});
+    const bool started = report.waitForStarted(TOOL_MSECS);
+    const bool ended = started && ran_to_its_end(report, REPORT_MSECS);
+    if (log_folder >= 0)
+        ::close(log_folder);
+    if (!started)
+        return {texts::not_started(to_path(program), report.errorString()), {}};
+    if (!ended)
+        return {texts::report_timed_out(REPORT_MSECS / 60'000), {}};
+    QStringList remarks = report_remarks(report.readAllStandardError(), log_argument, log);
+    if (report.exitCode() != 0)
+        return {texts::report_failed(remarks.join(u' ')), {}};
+    return {std::nullopt, remarks};
 }
 
 // xdg-open ends with an error when no program takes the file, after lines
@@ -112,7 +168,11 @@ bool opened(const std::filesystem::path& workbook) {
     QProcess opener;
     opener.setProcessChannelMode(QProcess::ForwardedChannels);
     opener.setChildProcessModifier([] { ::dup2(STDERR_FILENO, STDOUT_FILENO); });
-    opener.start(QStringLiteral("xdg-open"), {QFile::decodeName(workbook.c_str())});
+    // From the current folder, where the path cannot be passed whole.
+    const std::optional<QString> argument = as_argument(workbook);
+    opener.start(QStringLiteral("xdg-open"),
+                 {argument.value_or(QStringLiteral("./") +
+                                    QFile::decodeName(workbook.filename().c_str()))});
     if (!opener.waitForStarted(TOOL_MSECS))
         return false;
     opener.waitForFinished(-1);
@@ -129,17 +189,23 @@ struct Outcome {
 // may wait while the person changes it.
 Outcome write_and_open(const QString& program, const std::filesystem::path& log,
                        const Period& period, const std::filesystem::path& folder) {
+    // Names in it pass through Qt whole, whatever the folder's path is.
+    if (::chdir(folder.c_str()) != 0)
+        return {texts::reports_folder_not_made(folder, qt_error_string(errno)), {}};
     WorkbookRecord record(folder);
     const WorkbookPlace place = place_workbook(folder, period.file_name, record);
     if (place.error)
         return {texts::workbook_not_placed(place.path, qt_error_string(place.error)), {}};
-    if (Failure failure = write_report(program, log, period, place.path)) {
+    const ReportRun run = write_report(program, log, period, place.path);
+    if (run.failure) {
         release(place);
-        return {failure, {}};
+        return {run.failure, {}};
     }
     const std::optional<QString> unrecorded =
         record.remember(QFile::decodeName(place.path.filename().c_str()));
     Outcome outcome;
+    if (!run.remarks.isEmpty())
+        outcome.notes << texts::report_remarks(place.path, run.remarks);
     if (!opened(place.path))
         outcome.notes << texts::no_opener(place.path);
     if (place.kept)

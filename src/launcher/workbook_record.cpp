@@ -2,19 +2,22 @@
 #include "workbook_record.h"
 
 #include "launcher/launcher_texts.h"
+#include "logfile/log_file.h"
 #include "logfile/paths.h"
+#include "report/report_texts.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr qint64 NS_PER_SECOND = 1'000'000'000;
 
-std::optional<QByteArray> sha256_of(const std::filesystem::path& file) {
-    QFile workbook(QFile::decodeName(file.c_str()));
+// By its name in the current folder, as a path that is not UTF-8 does not
+// pass through QFile whole.
+std::optional<QByteArray> sha256_of(const QString& name) {
+    QFile workbook(name);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!workbook.open(QIODevice::ReadOnly) || !hash.addData(&workbook))
         return std::nullopt;
@@ -25,7 +28,7 @@ std::optional<QByteArray> sha256_of(const std::filesystem::path& file) {
 
 WorkbookRecord::WorkbookRecord(std::filesystem::path reports_folder)
     : folder(std::move(reports_folder)) {
-    QFile record(QFile::decodeName(path().c_str()));
+    QFile record(QString::fromLatin1(launcher_texts::WORKBOOK_RECORD));
     if (!record.open(QIODevice::ReadOnly))
         return;
     // A line that is not whole is no record of its name.
@@ -66,12 +69,12 @@ bool WorkbookRecord::wrote(const QString& name) const {
     // The checksum reads the whole workbook, so only once size and time agree.
     const std::optional<Stamp> found = status_of(file);
     return found && found->size == recorded->size && found->modified_ns == recorded->modified_ns &&
-           sha256_of(file) == recorded->sha256;
+           sha256_of(name) == recorded->sha256;
 }
 
 std::optional<QString> WorkbookRecord::remember(const QString& name) {
     std::optional<Stamp> written = status_of(folder / to_path(name));
-    const std::optional<QByteArray> sha256 = sha256_of(folder / to_path(name));
+    const std::optional<QByteArray> sha256 = sha256_of(name);
     if (!written || !sha256)
         return launcher_texts::NOT_READ_BACK;
     written->sha256 = *sha256;
@@ -81,14 +84,13 @@ std::optional<QString> WorkbookRecord::remember(const QString& name) {
             std::filesystem::symlink_status(folder / to_path(entry.key()), unknown));
     });
     stamps.insert(name, *written);
-    QSaveFile record(QFile::decodeName(path().c_str()));
-    if (record.open(QIODevice::WriteOnly)) {
-        for (auto stamp = stamps.cbegin(); stamp != stamps.cend(); ++stamp)
-            record.write(QByteArray::number(stamp->size) + ' ' +
-                         QByteArray::number(stamp->modified_ns) + ' ' + stamp->sha256 + ' ' +
-                         stamp.key().toUtf8() + '\n');
-        if (record.commit())
-            return std::nullopt;
-    }
-    return record.errorString();
+    QByteArray lines;
+    for (auto stamp = stamps.cbegin(); stamp != stamps.cend(); ++stamp)
+        lines += QByteArray::number(stamp->size) + ' ' + QByteArray::number(stamp->modified_ns) +
+                 ' ' + stamp->sha256 + ' ' + stamp.key().toUtf8() + '\n';
+    // Written beside its place, synced and renamed there.
+    if (const std::optional<Fault> error =
+            write_log_file(QString::fromLatin1(launcher_texts::WORKBOOK_RECORD), lines))
+        return report_texts::fault(*error);
+    return std::nullopt;
 }

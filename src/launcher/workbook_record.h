@@ -14,6 +14,8 @@
 // name, never replace one.
 class WorkbookRecord {
 public:
+    // `folder` is the current folder, which the record and the workbooks are
+    // read and written in by their names.
     explicit WorkbookRecord(std::filesystem::path folder);
 
     // Whether the folder's file `name` is the regular file the actions last

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sys/stat.h>
 
@@ -44,6 +46,8 @@ private slots:
     void changed_workbook_kept();
     void no_opener_is_a_note_data();
     void no_opener_is_a_note();
+    void skipped_lines_are_a_note();
+    void home_whose_name_is_not_utf8();
     void failures_shown_in_a_dialog_data();
     void failures_shown_in_a_dialog();
 
@@ -75,6 +79,7 @@ enum Setup {
     FileForReportsFolder = 32,
     FolderForLog = 64,
     FailingOpener = 128,
+    UnreadableLine = 256,
 };
 
 constexpr auto RECORD = ".pensumo-arbeitsmappen";
@@ -127,6 +132,11 @@ void prepare(const QString& root, int setup) {
     if (setup & WithLog)
         write_file(log, QDate::currentDate().toString(Qt::ISODate).toUtf8() +
                             "|08:00:00|09:30:00|1:30:00|Angebot Müller|No Image|Stopped\n");
+    if (setup & UnreadableLine) {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write("kein Eintrag\n") > 0);
+    }
     if (setup & FolderForLog)
         QVERIFY(QDir().mkdir(log));
     if (setup & DocumentsNamed) {
@@ -382,6 +392,45 @@ void TestReportAction::no_opener_is_a_note() {
     process.kill();
     QVERIFY(process.waitForFinished());
     QCOMPARE(folder_entries(reports), (QStringList{RECORD, this_month()}));
+}
+
+// A workbook that holds less than the log is written, but not in silence.
+void TestReportAction::skipped_lines_are_a_note() {
+    prepare(folder->path(), WithLog | UnreadableLine | WithOpener);
+    const QString workbook = at(u"home/Pensumo-Berichte/"_s) + this_month();
+
+    const Finished finished = report_month();
+    QCOMPARE(finished.status, 0);
+    QCOMPARE(finished.error,
+             u"pensumo-menu-bericht: Die Arbeitsmappe „%1“ ist geschrieben, aber pensumo-bericht "
+             u"meldet dazu: 1 Zeile übersprungen: 1 nicht im Format des Protokolls.\n"_s
+                 .arg(workbook)
+                 .toUtf8());
+    QVERIFY(file_bytes(workbook).startsWith("PK\x03\x04"));
+}
+
+// Qt passes no argument that is not UTF-8 whole; the log, the workbook and the
+// opener are reached all the same.
+void TestReportAction::home_whose_name_is_not_utf8() {
+    const std::string home = QFile::encodeName(folder->path()).toStdString() + "/h\xe4me";
+    std::filesystem::create_directories(home + "/.local/share/pensumo");
+    std::ofstream(home + "/.local/share/pensumo/tasks_log.tmp")
+        << QDate::currentDate().toString(Qt::ISODate).toStdString()
+        << "|08:00:00|09:30:00|1:30:00|Angebot|No Image|Stopped\n";
+    install_opener(folder->path(), "/usr/bin/realpath \"$1\" > \"$HOME/../geoeffnet\"\n");
+
+    QProcess process;
+    process.setProcessEnvironment(QProcessEnvironment());
+    process.start(u"/bin/sh"_s,
+                  {u"-c"_s, u"HOME=\"$(printf '%s/h\\344me' \"$1\")\" PATH=\"$1/bin\" exec \"$2\" \"$3\" monat"_s,
+                   u"sh"_s, folder->path(), QStringLiteral(REPORT_ACTION_PATH),
+                   QStringLiteral(REPORT_PROGRAM_PATH)});
+    QVERIFY(process.waitForFinished(60'000));
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    QCOMPARE(process.exitCode(), 0);
+    const std::string workbook = home + "/Pensumo-Berichte/" + this_month().toStdString();
+    QVERIFY(std::filesystem::is_regular_file(workbook));
+    QCOMPARE(file_bytes(at(u"geoeffnet"_s)), QByteArray::fromStdString(workbook + '\n'));
 }
 
 void TestReportAction::failures_shown_in_a_dialog_data() {
