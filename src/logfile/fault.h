@@ -28,7 +28,8 @@ struct Fault {
         LinkedFolder,
     };
     // What stands under the name of a NotAFile.
-    enum class Found { Folder, Device, Pipe, Socket, Other };
+    // Link: a symbolic link where links are not followed.
+    enum class Found { Folder, Device, Pipe, Socket, Link, Other };
 
     Kind kind = Kind::System;
     QString detail;

@@ -54,6 +54,8 @@ Fault::Found found_by(mode_t mode) {
         return Fault::Found::Pipe;
     if (S_ISSOCK(mode))
         return Fault::Found::Socket;
+    if (S_ISLNK(mode))
+        return Fault::Found::Link;
     return Fault::Found::Other;
 }
 
@@ -77,12 +79,17 @@ template <typename Path> struct Target {
 };
 using LogTarget = Target<QString>;
 
+// Where links are not trusted, the name itself is the log, and a link there
+// is refused like a device.
 Target<std::filesystem::path> find_log_target(const std::filesystem::path& path) {
-    const std::optional<std::filesystem::path> target = resolved_path(path);
+    const bool follow =
+        links_trusted_in(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+    const std::optional<std::filesystem::path> target =
+        follow ? resolved_path(path) : std::optional(path);
     if (!target)
         return {path, true, Fault::system(ELOOP)};
     struct stat status {};
-    if (::stat(target->c_str(), &status) != 0) {
+    if ((follow ? ::stat : ::lstat)(target->c_str(), &status) != 0) {
         // A missing name or a dangling link is a log not yet written.
         if (errno == ENOENT)
             return {*target, false, std::nullopt};
@@ -175,7 +182,7 @@ std::optional<Fault> read_open_file(int fd, const std::filesystem::path& path, q
 // Opened without blocking, so that such a pipe cannot hang the program.
 std::optional<Fault> read_regular_file(const std::filesystem::path& path, qint64 at_most,
                                        LogFileContent& content) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return Fault::system(errno);
     const std::optional<Fault> error = read_open_file(fd, path, at_most, content);
@@ -436,7 +443,7 @@ ReplacedLogFile::ReplacedLogFile(const QString& path) {
     const LogTarget target = find_log_target(path);
     if (!target.exists || target.refusal)
         return;
-    fd = ::open(to_path(target.path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = ::open(to_path(target.path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     struct stat status {};
     if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
         opened_as = stamp_of(status);

@@ -33,6 +33,12 @@ void give_to_folder_owner(int fd, const QString& folder) {
         std::ignore = ::fchown(fd, owner->st_uid, owner->st_gid);
 }
 
+bool links_trusted_in(const std::filesystem::path& folder) {
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) == 0 && status.st_uid == ::geteuid() &&
+           (status.st_mode & S_IWOTH) == 0;
+}
+
 std::optional<uid_t> other_users_folder(const QString& folder) {
     if (const std::optional<struct stat> status = foreign_folder(folder))
         return status->st_uid;

@@ -26,6 +26,10 @@ QString found(Fault::Found found) {
         return QStringLiteral("eine benannte Pipe (FIFO)");
     case Fault::Found::Socket:
         return QStringLiteral("ein Socket");
+    case Fault::Found::Link:
+        return QStringLiteral("ein symbolischer Link, und in einem Ordner, der einem anderen "
+                              "Benutzer gehört oder in dem jeder schreiben darf, folgt Pensumo "
+                              "keinem Link");
     case Fault::Found::Other:
         break;
     }

@@ -90,11 +90,18 @@ enum class Layout {
 };
 enum class Action { Start, ClearAll };
 
+// Links the owner of a folder lays for root, who runs Pensumo there.
+enum class OwnersLink { ToRootOnlyFile, SwappedInWhileOpen, ToFileOutside };
+
+constexpr uid_t NOBODY = 65534;
+const QByteArray SECRET = "nur für root\n";
+
 } // namespace
 
 Q_DECLARE_METATYPE(Box)
 Q_DECLARE_METATYPE(Layout)
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(OwnersLink)
 
 class TestHostileFolders : public QObject, private WindowFixture {
     Q_OBJECT
@@ -106,6 +113,8 @@ private slots:
     void nothing_outside_changes_data();
     void nothing_outside_changes();
     void linked_log_is_cleared_for_real();
+    void root_follows_no_link_in_another_users_folder_data();
+    void root_follows_no_link_in_another_users_folder();
     void failed_save_at_close_can_keep_the_window();
     void long_pasted_text_is_kept_whole();
     void folder_name_that_is_not_utf8_works();
@@ -253,6 +262,63 @@ void TestHostileFolders::nothing_outside_changes() {
         QCOMPARE(snapshot(folder->path()).value(u"/tasks_log.tmp"_s), log_before);
     if (layout == Layout::LogIsDanglingLink)
         QCOMPARE(file_bytes(u"ablage/log.txt"_s), STARTED_LINE);
+}
+
+void TestHostileFolders::root_follows_no_link_in_another_users_folder_data() {
+    QTest::addColumn<OwnersLink>("link");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QList<Box>>("boxes");
+
+    const Box refused{u"Fehler"_s,
+                      texts::fault(not_a_file(u"tasks_log.tmp"_s, Fault::Found::Link))};
+    const Box question{u"Bestätigen"_s, texts::CONFIRM_CLEAR};
+    // Not read: no copy of the file behind it for the folder's owner.
+    QTest::newRow("to a file only root may read, Start")
+        << OwnersLink::ToRootOnlyFile << Action::Start << QList<Box>{refused, refused};
+    QTest::newRow("to a path that does not exist, swapped in while the window is open, Start")
+        << OwnersLink::SwappedInWhileOpen << Action::Start << QList<Box>{refused};
+    QTest::newRow("to a file outside, Clear all")
+        << OwnersLink::ToFileOutside << Action::ClearAll << QList<Box>{refused, question, refused};
+}
+
+// The owner of the folder may lay any link in it; root, who may read and
+// write anything, must follow none of them.
+void TestHostileFolders::root_follows_no_link_in_another_users_folder() {
+    QFETCH(OwnersLink, link);
+    QFETCH(Action, action);
+    QFETCH(QList<Box>, boxes);
+    if (::geteuid() != 0 || ::chown(".", NOBODY, NOBODY) != 0)
+        QSKIP("another user's folder needs root to make");
+    const QString secret = outside->filePath(u"geheim"_s);
+    write_file(secret, SECRET);
+    QVERIFY(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    if (link == OwnersLink::ToRootOnlyFile)
+        QVERIFY(QFile::link(secret, u"tasks_log.tmp"_s));
+    if (link == OwnersLink::ToFileOutside)
+        QVERIFY(QFile::link(outside->filePath(u"a.txt"_s), u"tasks_log.tmp"_s));
+    const QMap<QString, QByteArray> outside_before = snapshot(outside->path());
+
+    open_window();
+    if (link == OwnersLink::SwappedInWhileOpen)
+        QVERIFY(QFile::link(outside->filePath(u"neu"_s), u"tasks_log.tmp"_s));
+    if (action == Action::Start) {
+        start(u"Angebot"_s);
+    } else {
+        this->boxes->answers = {true};
+        QTest::mouseClick(widget<QPushButton>("clear_button"), Qt::LeftButton);
+    }
+
+    QCOMPARE(this->boxes->shown.size(), boxes.size());
+    for (qsizetype box = 0; box < boxes.size(); ++box) {
+        QCOMPARE(this->boxes->shown.at(box).title, boxes.at(box).title);
+        QVERIFY2(this->boxes->shown.at(box).text.contains(boxes.at(box).fact),
+                 qPrintable(this->boxes->shown.at(box).text));
+    }
+    QCOMPARE(snapshot(outside->path()), outside_before);
+    const QMap<QString, QByteArray> inside = snapshot(folder->path());
+    for (auto file = inside.cbegin(); file != inside.cend(); ++file)
+        QVERIFY2(!file.value().contains(SECRET), qPrintable(file.key()));
+    QVERIFY(QFileInfo(u"tasks_log.tmp"_s).isSymLink());
 }
 
 void TestHostileFolders::linked_log_is_cleared_for_real() {

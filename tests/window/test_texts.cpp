@@ -42,6 +42,10 @@ void TestTexts::every_fault_is_worded_data() {
                             << not_a_file + u"eine benannte Pipe (FIFO)"_s;
     QTest::newRow("a socket") << ::not_a_file(u"tasks_log.tmp"_s, Fault::Found::Socket)
                               << not_a_file + u"ein Socket"_s;
+    QTest::newRow("a link where none is followed")
+        << ::not_a_file(u"tasks_log.tmp"_s, Fault::Found::Link)
+        << not_a_file + u"ein symbolischer Link, und in einem Ordner, der einem anderen Benutzer "_s
+                        u"gehört oder in dem jeder schreiben darf, folgt Pensumo keinem Link"_s;
     QTest::newRow("something else")
         << ::not_a_file(u"tasks_log.tmp"_s, Fault::Found::Other) << not_a_file + u"keine Datei"_s;
     QTest::newRow("too large, in whole MB")
