@@ -44,6 +44,21 @@ QString missing_menu_folder(MenuFolder::Missing missing) {
     return {};
 }
 
+// "Zeile 3", "Zeilen 3 und 7" or "Zeilen 3, 7, 9, 12, 15 und 40 weitere":
+// a log written in Latin-1 has a number on every line.
+QString line_numbers(const QList<qsizetype>& numbers) {
+    constexpr qsizetype MOST_NAMED = 5;
+    if (numbers.size() == 1)
+        return QStringLiteral("Zeile %1").arg(numbers.first());
+    QStringList named;
+    for (const qsizetype number : numbers.first(std::min(numbers.size(), MOST_NAMED)))
+        named << QString::number(number);
+    const QString last = numbers.size() > MOST_NAMED
+                             ? QStringLiteral("%1 weitere").arg(numbers.size() - MOST_NAMED)
+                             : named.takeLast();
+    return QStringLiteral("Zeilen %1 und %2").arg(named.join(QStringLiteral(", ")), last);
+}
+
 // What a failed step of writing an output file did, before the system's reason.
 QString failed_step(const OutputFailure& failure) {
     switch (failure.step) {
@@ -116,7 +131,8 @@ QString help_rules() {
         "  -, @, einem Tabulator oder Wagenrücklauf beginnt, mit einem ', damit keine\n"
         "  Tabellenkalkulation es als Formel ausführt.\n"
         "\n"
-        "  Zeilen, die auch Pensumo überspringt, und Einträge ohne lesbares Datum\n"
+        "  Zeilen, die auch Pensumo überspringt, Zeilen, die kein gültiges UTF-8 sind\n"
+        "  (etwa von Hand in Latin-1 geschrieben), und Einträge ohne lesbares Datum\n"
         "  oder ohne lesbare Gesamtzeit zählen nicht; wie viele es sind, steht in der\n"
         "  Standardfehlerausgabe („3 Zeilen übersprungen: ...“).\n"
         "\n"
@@ -216,11 +232,16 @@ QString log_read(const QString& path) {
     return QStringLiteral("Protokoll: ") + path;
 }
 
-QString skipped(qsizetype skipped_lines, qsizetype unreadable_entries) {
-    const qsizetype skipped = skipped_lines + unreadable_entries;
+QString skipped(qsizetype skipped_lines, const QList<qsizetype>& lines_not_utf8,
+                qsizetype unreadable_entries) {
+    const qsizetype skipped = skipped_lines + lines_not_utf8.size() + unreadable_entries;
     QStringList kinds;
     if (skipped_lines > 0)
         kinds << QStringLiteral("%1 nicht im Format des Protokolls").arg(skipped_lines);
+    if (!lines_not_utf8.isEmpty())
+        kinds << QStringLiteral("%1 nicht in gültigem UTF-8 (%2)")
+                     .arg(lines_not_utf8.size())
+                     .arg(line_numbers(lines_not_utf8));
     if (unreadable_entries > 0)
         kinds << QStringLiteral("%1 ohne lesbares Datum oder lesbare Gesamtzeit")
                      .arg(unreadable_entries);
@@ -263,11 +284,8 @@ QString fault(const Fault& fault) {
             .arg(MAX_LOG_BYTES >> 20);
     case Fault::Kind::OutOfMemory:
         return QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei zu lesen.");
-    case Fault::Kind::InvalidUtf8:
-        return QStringLiteral("Zeile %1 ist kein gültiges UTF-8; sie und alle folgenden Zeilen "
-                              "wurden nicht gelesen.")
-            .arg(fault.number);
-    // A report only reads; the others come from writing and deleting.
+    // A report only reads, and reads on past a line that is not UTF-8; the
+    // others come from writing and deleting.
     default:
         return fault.detail;
     }

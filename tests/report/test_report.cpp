@@ -314,18 +314,31 @@ void TestReport::reports_data() {
                       "Gesamt: 1:30:00 (1,50 Stunden) in 2 Einträgen\n")
         << QByteArray("pensumo-bericht: 5 Zeilen übersprungen: 2 nicht im Format des "
                       "Protokolls, 3 ohne lesbares Datum oder lesbare Gesamtzeit.\n");
-    QTest::newRow("invalid UTF-8 ends the reading, earlier rows count")
+    QTest::newRow("lines that are not UTF-8 are skipped, the lines after them count")
         << "ungueltig.log" << QStringList{QStringLiteral("--heute"), QStringLiteral("--nach-text")}
         << at(2026, 12, 14)
         << QByteArray("Zeitraum: Montag, 14.12.2026\n"
                       "\n"
                       "     Zeit  Einträge  Text\n"
+                      "  1:00:00         1  Danach\n"
                       "  1:00:00         1  Vor dem Fehler\n"
+                      "  0:30:00         1  Angebot Müller\n"
                       "  0:30:00         1  Auch davor\n"
                       "\n"
-                      "Gesamt: 1:30:00 (1,50 Stunden) in 2 Einträgen\n")
-        << QByteArray("pensumo-bericht: Zeile 3 ist kein gültiges UTF-8; sie und alle folgenden "
-                      "Zeilen wurden nicht gelesen.\n");
+                      "Gesamt: 3:00:00 (3,00 Stunden) in 4 Einträgen\n")
+        << QByteArray("pensumo-bericht: 2 Zeilen übersprungen: 2 nicht in gültigem UTF-8 "
+                      "(Zeilen 3 und 5).\n");
+    QTest::newRow("a log in Latin-1 names its first skipped lines")
+        << "latin1.log" << QStringList{QStringLiteral("--heute"), QStringLiteral("--nach-text")}
+        << at(2026, 12, 14)
+        << QByteArray("Zeitraum: Montag, 14.12.2026\n"
+                      "\n"
+                      "     Zeit  Einträge  Text\n"
+                      "  1:00:00         1  Mittagspause\n"
+                      "\n"
+                      "Gesamt: 1:00:00 (1,00 Stunden) in 1 Eintrag\n")
+        << QByteArray("pensumo-bericht: 7 Zeilen übersprungen: 7 nicht in gültigem UTF-8 "
+                      "(Zeilen 1, 2, 3, 5, 6 und 2 weitere).\n");
     QTest::newRow("texts trimmed but case kept, per day")
         << "texte.log"
         << QStringList{QStringLiteral("--von"), QStringLiteral("2026-12-14"),
