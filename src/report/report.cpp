@@ -82,26 +82,27 @@ QList<qsizetype> blank_lines_not_utf8(PageBuffer& bytes) {
 // The core's reader stops at the first line that is not UTF-8, so that the
 // window never saves a log it could not show whole. A report only reads: it
 // leaves such lines out, and reads on. Only such a log is indexed twice.
-LoadedLog load_past_lines_not_utf8(const std::filesystem::path& path,
-                                   QList<qsizetype>& lines_not_utf8) {
-    LoadedLog loaded = load_log_file(path);
+LoadedLog index_past_lines_not_utf8(LogFileContent content, QList<qsizetype>& lines_not_utf8) {
+    LoadedLog loaded = index_log_file(std::move(content));
     if (!loaded.parsed.invalid_line)
         return loaded;
-    LogFileContent content;
-    content.exists = true;
-    content.regular = true;
-    content.bytes = std::move(loaded.bytes);
-    lines_not_utf8 = blank_lines_not_utf8(content.bytes);
-    return index_log_file(std::move(content));
+    LogFileContent blanked;
+    blanked.exists = true;
+    blanked.regular = true;
+    blanked.bytes = std::move(loaded.bytes);
+    lines_not_utf8 = blank_lines_not_utf8(blanked.bytes);
+    return index_log_file(std::move(blanked));
 }
 
 } // namespace
 
 ReportReading read_report(const std::filesystem::path& path, const ReportRange& range,
                           const QDateTime& now) {
+    LogFileContent content = read_log_file(path);
+    const std::optional<FileStamp> file = content.stamp;
     QList<qsizetype> lines_not_utf8;
-    LoadedLog loaded = load_past_lines_not_utf8(path, lines_not_utf8);
-    ReportReading reading{{loaded.exists, loaded.error}, {}};
+    LoadedLog loaded = index_past_lines_not_utf8(std::move(content), lines_not_utf8);
+    ReportReading reading{{loaded.exists, loaded.error, file}, {}};
     Report& report = reading.report;
     report.lines_not_utf8 = std::move(lines_not_utf8);
     // The entries point into the log's bytes as read: copying a million lines

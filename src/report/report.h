@@ -55,10 +55,12 @@ struct Report {
 };
 
 struct ReportReading {
-    // Whether the file exists, and why it could not be read (to its end).
+    // Whether the file exists, why it could not be read (to its end), and
+    // the file that was read, which nothing the report writes may replace.
     struct Log {
         bool exists = false;
         std::optional<Fault> error;
+        std::optional<FileStamp> file;
     } log;
     Report report;
 };

@@ -62,6 +62,10 @@ QString line_numbers(const QList<qsizetype>& numbers) {
 // What a failed step of writing an output file did, before the system's reason.
 QString failed_step(const OutputFailure& failure) {
     switch (failure.step) {
+    // Refused before any step; output_not_written words them whole.
+    case OutputFailure::Step::NotAFile:
+    case OutputFailure::Step::KeptFile:
+        break;
     case OutputFailure::Step::Create:
         return QStringLiteral("Neben ihr kann keine Datei angelegt werden");
     case OutputFailure::Step::Write:
@@ -142,7 +146,10 @@ QString help_rules() {
         "  Text immer als Text, nie als Formel), „Woche“ mit dem Raster und „Nach\n"
         "  Text“ mit der Gesamtsumme. Die Datei entsteht unter einem vorläufigen Namen\n"
         "  daneben und erhält ihren Namen erst, wenn sie vollständig ist; scheitert\n"
-        "  etwas, bleibt eine ältere Datei dieses Namens unverändert.\n"
+        "  etwas, bleibt eine ältere Datei dieses Namens unverändert. Ist DATEI das\n"
+        "  gelesene Protokoll (unter welchem Namen auch immer) oder keine gewöhnliche\n"
+        "  Datei, sondern etwa ein Ordner, eine Pipe oder ein Gerät, wird nichts\n"
+        "  geschrieben.\n"
         "\n"
         "Aus dem Anwendungsmenü:\n"
         "  Der Eintrag von Pensumo bietet „Bericht dieser Woche“, „Bericht letzter\n"
@@ -296,6 +303,14 @@ QString workbook_written(const QString& path) {
 }
 
 QString output_not_written(const QString& path, const OutputFailure& failure) {
+    const QString refused = QStringLiteral("Die Arbeitsmappe „%1“ wird nicht geschrieben: ");
+    if (failure.step == OutputFailure::Step::KeptFile)
+        return refused.arg(path) +
+               QStringLiteral("Unter diesem Namen steht das Protokoll, das der Bericht liest.");
+    if (failure.step == OutputFailure::Step::NotAFile)
+        return refused.arg(path) +
+               QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei, sondern %1.")
+                   .arg(found(failure.found));
     return QStringLiteral("Die Arbeitsmappe „%1“ kann nicht geschrieben werden. %2: %3")
         .arg(path, failed_step(failure), as_sentence(failure_reason(failure)));
 }
