@@ -828,6 +828,9 @@ void TestReport::control_characters_shown_as_escapes_data() {
         << QByteArray("x\xc2\x9b"
                       "2J\xc2\x85y")
         << QByteArray("08:00:00") << QByteArray("x\\u009b2J\\u0085y");
+    QTest::newRow("U+FFFE and U+FFFF, which are no characters")
+        << QByteArray("08:00:00") << QByteArray("x\xef\xbf\xbey\xef\xbf\xbf")
+        << QByteArray("08:00:00") << QByteArray("x\\ufffey\\uffff");
     QTest::newRow("tabs, umlauts and other scripts stay as they are")
         << QByteArray("08:00:00") << QByteArray("Größe\tändern ✓ Ω") << QByteArray("08:00:00")
         << QByteArray("Größe\tändern ✓ Ω");
@@ -1115,6 +1118,20 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
                 "Woche!F4 | d 9930 [h]:mm:ss",
                 "Woche!J4 | s läuft General",
                 "Nach Text!E2 | s läuft General",
+            });
+    add_row("texts as they stand, days before March 1900 as text", "grenzfaelle.log",
+            QStringList{QStringLiteral("--bis=1900-12-31")}, at(2026, 12, 14),
+            QStringList{
+                "Einträge | A2 A1:G8",
+                "Einträge!A2 | s 31.12.1899 General",
+                "Einträge!A3 | s 01.01.1900 General",
+                "Einträge!A4 | s 28.02.1900 General",
+                "Einträge!A5 | d 1900-03-01 dd.mm.yyyy",
+                "Einträge!F6 | s Zeilenende _x000D_ als Text General",
+                "Einträge!F7 | s _x005F_x000D_ und _X000D_ und _x00e4 General",
+                "Einträge!F8 | s Keine Zeichen: \\ufffe und \\uffff General",
+                "Woche!A14 | s Zeilenende _x000D_ als Text General",
+                "Nach Text!A7 | s _x005F_x000D_ und _X000D_ und _x00e4 General",
             });
 }
 
