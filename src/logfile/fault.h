@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <sys/types.h>
 #include <system_error>
 
 // What went wrong with a file or folder. Storage only says what happened; the
@@ -40,6 +41,8 @@ struct Fault {
     static Fault system(int error_number);
     static Fault system(const std::error_code& error);
     static Fault of(Kind kind) { return {kind, {}, {}, 0, Found::Other}; }
+    // What a file's mode says stands there, for one that is not a regular file.
+    static Found found_by(mode_t mode);
 
     friend bool operator==(const Fault&, const Fault&) = default;
 };

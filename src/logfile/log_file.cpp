@@ -45,24 +45,10 @@ QString file_name_of(const std::filesystem::path& path) {
     return QFile::decodeName(path.filename().c_str());
 }
 
-Fault::Found found_by(mode_t mode) {
-    if (S_ISDIR(mode))
-        return Fault::Found::Folder;
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return Fault::Found::Device;
-    if (S_ISFIFO(mode))
-        return Fault::Found::Pipe;
-    if (S_ISSOCK(mode))
-        return Fault::Found::Socket;
-    if (S_ISLNK(mode))
-        return Fault::Found::Link;
-    return Fault::Found::Other;
-}
-
 Fault not_a_file(const std::filesystem::path& path, mode_t mode) {
     Fault fault = Fault::of(Fault::Kind::NotAFile);
     fault.name = file_name_of(path);
-    fault.found = found_by(mode);
+    fault.found = Fault::found_by(mode);
     return fault;
 }
 

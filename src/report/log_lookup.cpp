@@ -11,8 +11,7 @@ std::optional<QString> file_failure(const LogLookup& lookup) {
     const ReportReading::Log& log = lookup.reading.log;
     if (!log.exists)
         return report_texts::file_missing(visible_path(lookup.path));
-    // A log read up to a line that is not UTF-8 is reported up to there.
-    if (log.error && log.error->kind != Fault::Kind::InvalidUtf8)
+    if (log.error)
         return report_texts::file_unreadable(visible_path(lookup.path), *log.error);
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -15,6 +16,25 @@ constexpr int NAME_ATTEMPTS = 100;
 
 std::filesystem::path folder_of(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// stat follows every link and opens nothing, so a pipe cannot block it. A
+// name that leads nowhere (nothing there yet, a dangling link, a loop of
+// links) holds nothing to destroy, and one that cannot be looked up cannot be
+// written either.
+std::optional<OutputFailure> refusal(const std::filesystem::path& path,
+                                     const std::optional<FileStamp>& kept) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    if (!S_ISREG(status.st_mode)) {
+        OutputFailure failure{OutputFailure::Step::NotAFile};
+        failure.found = Fault::found_by(status.st_mode);
+        return failure;
+    }
+    if (kept && quint64(status.st_dev) == kept->device && quint64(status.st_ino) == kept->inode)
+        return OutputFailure{OutputFailure::Step::KeptFile};
+    return std::nullopt;
 }
 
 // O_EXCL, so that no other file is ever taken over; mkstemp would give 0600.
@@ -56,7 +76,10 @@ std::optional<OutputFailure> publish(const std::filesystem::path& temporary,
 } // namespace
 
 std::optional<OutputFailure> write_into_place(const std::filesystem::path& path,
+                                              const std::optional<FileStamp>& kept,
                                               const OutputWriter& write) {
+    if (std::optional<OutputFailure> refused = refusal(path, kept))
+        return refused;
     std::filesystem::path temporary;
     if (std::optional<OutputFailure> failure = create_beside(path, temporary))
         return failure;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "logfile/fault.h"
+#include "logfile/log_file.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -8,6 +11,11 @@
 // Why an output file is not in its place. Its words are the report's texts.
 struct OutputFailure {
     enum class Step {
+        // The name leads to something that is not a regular file (`found`),
+        // which the output would destroy; nothing was made.
+        NotAFile,
+        // The name leads to the file the output must keep; nothing was made.
+        KeptFile,
         // No temporary file could be made beside the output.
         Create,
         // Writing its content failed.
@@ -22,6 +30,7 @@ struct OutputFailure {
     int system_error = 0;
     // The writing library's own error code, where it said why.
     int library_error = 0;
+    Fault::Found found = Fault::Found::Other;
 };
 
 // `write` fills the file at the name it is given, which always names its
@@ -34,5 +43,10 @@ using OutputWriter =
 // removed, so nothing half written ever stands under either name, and a file
 // that was at `path` before stays as it was. The new file gets the
 // permissions the umask leaves, as any new document does.
+// Before anything is made, it refuses a name that leads, through any links,
+// to anything but a regular file (a folder, a pipe, a device, a socket), or
+// to the file `kept` by its device and inode, whatever its name: the rename
+// would destroy either. A link to another regular file is replaced itself.
 std::optional<OutputFailure> write_into_place(const std::filesystem::path& path,
+                                              const std::optional<FileStamp>& kept,
                                               const OutputWriter& write);

@@ -36,11 +36,12 @@ struct Report {
     PageArray<ReportEntry> entries;
     // Lines that are not seven fields: the window skips them too.
     qsizetype skipped_lines = 0;
+    // Lines that are not UTF-8, such as one a hand wrote in Latin-1, by their
+    // numbers counted from 1.
+    QList<qsizetype> lines_not_utf8;
     // Entries whose date cannot be read, and entries of the range whose total
     // (or, while running, start) cannot be read.
     qsizetype unreadable_entries = 0;
-    // Why reading stopped before the end (a line that is not UTF-8).
-    std::optional<Fault> read_error;
     // The entries' times are rounded up to multiples of this; 0 for none.
     int round_minutes = 0;
     bool rounded() const { return round_minutes > 0; }
@@ -54,10 +55,12 @@ struct Report {
 };
 
 struct ReportReading {
-    // Whether the file exists, and why it could not be read (to its end).
+    // Whether the file exists, why it could not be read (to its end), and
+    // the file that was read, which nothing the report writes may replace.
     struct Log {
         bool exists = false;
         std::optional<Fault> error;
+        std::optional<FileStamp> file;
     } log;
     Report report;
 };
@@ -66,7 +69,8 @@ struct ReportReading {
 // entries of the range. An entry counts on its start date with its stored
 // total. Only the row the window would stop, the last one with status
 // "Running", runs: it counts up to `now`. An older row left at "Running" has no
-// total and is unreadable.
+// total and is unreadable. A line that is not UTF-8 is left out, as a line of
+// another form is, and the lines after it are read.
 ReportReading read_report(const std::filesystem::path& path, const ReportRange& range,
                           const QDateTime& now);
 

@@ -29,10 +29,9 @@ QString absolute_path(const std::filesystem::path& path) {
 QByteArray diagnostics(const LogLookup& log) {
     QByteArray err = message(report_texts::log_read(absolute_path(log.path)));
     const Report& report = log.reading.report;
-    if (report.read_error)
-        err += message(report_texts::fault(*report.read_error));
-    if (report.skipped_lines + report.unreadable_entries > 0)
-        err += message(report_texts::skipped(report.skipped_lines, report.unreadable_entries));
+    if (report.skipped_lines + report.lines_not_utf8.size() + report.unreadable_entries > 0)
+        err += message(report_texts::skipped(report.skipped_lines, report.lines_not_utf8,
+                                             report.unreadable_entries));
     return err;
 }
 
@@ -54,7 +53,7 @@ QByteArray view(const ReportRequest& request, const Report& report) {
 ReportResult workbook(const ReportRequest& request, const LogLookup& log) {
     const QString shown = absolute_path(request.workbook);
     if (const std::optional<OutputFailure> failure = write_into_place(
-            request.workbook, [&](const std::filesystem::path& temporary) {
+            request.workbook, log.reading.log.file, [&](const std::filesystem::path& temporary) {
                 return write_workbook(log.reading.report, request.range, temporary);
             }))
         return {EXIT_OUTPUT_FAILED, {},

@@ -48,9 +48,28 @@ QString missing_menu_folder(MenuFolder::Missing missing) {
     return {};
 }
 
+// "Zeile 3", "Zeilen 3 und 7" or "Zeilen 3, 7, 9, 12, 15 und 40 weitere":
+// a log written in Latin-1 has a number on every line.
+QString line_numbers(const QList<qsizetype>& numbers) {
+    constexpr qsizetype MOST_NAMED = 5;
+    if (numbers.size() == 1)
+        return QStringLiteral("Zeile %1").arg(numbers.first());
+    QStringList named;
+    for (const qsizetype number : numbers.first(std::min(numbers.size(), MOST_NAMED)))
+        named << QString::number(number);
+    const QString last = numbers.size() > MOST_NAMED
+                             ? QStringLiteral("%1 weitere").arg(numbers.size() - MOST_NAMED)
+                             : named.takeLast();
+    return QStringLiteral("Zeilen %1 und %2").arg(named.join(QStringLiteral(", ")), last);
+}
+
 // What a failed step of writing an output file did, before the system's reason.
 QString failed_step(const OutputFailure& failure) {
     switch (failure.step) {
+    // Refused before any step; output_not_written words them whole.
+    case OutputFailure::Step::NotAFile:
+    case OutputFailure::Step::KeptFile:
+        break;
     case OutputFailure::Step::Create:
         return QStringLiteral("Neben ihr kann keine Datei angelegt werden");
     case OutputFailure::Step::Write:
@@ -115,12 +134,14 @@ QString help_rules() {
         "  ungerundet, wie sie ist, und „negativ“ markiert.\n"
         "\n"
         "  Steuerzeichen im Protokoll, die ein Terminal ausführen würde, erscheinen\n"
-        "  sichtbar, das Escape-Zeichen etwa als \\x1b, auch im CSV; das Protokoll\n"
-        "  bleibt, wie es ist. Im CSV beginnt ein Feld aus dem Protokoll, das mit =, +,\n"
-        "  -, @, einem Tabulator oder Wagenrücklauf beginnt, mit einem ', damit keine\n"
-        "  Tabellenkalkulation es als Formel ausführt.\n"
+        "  sichtbar, das Escape-Zeichen etwa als \\x1b, auch im CSV und in der\n"
+        "  Arbeitsmappe, ebenso U+FFFE und U+FFFF als \\ufffe und \\uffff; das\n"
+        "  Protokoll bleibt, wie es ist. Im CSV beginnt ein Feld aus dem Protokoll,\n"
+        "  das mit =, +, -, @, einem Tabulator oder Wagenrücklauf beginnt, mit\n"
+        "  einem ', damit keine Tabellenkalkulation es als Formel ausführt.\n"
         "\n"
-        "  Zeilen, die auch Pensumo überspringt, und Einträge ohne lesbares Datum\n"
+        "  Zeilen, die auch Pensumo überspringt, Zeilen, die kein gültiges UTF-8 sind\n"
+        "  (etwa von Hand in Latin-1 geschrieben), und Einträge ohne lesbares Datum\n"
         "  oder ohne lesbare Gesamtzeit zählen nicht; wie viele es sind, steht in der\n"
         "  Standardfehlerausgabe („3 Zeilen übersprungen: ...“).\n"
         "\n"
@@ -130,7 +151,10 @@ QString help_rules() {
         "  Text immer als Text, nie als Formel), „Woche“ mit dem Raster und „Nach\n"
         "  Text“ mit der Gesamtsumme. Die Datei entsteht unter einem vorläufigen Namen\n"
         "  daneben und erhält ihren Namen erst, wenn sie vollständig ist; scheitert\n"
-        "  etwas, bleibt eine ältere Datei dieses Namens unverändert.\n"
+        "  etwas, bleibt eine ältere Datei dieses Namens unverändert. Ist DATEI das\n"
+        "  gelesene Protokoll (unter welchem Namen auch immer) oder keine gewöhnliche\n"
+        "  Datei, sondern etwa ein Ordner, eine Pipe oder ein Gerät, wird nichts\n"
+        "  geschrieben.\n"
         "\n"
         "Aus dem Anwendungsmenü:\n"
         "  Der Eintrag von Pensumo bietet „Bericht dieser Woche“, „Bericht letzter\n"
@@ -224,11 +248,16 @@ QString log_read(const QString& path) {
     return QStringLiteral("Protokoll: ") + path;
 }
 
-QString skipped(qsizetype skipped_lines, qsizetype unreadable_entries) {
-    const qsizetype skipped = skipped_lines + unreadable_entries;
+QString skipped(qsizetype skipped_lines, const QList<qsizetype>& lines_not_utf8,
+                qsizetype unreadable_entries) {
+    const qsizetype skipped = skipped_lines + lines_not_utf8.size() + unreadable_entries;
     QStringList kinds;
     if (skipped_lines > 0)
         kinds << QStringLiteral("%1 nicht im Format des Protokolls").arg(skipped_lines);
+    if (!lines_not_utf8.isEmpty())
+        kinds << QStringLiteral("%1 nicht in gültigem UTF-8 (%2)")
+                     .arg(lines_not_utf8.size())
+                     .arg(line_numbers(lines_not_utf8));
     if (unreadable_entries > 0)
         kinds << QStringLiteral("%1 ohne lesbares Datum oder lesbare Gesamtzeit")
                      .arg(unreadable_entries);
@@ -271,11 +300,8 @@ QString fault(const Fault& fault) {
             .arg(MAX_LOG_BYTES >> 20);
     case Fault::Kind::OutOfMemory:
         return QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei zu lesen.");
-    case Fault::Kind::InvalidUtf8:
-        return QStringLiteral("Zeile %1 ist kein gültiges UTF-8; sie und alle folgenden Zeilen "
-                              "wurden nicht gelesen.")
-            .arg(fault.number);
-    // A report only reads; the others come from writing and deleting.
+    // A report only reads, and reads on past a line that is not UTF-8; the
+    // others come from writing and deleting.
     default:
         return fault.detail;
     }
@@ -286,6 +312,14 @@ QString workbook_written(const QString& path) {
 }
 
 QString output_not_written(const QString& path, const OutputFailure& failure) {
+    const QString refused = QStringLiteral("Die Arbeitsmappe „%1“ wird nicht geschrieben: ");
+    if (failure.step == OutputFailure::Step::KeptFile)
+        return refused.arg(path) +
+               QStringLiteral("Unter diesem Namen steht das Protokoll, das der Bericht liest.");
+    if (failure.step == OutputFailure::Step::NotAFile)
+        return refused.arg(path) +
+               QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei, sondern %1.")
+                   .arg(found(failure.found));
     return QStringLiteral("Die Arbeitsmappe „%1“ kann nicht geschrieben werden. %2: %3")
         .arg(path, failed_step(failure), as_sentence(failure_reason(failure)));
 }

@@ -80,7 +80,8 @@ QString not_round_minutes(const QString& value, int most);
 
 // Which log was read, and what of it was left out.
 QString log_read(const QString& path);
-QString skipped(qsizetype skipped_lines, qsizetype unreadable_entries);
+QString skipped(qsizetype skipped_lines, const QList<qsizetype>& lines_not_utf8,
+                qsizetype unreadable_entries);
 
 // No log to read.
 QString no_log_and_no_menu_folder(MenuFolder::Missing missing);

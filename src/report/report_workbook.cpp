@@ -7,6 +7,7 @@
 #include "report/visible_text.h"
 #include "tasklog/task_entry.h"
 
+#include <QRegularExpression>
 #include <functional>
 #include <locale.h>
 #include <xlsxwriter.h>
@@ -19,8 +20,9 @@ constexpr double SECONDS_PER_DAY = 24 * 60 * 60;
 constexpr qint64 MSECS_PER_DAY = 1000 * 24 * 60 * 60;
 // A spreadsheet holds no more characters in a cell.
 constexpr qsizetype MOST_CELL_CHARACTERS = 32767;
-// The first day a spreadsheet's dates count from.
-constexpr int FIRST_YEAR = 1900;
+// The first day every spreadsheet counts alike. Excel takes 1900 for a leap
+// year, so LibreOffice shows each earlier day of 1900 one day early.
+const QDate FIRST_DAY_COUNTED_ALIKE(1900, 3, 1);
 
 struct Formats {
     lxw_format* heading = nullptr;
@@ -119,7 +121,17 @@ public:
     lxw_error error = LXW_NO_ERROR;
 };
 
+// A spreadsheet reads "_x000D_" in a cell as the character it names; the
+// underscore written as "_x005F_" keeps such a text as it stands.
+QString with_literal_escapes(QString text) {
+    static const QRegularExpression escape_start(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    if (text.contains(QLatin1StringView("_x")))
+        text.replace(escape_start, QStringLiteral("_x005F_"));
+    return text;
+}
+
 QString cell_text(QString text) {
+    text = with_literal_escapes(std::move(text));
     if (text.size() > MOST_CELL_CHARACTERS) {
         const qsizetype end = MOST_CELL_CHARACTERS - 1;
         text.truncate(text.at(end - 1).isHighSurrogate() ? end - 1 : end);
@@ -209,7 +221,7 @@ void lay_out(Sheet& sheet, const QList<Column>& columns, bool right_from_second)
 }
 
 void write_date(Sheet& sheet, lxw_col_t column, QDate date) {
-    if (date.year() < FIRST_YEAR) {
+    if (date < FIRST_DAY_COUNTED_ALIKE) {
         sheet.text(column, report_texts::german_date(date));
         return;
     }

@@ -18,7 +18,8 @@
 //   day with their sums, as the grid view shows them, then the grand total.
 // - "Nach Text": the view per text with the grand total.
 // With rounding, each time stands beside its time without rounding.
-// Dates before 1900, which a spreadsheet cannot count, and times a hand put
-// out of form stand there as text.
+// Dates before March 1900, which spreadsheets do not count alike, and times a
+// hand put out of form stand there as text. Texts read back as they stand in
+// the views: "_x000D_" stays those seven characters.
 std::optional<OutputFailure> write_workbook(const Report& report, const ReportRange& range,
                                             const std::filesystem::path& path);

@@ -3,8 +3,10 @@
 
 namespace {
 
-bool is_control(char16_t c) {
-    return (c < 0x20 && c != u'\t') || (c >= 0x7f && c <= 0x9f);
+// Control characters, and the two noncharacters no XML may hold, which would
+// leave a workbook unreadable.
+bool shown_as_escape(char16_t c) {
+    return (c < 0x20 && c != u'\t') || (c >= 0x7f && c <= 0x9f) || c == 0xfffe || c == 0xffff;
 }
 
 // The length of the UTF-8 sequence a byte starts, or 0 for a byte that starts
@@ -27,7 +29,7 @@ QString visible_text(QStringView text) {
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {
-        if (!is_control(c.unicode()))
+        if (!shown_as_escape(c.unicode()))
             shown += c;
         else if (c.unicode() < 0x80)
             shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));

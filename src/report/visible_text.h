@@ -9,7 +9,9 @@
 // A log is anyone's text: an escape sequence in a task could clear the
 // terminal's lines and print a total of its own. Control characters other
 // than the tab (C0, DEL and C1) are therefore shown as escapes: U+001B as
-// "\x1b", U+009B as "\u009b". The log itself is never changed.
+// "\x1b", U+009B as "\u009b". So are U+FFFE and U+FFFF, which are no
+// characters and which a workbook's XML cannot hold: "\uffff". The log itself
+// is never changed.
 QString visible_text(QStringView text);
 
 // Bytes that may not be UTF-8, such as a file name: valid characters as

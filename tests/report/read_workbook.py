@@ -5,12 +5,15 @@
 #   ["cell", sheet, cell, type, value, number format]
 # as openpyxl reads it: type "n" number, "s" text, "d" date or time, "f"
 # formula. Dates print as 2026-12-28, times of day as 23:30:00, durations as
-# their seconds, numbers as Python writes them.
+# their seconds, numbers as Python writes them. Texts print as a spreadsheet
+# shows them: openpyxl leaves their escapes as they stand, where Excel and
+# LibreOffice read "_x000D_" as a carriage return and "_x005F_" as "_".
 import datetime
 import json
 import sys
 
 import openpyxl
+from openpyxl.utils.escape import unescape
 
 
 def shown(value):
@@ -20,6 +23,8 @@ def shown(value):
         return value.isoformat()
     if isinstance(value, datetime.timedelta):
         return str(round(value.total_seconds()))
+    if isinstance(value, str):
+        return unescape(value)
     return str(value)
 
 

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 // pensumo-bericht as a function: ranges, views, CSV, the lines it skips and
@@ -314,18 +315,31 @@ void TestReport::reports_data() {
                       "Gesamt: 1:30:00 (1,50 Stunden) in 2 Einträgen\n")
         << QByteArray("pensumo-bericht: 5 Zeilen übersprungen: 2 nicht im Format des "
                       "Protokolls, 3 ohne lesbares Datum oder lesbare Gesamtzeit.\n");
-    QTest::newRow("invalid UTF-8 ends the reading, earlier rows count")
+    QTest::newRow("lines that are not UTF-8 are skipped, the lines after them count")
         << "ungueltig.log" << QStringList{QStringLiteral("--heute"), QStringLiteral("--nach-text")}
         << at(2026, 12, 14)
         << QByteArray("Zeitraum: Montag, 14.12.2026\n"
                       "\n"
                       "     Zeit  Einträge  Text\n"
+                      "  1:00:00         1  Danach\n"
                       "  1:00:00         1  Vor dem Fehler\n"
+                      "  0:30:00         1  Angebot Müller\n"
                       "  0:30:00         1  Auch davor\n"
                       "\n"
-                      "Gesamt: 1:30:00 (1,50 Stunden) in 2 Einträgen\n")
-        << QByteArray("pensumo-bericht: Zeile 3 ist kein gültiges UTF-8; sie und alle folgenden "
-                      "Zeilen wurden nicht gelesen.\n");
+                      "Gesamt: 3:00:00 (3,00 Stunden) in 4 Einträgen\n")
+        << QByteArray("pensumo-bericht: 2 Zeilen übersprungen: 2 nicht in gültigem UTF-8 "
+                      "(Zeilen 3 und 5).\n");
+    QTest::newRow("a log in Latin-1 names its first skipped lines")
+        << "latin1.log" << QStringList{QStringLiteral("--heute"), QStringLiteral("--nach-text")}
+        << at(2026, 12, 14)
+        << QByteArray("Zeitraum: Montag, 14.12.2026\n"
+                      "\n"
+                      "     Zeit  Einträge  Text\n"
+                      "  1:00:00         1  Mittagspause\n"
+                      "\n"
+                      "Gesamt: 1:00:00 (1,00 Stunden) in 1 Eintrag\n")
+        << QByteArray("pensumo-bericht: 7 Zeilen übersprungen: 7 nicht in gültigem UTF-8 "
+                      "(Zeilen 1, 2, 3, 5, 6 und 2 weitere).\n");
     QTest::newRow("texts trimmed but case kept, per day")
         << "texte.log"
         << QStringList{QStringLiteral("--von"), QStringLiteral("2026-12-14"),
@@ -814,6 +828,9 @@ void TestReport::control_characters_shown_as_escapes_data() {
         << QByteArray("x\xc2\x9b"
                       "2J\xc2\x85y")
         << QByteArray("08:00:00") << QByteArray("x\\u009b2J\\u0085y");
+    QTest::newRow("U+FFFE and U+FFFF, which are no characters")
+        << QByteArray("08:00:00") << QByteArray("x\xef\xbf\xbey\xef\xbf\xbf")
+        << QByteArray("08:00:00") << QByteArray("x\\ufffey\\uffff");
     QTest::newRow("tabs, umlauts and other scripts stay as they are")
         << QByteArray("08:00:00") << QByteArray("Größe\tändern ✓ Ω") << QByteArray("08:00:00")
         << QByteArray("Größe\tändern ✓ Ω");
@@ -1102,6 +1119,20 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
                 "Woche!J4 | s läuft General",
                 "Nach Text!E2 | s läuft General",
             });
+    add_row("texts as they stand, days before March 1900 as text", "grenzfaelle.log",
+            QStringList{QStringLiteral("--bis=1900-12-31")}, at(2026, 12, 14),
+            QStringList{
+                "Einträge | A2 A1:G8",
+                "Einträge!A2 | s 31.12.1899 General",
+                "Einträge!A3 | s 01.01.1900 General",
+                "Einträge!A4 | s 28.02.1900 General",
+                "Einträge!A5 | d 1900-03-01 dd.mm.yyyy",
+                "Einträge!F6 | s Zeilenende _x000D_ als Text General",
+                "Einträge!F7 | s _x005F_x000D_ und _X000D_ und _x00e4 General",
+                "Einträge!F8 | s Keine Zeichen: \\ufffe und \\uffff General",
+                "Woche!A14 | s Zeilenende _x000D_ als Text General",
+                "Nach Text!A7 | s _x005F_x000D_ und _X000D_ und _x00e4 General",
+            });
 }
 
 // Read back by the same library a spreadsheet script would use, so that the
@@ -1136,31 +1167,91 @@ void TestReport::workbook_as_a_spreadsheet_reads_it() {
     }
 }
 
+namespace {
+// What stands under the workbook's name before the report runs, beside the
+// log it reads.
+enum class InTheWay { Nothing, Folder, HardLinkToLog, LinkToLog, Pipe, Device, LinkToDevice };
+
+// A name's type and inode as it stands, not followed; zero for no name.
+std::pair<mode_t, ino_t> standing(const QString& name) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(name).constData(), &status) != 0)
+        return {0, 0};
+    return {status.st_mode & S_IFMT, status.st_ino};
+}
+} // namespace
+Q_DECLARE_METATYPE(InTheWay)
+
 void TestReport::workbook_not_written_data() {
     QTest::addColumn<QString>("output");
-    QTest::addColumn<bool>("folder_in_its_place");
+    QTest::addColumn<InTheWay>("in_the_way");
     QTest::addColumn<QByteArray>("err");
 
+    const QByteArray refused("pensumo-bericht: Die Arbeitsmappe „@/bericht.xlsx“ wird nicht "
+                             "geschrieben: Unter diesem Namen steht ");
     QTest::newRow("into a folder that does not exist")
-        << "fehlt/bericht.xlsx" << false
+        << "fehlt/bericht.xlsx" << InTheWay::Nothing
         << QByteArray("pensumo-bericht: Die Arbeitsmappe „@/fehlt/bericht.xlsx“ kann nicht "
                       "geschrieben werden. Neben ihr kann keine Datei angelegt werden: ");
-    QTest::newRow("where a folder stands, found only once it is written")
-        << "bericht.xlsx" << true
-        << QByteArray("pensumo-bericht: Die Arbeitsmappe „@/bericht.xlsx“ kann nicht geschrieben "
-                      "werden. Sie kann nicht unter ihren Namen gestellt werden: ");
+    QTest::newRow("a folder") << "bericht.xlsx" << InTheWay::Folder
+                              << refused + "keine gewöhnliche Datei, sondern ein Ordner.\n";
+    QTest::newRow("onto the log it reads")
+        << "tasks_log.tmp" << InTheWay::Nothing
+        << QByteArray("pensumo-bericht: Die Arbeitsmappe „@/tasks_log.tmp“ wird nicht "
+                      "geschrieben: Unter diesem Namen steht das Protokoll, das der Bericht "
+                      "liest.\n");
+    QTest::newRow("onto the log by a hard link")
+        << "bericht.xlsx" << InTheWay::HardLinkToLog
+        << refused + "das Protokoll, das der Bericht liest.\n";
+    QTest::newRow("onto a symbolic link to the log")
+        << "bericht.xlsx" << InTheWay::LinkToLog
+        << refused + "das Protokoll, das der Bericht liest.\n";
+    QTest::newRow("a named pipe, which is never opened")
+        << "bericht.xlsx" << InTheWay::Pipe
+        << refused + "keine gewöhnliche Datei, sondern eine benannte Pipe (FIFO).\n";
+    QTest::newRow("a device") << "bericht.xlsx" << InTheWay::Device
+                              << refused + "keine gewöhnliche Datei, sondern ein Gerät.\n";
+    QTest::newRow("a symbolic link to /dev/null")
+        << "bericht.xlsx" << InTheWay::LinkToDevice
+        << refused + "keine gewöhnliche Datei, sondern ein Gerät.\n";
 }
 
 // Status 1 and nothing half written under any name: the log is read first,
 // the workbook goes to a temporary file beside the output, which is removed.
+// What stands under the name stays, the log too. A device is made here, one
+// like /dev/null: a report that replaced it must not take the machine's.
 void TestReport::workbook_not_written() {
     QFETCH(QString, output);
-    QFETCH(bool, folder_in_its_place);
+    QFETCH(InTheWay, in_the_way);
     QFETCH(QByteArray, err);
     copy_fixture(QStringLiteral("texte.log"));
-    if (folder_in_its_place)
+    const QByteArray log = QByteArrayLiteral("tasks_log.tmp");
+    switch (in_the_way) {
+    case InTheWay::Nothing:
+        break;
+    case InTheWay::Folder:
         QVERIFY(QDir().mkdir(output));
+        break;
+    case InTheWay::HardLinkToLog:
+        QCOMPARE(::link(log.constData(), "bericht.xlsx"), 0);
+        break;
+    case InTheWay::LinkToLog:
+        QCOMPARE(::symlink(log.constData(), "bericht.xlsx"), 0);
+        break;
+    case InTheWay::Pipe:
+        QCOMPARE(::mkfifo("bericht.xlsx", 0600), 0);
+        break;
+    case InTheWay::Device:
+        if (::mknod("bericht.xlsx", S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("only root makes a device");
+        break;
+    case InTheWay::LinkToDevice:
+        QCOMPARE(::symlink("/dev/null", "bericht.xlsx"), 0);
+        break;
+    }
     const QStringList before = folder_entries();
+    const std::pair<mode_t, ino_t> output_before = standing(output);
+    const QByteArray log_before = file_bytes(QString::fromLatin1(log));
 
     const ReportResult result =
         run({QStringLiteral("--von=2026-12-14"), QStringLiteral("--xlsx=") + output},
@@ -1170,7 +1261,9 @@ void TestReport::workbook_not_written() {
     const QByteArray message = QByteArray(err).replace('@', QFile::encodeName(folder->path()));
     QVERIFY2(result.err.contains(message), result.err.constData());
     QCOMPARE(folder_entries(), before);
-    if (folder_in_its_place)
+    QCOMPARE(standing(output), output_before);
+    QCOMPARE(file_bytes(QString::fromLatin1(log)), log_before);
+    if (in_the_way == InTheWay::Folder)
         QCOMPARE(folder_entries(output), QStringList());
 }
 
