@@ -27,6 +27,9 @@ struct Fault {
         // The folder `name` is a link to another folder, where nothing is
         // deleted.
         LinkedFolder,
+        // Another program put something else under the name `name` of the
+        // new file that was to replace the log; nothing was replaced.
+        NameTakenOver,
     };
     // What stands under the name of a NotAFile.
     // Link: a symbolic link where links are not followed.

@@ -3,13 +3,13 @@
 
 #include "logfile/file_deletion.h"
 #include "logfile/folder_sync.h"
+#include "logfile/new_file.h"
 #include "logfile/ownership.h"
 #include "logfile/paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -24,8 +24,6 @@ constexpr int MAX_LINK_DEPTH = 40;
 // Far more copies than a person can cause in one second; ends the search for a
 // free name on a folder where every attempt fails.
 constexpr int MAX_BACKUPS_PER_SECOND = 1000;
-// Random names that are all taken point at something else than chance.
-constexpr int MAX_NAME_ATTEMPTS = 100;
 
 // The name that is really read and replaced when `path` is a chain of links,
 // or nothing when the chain does not end. By bytes, as the system has them.
@@ -242,24 +240,29 @@ void keep_owner_and_permissions(int fd, const LogTarget& target) {
         std::ignore = ::fchown(fd, target.owner, target.group);
 }
 
-// A new file beside the log, to be renamed over it once it is whole; with
-// the log's permissions, or a new file's. Written by hand, as QSaveFile names
-// its file by an absolute path, which a folder whose name is not UTF-8 does
-// not survive. Returns the open descriptor, or -1 with errno set.
-int create_replacement(const LogTarget& target, QString& name) {
-    for (int attempt = 0; attempt < MAX_NAME_ATTEMPTS; ++attempt) {
-        name = target.path + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8,
-                                                       16, QLatin1Char('0'));
-        const int fd = ::open(to_path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                              target.permissions);
-        if (fd >= 0 || errno != EEXIST) {
-            if (fd >= 0)
-                keep_owner_and_permissions(fd, target);
-            return fd;
-        }
-    }
-    errno = EEXIST;
-    return -1;
+// Its rename as a fault of the log's.
+std::optional<Fault> renamed_over(const NewFile& file, const std::filesystem::path& log) {
+    const std::optional<RenameFailure> failure = rename_over(file, log);
+    if (!failure)
+        return std::nullopt;
+    if (!failure->name_taken_over)
+        return Fault::system(failure->system_error);
+    Fault fault = Fault::of(Fault::Kind::NameTakenOver);
+    fault.name = QFile::decodeName(file.name.filename().c_str());
+    return fault;
+}
+
+// Its bytes, synced, and their stamp.
+std::optional<Fault> fill(int fd, QByteArrayView bytes, FileStamp& stamp) {
+    std::optional<Fault> error = write_all(fd, bytes);
+    if (!error)
+        error = sync_file(fd);
+    struct stat status {};
+    if (!error && ::fstat(fd, &status) != 0)
+        error = Fault::system(errno);
+    if (!error)
+        stamp = stamp_of(status);
+    return error;
 }
 
 std::function<void()> before_rename;
@@ -343,26 +346,34 @@ bool log_file_exists(const QString& path) {
     return find_log_target(path).exists;
 }
 
+// A new file beside the log, with the log's permissions or a new file's,
+// renamed over it once whole. Written by hand, as QSaveFile names its file by
+// an absolute path, which a folder whose name is not UTF-8 does not survive.
 std::optional<Fault> write_log_file(const QString& path, QByteArrayView bytes,
                                     std::optional<FileStamp>* written) {
     const LogTarget target = find_log_target(path);
     if (target.refusal)
         return target.refusal;
-    QString temporary;
-    const int fd = create_replacement(target, temporary);
-    if (fd < 0)
-        return Fault::system(errno);
+    const std::filesystem::path log = to_path(target.path);
+    const std::variant<NewFile, int> created = create_beside(log, target.permissions, false);
+    if (const int* error = std::get_if<int>(&created))
+        return Fault::system(*error);
+    const NewFile& file = std::get<NewFile>(created);
+    keep_owner_and_permissions(file.fd, target);
     // Taken from the new file itself, so that no other program's file, renamed
     // into place after this one, can pass for it.
     FileStamp stamp;
-    if (std::optional<Fault> error = fill_new_file(fd, temporary, bytes, &stamp))
-        return error;
-    BeforeRename::run();
-    if (::rename(to_path(temporary).c_str(), to_path(target.path).c_str()) != 0) {
-        const int error = errno;
-        ::unlink(to_path(temporary).c_str());
-        return Fault::system(error);
+    std::optional<Fault> error = fill(file.fd, bytes, stamp);
+    if (!error) {
+        BeforeRename::run();
+        error = renamed_over(file, log);
     }
+    if (error)
+        remove_new_file(file);
+    // Its bytes are synced, so closing it can report nothing new.
+    ::close(file.fd);
+    if (error)
+        return error;
     if (written)
         *written = stamp_after_rename(target.path, stamp);
     if (std::optional<Fault> error = sync_folder(folder_of(target.path))) {

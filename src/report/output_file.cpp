@@ -2,9 +2,12 @@
 #include "output_file.h"
 
 #include "logfile/folder_sync.h"
+#include "logfile/new_file.h"
 
-#include <QRandomGenerator>
 #include <cerrno>
+#include <csignal>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <tuple>
@@ -12,7 +15,38 @@
 
 namespace {
 
-constexpr int NAME_ATTEMPTS = 100;
+// A report ended by a signal, as the menu's action ends one at its time limit
+// or Ctrl-C in a terminal, leaves no hidden file behind. Only what a signal
+// handler may call: the name is copied before it is needed.
+char pending_name[PATH_MAX];
+volatile std::sig_atomic_t name_pending = 0;
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+
+extern "C" void remove_pending_and_end(int signal_number) {
+    if (name_pending)
+        ::unlink(pending_name);
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+class RemovedOnTermination {
+public:
+    explicit RemovedOnTermination(const std::filesystem::path& name) {
+        if (name.native().size() >= sizeof pending_name)
+            return;
+        std::memcpy(pending_name, name.c_str(), name.native().size() + 1);
+        name_pending = 1;
+        for (const int signal_number : ENDING_SIGNALS)
+            std::signal(signal_number, remove_pending_and_end);
+    }
+    ~RemovedOnTermination() {
+        for (const int signal_number : ENDING_SIGNALS)
+            std::signal(signal_number, SIG_DFL);
+        name_pending = 0;
+    }
+    RemovedOnTermination(const RemovedOnTermination&) = delete;
+    RemovedOnTermination& operator=(const RemovedOnTermination&) = delete;
+};
 
 std::filesystem::path folder_of(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -37,39 +71,24 @@ std::optional<OutputFailure> refusal(const std::filesystem::path& path,
     return std::nullopt;
 }
 
-// O_EXCL, so that no other file is ever taken over; mkstemp would give 0600.
-std::optional<OutputFailure> create_beside(const std::filesystem::path& path,
-                                           std::filesystem::path& temporary) {
-    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
-        const std::string suffix = std::to_string(QRandomGenerator::global()->generate());
-        temporary = folder_of(path) / ("." + path.filename().native() + "." + suffix);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (errno != EEXIST)
-            return OutputFailure{OutputFailure::Step::Create, errno, 0};
-    }
-    return OutputFailure{OutputFailure::Step::Create, EEXIST, 0};
+OutputFailure rename_failure(const RenameFailure& failure) {
+    if (failure.name_taken_over)
+        return OutputFailure{OutputFailure::Step::NameTakenOver};
+    return OutputFailure{OutputFailure::Step::Rename, failure.system_error, 0};
 }
 
-// The library writes the file by its name, so it is opened again to sync it.
-int sync_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
-}
-
-std::optional<OutputFailure> publish(const std::filesystem::path& temporary,
-                                     const std::filesystem::path& path) {
-    if (const int error = sync_file(temporary))
+// Written through the new file's descriptor only: its name may be swapped by
+// whoever may write the folder, and what the library writes by a name would
+// then go wherever a link put there leads.
+std::optional<OutputFailure> fill_and_rename(const NewFile& file, const std::filesystem::path& path,
+                                             const OutputWriter& write) {
+    if (std::optional<OutputFailure> failure = write(through_descriptor(file), folder_of(path)))
+        return failure;
+    if (const int error = sync_contents(file.fd))
         return OutputFailure{OutputFailure::Step::Sync, error, 0};
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return OutputFailure{OutputFailure::Step::Rename, errno, 0};
+    BeforeRename::run();
+    if (const std::optional<RenameFailure> failure = rename_over(file, path))
+        return rename_failure(*failure);
     return std::nullopt;
 }
 
@@ -80,16 +99,17 @@ std::optional<OutputFailure> write_into_place(const std::filesystem::path& path,
                                               const OutputWriter& write) {
     if (std::optional<OutputFailure> refused = refusal(path, kept))
         return refused;
-    std::filesystem::path temporary;
-    if (std::optional<OutputFailure> failure = create_beside(path, temporary))
+    const std::variant<NewFile, int> created = create_beside(path, 0666, true);
+    if (const int* error = std::get_if<int>(&created))
+        return OutputFailure{OutputFailure::Step::Create, *error, 0};
+    const NewFile& file = std::get<NewFile>(created);
+    const RemovedOnTermination pending(file.name);
+    const std::optional<OutputFailure> failure = fill_and_rename(file, path, write);
+    if (failure)
+        remove_new_file(file);
+    ::close(file.fd);
+    if (failure)
         return failure;
-    std::optional<OutputFailure> failure = write(temporary);
-    if (!failure)
-        failure = publish(temporary, path);
-    if (failure) {
-        ::unlink(temporary.c_str());
-        return failure;
-    }
     // The file is whole under its name by now; a folder that cannot be synced
     // only makes the new name less sure to survive a power cut, and a report
     // can be written again.

@@ -24,6 +24,8 @@ struct OutputFailure {
         Sync,
         // It could not take the output's name.
         Rename,
+        // Another program put something else under its temporary name.
+        NameTakenOver,
     };
     Step step = Step::Write;
     // errno, where the system said why.
@@ -33,13 +35,14 @@ struct OutputFailure {
     Fault::Found found = Fault::Found::Other;
 };
 
-// `write` fills the file at the name it is given, which always names its
-// folder.
-using OutputWriter =
-    std::function<std::optional<OutputFailure>(const std::filesystem::path& temporary)>;
+// `write` fills the file by the name it is given, and may keep files of its
+// own for the while in `folder`.
+using OutputWriter = std::function<std::optional<OutputFailure>(
+    const std::filesystem::path& file, const std::filesystem::path& folder)>;
 
-// Has `write` fill a new hidden file beside `path`, syncs it and renames it
-// over `path`, then syncs the folder. On any failure the temporary file is
+// Has `write` fill a new hidden file beside `path`, made for it and reached
+// through its descriptor, syncs it and renames it over `path` while its name
+// still leads to it, then syncs the folder. On any failure the temporary file is
 // removed, so nothing half written ever stands under either name, and a file
 // that was at `path` before stays as it was. The new file gets the
 // permissions the umask leaves, as any new document does.

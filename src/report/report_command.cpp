@@ -53,8 +53,9 @@ QByteArray view(const ReportRequest& request, const Report& report) {
 ReportResult workbook(const ReportRequest& request, const LogLookup& log) {
     const QString shown = absolute_path(request.workbook);
     if (const std::optional<OutputFailure> failure = write_into_place(
-            request.workbook, log.reading.log.file, [&](const std::filesystem::path& temporary) {
-                return write_workbook(log.reading.report, request.range, temporary);
+            request.workbook, log.reading.log.file,
+            [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
+                return write_workbook(log.reading.report, request.range, file, folder);
             }))
         return {EXIT_OUTPUT_FAILED, {},
                 diagnostics(log) + message(report_texts::output_not_written(shown, *failure))};

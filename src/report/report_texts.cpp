@@ -69,6 +69,7 @@ QString failed_step(const OutputFailure& failure) {
     // Refused before any step; output_not_written words them whole.
     case OutputFailure::Step::NotAFile:
     case OutputFailure::Step::KeptFile:
+    case OutputFailure::Step::NameTakenOver:
         break;
     case OutputFailure::Step::Create:
         return QStringLiteral("Neben ihr kann keine Datei angelegt werden");
@@ -320,6 +321,11 @@ QString output_not_written(const QString& path, const OutputFailure& failure) {
         return refused.arg(path) +
                QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei, sondern %1.")
                    .arg(found(failure.found));
+    if (failure.step == OutputFailure::Step::NameTakenOver)
+        return QStringLiteral("Die Arbeitsmappe „%1“ kann nicht geschrieben werden: Unter ihrem "
+                              "vorläufigen Namen steht inzwischen etwas anderes, das ein anderes "
+                              "Programm dorthin gelegt hat. Nichts wurde ersetzt.")
+            .arg(path);
     return QStringLiteral("Die Arbeitsmappe „%1“ kann nicht geschrieben werden. %2: %3")
         .arg(path, failed_step(failure), as_sentence(failure_reason(failure)));
 }

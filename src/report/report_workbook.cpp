@@ -393,10 +393,12 @@ void write_texts(Book& book, const Report& report) {
 } // namespace
 
 std::optional<OutputFailure> write_workbook(const Report& report, const ReportRange& range,
-                                            const std::filesystem::path& path) {
-    // The library's own temporary files go beside the output too: the folder
-    // can take the workbook, and a small /tmp need not take its rows.
-    const std::string temporary_folder = path.parent_path().native();
+                                            const std::filesystem::path& path,
+                                            const std::filesystem::path& folder) {
+    // The library's own temporary files, which it unlinks as it makes them, go
+    // beside the output too: the folder can take the workbook, and a small
+    // /tmp need not take its rows.
+    const std::string temporary_folder = folder.native();
     errno = 0;
     Book book(path, temporary_folder);
     const QByteArray subject = describe_range(range).toUtf8();

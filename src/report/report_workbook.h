@@ -21,5 +21,7 @@
 // Dates before March 1900, which spreadsheets do not count alike, and times a
 // hand put out of form stand there as text. Texts read back as they stand in
 // the views: "_x000D_" stays those seven characters.
+// The library keeps its temporary files in `folder`.
 std::optional<OutputFailure> write_workbook(const Report& report, const ReportRange& range,
-                                            const std::filesystem::path& path);
+                                            const std::filesystem::path& path,
+                                            const std::filesystem::path& folder);

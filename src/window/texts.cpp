@@ -88,6 +88,10 @@ QString fault(const Fault& fault) {
         return QStringLiteral("„%1“ ist eine Verknüpfung auf einen anderen Ordner; Pensumo löscht "
                               "nur in seinem eigenen Ordner.")
             .arg(fault.name);
+    case Fault::Kind::NameTakenOver:
+        return QStringLiteral("Unter dem Namen „%1“ der neuen Fassung steht inzwischen etwas "
+                              "anderes, das ein anderes Programm dorthin gelegt hat")
+            .arg(fault.name);
     }
     return fault.detail;
 }

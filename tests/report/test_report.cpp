@@ -2,6 +2,7 @@
 #include "logfile/log_file.h"
 #include "logfile/log_folder.h"
 #include "pensumo_version.h"
+#include "report/output_file.h"
 #include "report/report_command.h"
 #include "report/report_output.h"
 #include "report/report_range.h"
@@ -52,6 +53,8 @@ private slots:
     void workbook_as_a_spreadsheet_reads_it();
     void workbook_not_written_data();
     void workbook_not_written();
+    void output_written_only_into_its_own_file_data();
+    void output_written_only_into_its_own_file();
 
 private:
     ReportResult run(const QStringList& arguments, const QDateTime& now,
@@ -1265,6 +1268,54 @@ void TestReport::workbook_not_written() {
     QCOMPARE(file_bytes(QString::fromLatin1(log)), log_before);
     if (in_the_way == InTheWay::Folder)
         QCOMPARE(folder_entries(output), QStringList());
+}
+
+namespace {
+enum class Swap { BeforeWriting, BeforeRenaming };
+
+// What another user who may write the folder does to the output's new file:
+// puts a link to a file of their choice under its name.
+void swap_new_file_for_link(const QString& target) {
+    const QStringList made =
+        QDir().entryList({QStringLiteral(".bericht.xlsx.*")}, QDir::Files | QDir::Hidden | QDir::System);
+    QCOMPARE(made.size(), 1);
+    QVERIFY(QFile::remove(made.first()));
+    QVERIFY(QFile::link(target, made.first()));
+}
+} // namespace
+Q_DECLARE_METATYPE(Swap)
+
+void TestReport::output_written_only_into_its_own_file_data() {
+    QTest::addColumn<Swap>("swap");
+    QTest::newRow("swapped before the library opens it") << Swap::BeforeWriting;
+    QTest::newRow("swapped before the rename") << Swap::BeforeRenaming;
+}
+
+// Written through its descriptor, never again by its name: root writing into
+// a person's folder writes no file that person chose.
+void TestReport::output_written_only_into_its_own_file() {
+    QFETCH(Swap, swap);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("ziel"));
+    write_file(target, "unberührt");
+    write_file(QStringLiteral("bericht.xlsx"), "ältere Mappe");
+    if (swap == Swap::BeforeRenaming)
+        BeforeRename::set([&] { swap_new_file_for_link(target); });
+
+    const std::optional<OutputFailure> failure = write_into_place(
+        "bericht.xlsx", std::nullopt,
+        [&](const std::filesystem::path& file, const std::filesystem::path&) {
+            if (swap == Swap::BeforeWriting)
+                swap_new_file_for_link(target);
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << "Arbeitsmappe";
+            return std::optional<OutputFailure>();
+        });
+    BeforeRename::reset();
+
+    QVERIFY(failure);
+    QCOMPARE(failure->step, OutputFailure::Step::NameTakenOver);
+    QCOMPARE(file_bytes(target), QByteArray("unberührt"));
+    QCOMPARE(file_bytes(QStringLiteral("bericht.xlsx")), QByteArray("ältere Mappe"));
 }
 
 QTEST_GUILESS_MAIN(TestReport)

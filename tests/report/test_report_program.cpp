@@ -22,6 +22,7 @@ private slots:
     void exit_codes();
     void finds_the_menu_log_from_an_empty_home();
     void output_that_cannot_be_written();
+    void ended_while_writing_leaves_nothing();
     void reads_a_name_that_is_not_utf8();
     void failures_end_in_a_message_data();
     void failures_end_in_a_message();
@@ -144,6 +145,36 @@ void TestReportProgram::output_that_cannot_be_written() {
     QCOMPARE(result.exit_code, 1);
     QVERIFY2(result.err.contains("pensumo-bericht: Die Ausgabe konnte nicht geschrieben werden"),
              result.err.constData());
+}
+
+// As the menu's action ends a report at its time limit: the hidden file the
+// workbook was growing in goes with the report.
+void TestReportProgram::ended_while_writing_leaves_nothing() {
+    const QString work = folder->filePath(QStringLiteral("work"));
+    QFile log(work + QStringLiteral("/tasks_log.tmp"));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    for (int day = 0; day < 200'000; ++day)
+        log.write("2020-01-01|08:00:00|09:30:00|1:30:00|Angebot Müller|No Image|Stopped\n");
+    log.close();
+    QProcess process;
+    process.setProgram(QStringLiteral(REPORT_PROGRAM_PATH));
+    process.setArguments({QStringLiteral("--von=2000-01-01"), QStringLiteral("--xlsx=mappe.xlsx")});
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(work);
+    process.start();
+    QVERIFY(process.waitForStarted());
+
+    const QStringList hidden{QStringLiteral(".mappe.xlsx.*")};
+    const QDir::Filters filters = QDir::Files | QDir::Hidden;
+    while (QDir(work).entryList(hidden, filters).isEmpty() &&
+           process.state() == QProcess::Running)
+        QTest::qWait(5);
+    QVERIFY2(process.state() == QProcess::Running, "the report ended before its file was made");
+    process.terminate();
+    QVERIFY(process.waitForFinished(60'000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("tasks_log.tmp")});
 }
 
 // QProcess passes its arguments as UTF-8; the shell passes the bytes.

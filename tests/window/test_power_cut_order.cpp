@@ -55,12 +55,42 @@ private slots:
     void initTestCase();
     void operation_reaches_the_disk_in_order_data();
     void operation_reaches_the_disk_in_order();
+    void workbook_reaches_the_disk_in_order();
     void rules_catch_disorder_data();
     void rules_catch_disorder();
 
 private:
     QList<power_cut::OperationReport> traced;
 };
+
+namespace {
+
+// `command`'s trace, run in `work`, with ASan's leak check off: LeakSanitizer
+// stops the program's threads with ptrace, which strace already holds; the
+// other checks of a sanitized build stay. Empty when the run failed.
+QByteArray trace_of(const QString& work, const QStringList& command) {
+    QTemporaryDir run;
+    const QString trace = run.filePath(u"trace"_s);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"ASAN_OPTIONS"_s,
+                       environment.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+    QProcess traced;
+    traced.setProcessEnvironment(environment);
+    traced.setWorkingDirectory(work);
+    traced.start(u"strace"_s, QStringList{u"-f"_s, u"-y"_s, u"-qq"_s, u"--seccomp-bpf"_s,
+                                          u"-o"_s, trace, u"-e"_s,
+                                          u"trace="_s + QLatin1String(power_cut::TRACED_CALLS)} +
+                                  command);
+    if (!traced.waitForFinished(240'000) || traced.exitStatus() != QProcess::NormalExit ||
+        traced.exitCode() != 0) {
+        qWarning("%s", traced.readAllStandardError().constData());
+        return {};
+    }
+    QFile file(trace);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 // One run of the driver under strace serves every operation. Where strace is
 // missing or may not trace, the test fails: skipping would hide the order.
@@ -74,24 +104,9 @@ void TestPowerCutOrder::initTestCase() {
     QTemporaryDir run;
     QVERIFY(run.isValid() && QDir(run.path()).mkdir(u"work"_s));
     const QString work = QFileInfo(run.filePath(u"work"_s)).canonicalFilePath();
-    const QString trace = run.filePath(u"trace"_s);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // LeakSanitizer stops the program's threads with ptrace, which strace
-    // already holds; the other checks of a sanitized build stay.
-    environment.insert(u"ASAN_OPTIONS"_s,
-                       environment.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
-    QProcess driver;
-    driver.setProcessEnvironment(environment);
-    driver.start(u"strace"_s, {u"-f"_s, u"-y"_s, u"-qq"_s, u"--seccomp-bpf"_s, u"-o"_s, trace,
-                               u"-e"_s, u"trace="_s + QLatin1String(power_cut::TRACED_CALLS),
-                               QStringLiteral(POWER_CUT_DRIVER), work});
-    QVERIFY(driver.waitForFinished(240'000));
-    QVERIFY2(driver.exitStatus() == QProcess::NormalExit && driver.exitCode() == 0,
-             driver.readAllStandardError().constData());
-
-    QFile file(trace);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    traced = power_cut::check_trace(file.readAll(), work);
+    const QByteArray trace = trace_of(work, {QStringLiteral(POWER_CUT_DRIVER), work});
+    QVERIFY(!trace.isEmpty());
+    traced = power_cut::check_trace(trace, work);
     QStringList names;
     for (const power_cut::OperationReport& report : std::as_const(traced))
         names << report.name + (report.ended ? u""_s : u" (no end)"_s);
@@ -129,6 +144,39 @@ void TestPowerCutOrder::operation_reaches_the_disk_in_order() {
     QVERIFY2(report.violations.isEmpty(),
              qPrintable(report.name + u" breaks:\n  "_s + report.violations.join(u"\n  "_s) +
                         u"\nits changes:\n  "_s + seen));
+}
+
+// The report's workbook, from a new file beside its name to the name, over
+// an older one; the library's own temporary files come and go in the folder.
+void TestPowerCutOrder::workbook_reaches_the_disk_in_order() {
+    QTemporaryDir run;
+    QVERIFY(run.isValid());
+    const QString work = QFileInfo(run.path()).canonicalFilePath();
+    QFile log(run.filePath(u"tasks_log.tmp"_s));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("2026-12-14|08:00:00|09:30:00|1:30:00|Angebot|No Image|Stopped\n");
+    log.close();
+    QFile older(run.filePath(u"bericht.xlsx"_s));
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.close();
+
+    // The shell's failing tests of the marks are faccessat calls.
+    const QByteArray trace = trace_of(
+        work, {u"sh"_s, u"-c"_s,
+               u"test -r /pensumo-op/begin/xlsx; \"$0\" --von=2026-12-14 --xlsx=bericht.xlsx && "
+               u"test -r /pensumo-op/end/xlsx; :"_s,
+               QStringLiteral(REPORT_PROGRAM_PATH)});
+    QVERIFY(!trace.isEmpty());
+    const QList<power_cut::OperationReport> reports = power_cut::check_trace(trace, work);
+    QCOMPARE(reports.size(), 1);
+    const power_cut::OperationReport& report = reports.first();
+    const QString seen = report.changes.join(u"\n  "_s);
+    QVERIFY2(report.ended, qPrintable(seen));
+    QVERIFY2(report.changes.indexOf(QRegularExpression(
+                 u"^rename \\.bericht\\.xlsx\\.\\w+ -> bericht\\.xlsx$"_s)) >= 0,
+             qPrintable(seen));
+    QVERIFY2(report.violations.isEmpty(),
+             qPrintable(report.violations.join(u"\n  "_s) + u"\nits changes:\n  "_s + seen));
 }
 
 void TestPowerCutOrder::rules_catch_disorder_data() {
