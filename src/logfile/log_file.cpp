@@ -416,6 +416,19 @@ BackupCopy keep_backup_copy(const QString& log_path, const LogFileContent& sourc
     return {{}, Fault::of(Fault::Kind::NoFreeBackupName)};
 }
 
+FilesBesideLog files_beside_log(const QString& log_path) {
+    const std::filesystem::path log = to_path(find_log_target(log_path).path);
+    FilesBesideLog files{to_path(lock_file_name_for(log_path)), {}};
+    const std::string copy = log.filename().native() + ".bak-";
+    std::error_code unlisted;
+    const std::filesystem::path folder = log.has_parent_path() ? log.parent_path() : ".";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, unlisted)) {
+        if (entry.path().filename().native().starts_with(copy))
+            files.copies.push_back(entry.path());
+    }
+    return files;
+}
+
 QString lock_file_name_for(const QString& log_path) {
     // A name that leads to no file Pensumo may write gets no lock beside its
     // target, which might be a device anywhere on the system.

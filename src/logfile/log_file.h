@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The log's name in the folder Pensumo works in.
 inline constexpr char LOG_FILE_NAME[] = "tasks_log.tmp";
@@ -139,6 +140,14 @@ struct LogDeletion {
 // Deletes the log for good, durably: behind a link, the file it leads to goes
 // and the link stays for the next save. Refuses anything but a regular file.
 LogDeletion delete_log_file(const QString& path);
+
+// The log's lock and backup copies, as they stand beside the file the name
+// leads to now: what belongs to the log and no other output may replace.
+struct FilesBesideLog {
+    std::filesystem::path lock;
+    std::vector<std::filesystem::path> copies;
+};
+FilesBesideLog files_beside_log(const QString& log_path);
 
 // The lock sits beside the file the name finally leads to, so two programs
 // that reach one log by different paths exclude each other. Relative to the

@@ -4,6 +4,7 @@
 #include "logfile/folder_sync.h"
 #include "logfile/new_file.h"
 
+#include <QFile>
 #include <cerrno>
 #include <csignal>
 #include <climits>
@@ -57,7 +58,7 @@ std::filesystem::path folder_of(const std::filesystem::path& path) {
 // links) holds nothing to destroy, and one that cannot be looked up cannot be
 // written either.
 std::optional<OutputFailure> refusal(const std::filesystem::path& path,
-                                     const std::optional<FileStamp>& kept) {
+                                     const std::vector<KeptFile>& kept) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return std::nullopt;
@@ -66,8 +67,13 @@ std::optional<OutputFailure> refusal(const std::filesystem::path& path,
         failure.found = Fault::found_by(status.st_mode);
         return failure;
     }
-    if (kept && quint64(status.st_dev) == kept->device && quint64(status.st_ino) == kept->inode)
-        return OutputFailure{OutputFailure::Step::KeptFile};
+    for (const KeptFile& file : kept) {
+        if (quint64(status.st_dev) == file.device && quint64(status.st_ino) == file.inode) {
+            OutputFailure failure{OutputFailure::Step::KeptFile};
+            failure.kept = file.kind;
+            return failure;
+        }
+    }
     return std::nullopt;
 }
 
@@ -94,8 +100,25 @@ std::optional<OutputFailure> fill_and_rename(const NewFile& file, const std::fil
 
 } // namespace
 
+std::vector<KeptFile> log_and_its_files(const std::filesystem::path& log,
+                                        const std::optional<FileStamp>& read) {
+    std::vector<KeptFile> kept;
+    if (read)
+        kept.push_back({read->device, read->inode, OutputFailure::Kept::Log});
+    const auto keep = [&kept](const std::filesystem::path& file, OutputFailure::Kept kind) {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) == 0)
+            kept.push_back({quint64(status.st_dev), quint64(status.st_ino), kind});
+    };
+    const FilesBesideLog beside = files_beside_log(QFile::decodeName(log.c_str()));
+    keep(beside.lock, OutputFailure::Kept::Lock);
+    for (const std::filesystem::path& copy : beside.copies)
+        keep(copy, OutputFailure::Kept::Copy);
+    return kept;
+}
+
 std::optional<OutputFailure> write_into_place(const std::filesystem::path& path,
-                                              const std::optional<FileStamp>& kept,
+                                              const std::vector<KeptFile>& kept,
                                               const OutputWriter& write) {
     if (std::optional<OutputFailure> refused = refusal(path, kept))
         return refused;

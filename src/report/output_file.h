@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Why an output file is not in its place. Its words are the report's texts.
 struct OutputFailure {
@@ -14,7 +15,8 @@ struct OutputFailure {
         // The name leads to something that is not a regular file (`found`),
         // which the output would destroy; nothing was made.
         NotAFile,
-        // The name leads to the file the output must keep; nothing was made.
+        // The name leads to a file the output must keep (`kept`); nothing was
+        // made.
         KeptFile,
         // No temporary file could be made beside the output.
         Create,
@@ -33,7 +35,20 @@ struct OutputFailure {
     // The writing library's own error code, where it said why.
     int library_error = 0;
     Fault::Found found = Fault::Found::Other;
+    enum class Kept { Log, Lock, Copy };
+    Kept kept = Kept::Log;
 };
+
+// A file no output may replace, whatever name leads to it.
+struct KeptFile {
+    quint64 device = 0;
+    quint64 inode = 0;
+    OutputFailure::Kept kind = OutputFailure::Kept::Log;
+};
+
+// The log a report read, by its stamp, and its lock and copies as they stand.
+std::vector<KeptFile> log_and_its_files(const std::filesystem::path& log,
+                                        const std::optional<FileStamp>& read);
 
 // `write` fills the file by the name it is given, and may keep files of its
 // own for the while in `folder`.
@@ -48,8 +63,8 @@ using OutputWriter = std::function<std::optional<OutputFailure>(
 // permissions the umask leaves, as any new document does.
 // Before anything is made, it refuses a name that leads, through any links,
 // to anything but a regular file (a folder, a pipe, a device, a socket), or
-// to the file `kept` by its device and inode, whatever its name: the rename
-// would destroy either. A link to another regular file is replaced itself.
+// to one of the files `kept`, whatever its name: the rename would destroy
+// either. A link to another regular file is replaced itself.
 std::optional<OutputFailure> write_into_place(const std::filesystem::path& path,
-                                              const std::optional<FileStamp>& kept,
+                                              const std::vector<KeptFile>& kept,
                                               const OutputWriter& write);

@@ -53,7 +53,7 @@ QByteArray view(const ReportRequest& request, const Report& report) {
 ReportResult workbook(const ReportRequest& request, const LogLookup& log) {
     const QString shown = absolute_path(request.workbook);
     if (const std::optional<OutputFailure> failure = write_into_place(
-            request.workbook, log.reading.log.file,
+            request.workbook, log_and_its_files(log.path, log.reading.log.file),
             [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
                 return write_workbook(log.reading.report, request.range, file, folder);
             }))

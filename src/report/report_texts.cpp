@@ -83,6 +83,20 @@ QString failed_step(const OutputFailure& failure) {
     return {};
 }
 
+QString kept_file(OutputFailure::Kept kept) {
+    switch (kept) {
+    case OutputFailure::Kept::Lock:
+        return QStringLiteral("Unter diesem Namen steht die Sperrdatei des Protokolls, das der "
+                              "Bericht liest.");
+    case OutputFailure::Kept::Copy:
+        return QStringLiteral("Unter diesem Namen steht eine Sicherungskopie des Protokolls, das "
+                              "der Bericht liest.");
+    case OutputFailure::Kept::Log:
+        break;
+    }
+    return QStringLiteral("Unter diesem Namen steht das Protokoll, das der Bericht liest.");
+}
+
 // The system's reason where it gave one, else the library's own words.
 QString failure_reason(const OutputFailure& failure) {
     if (failure.system_error != 0)
@@ -315,8 +329,7 @@ QString workbook_written(const QString& path) {
 QString output_not_written(const QString& path, const OutputFailure& failure) {
     const QString refused = QStringLiteral("Die Arbeitsmappe „%1“ wird nicht geschrieben: ");
     if (failure.step == OutputFailure::Step::KeptFile)
-        return refused.arg(path) +
-               QStringLiteral("Unter diesem Namen steht das Protokoll, das der Bericht liest.");
+        return refused.arg(path) + kept_file(failure.kept);
     if (failure.step == OutputFailure::Step::NotAFile)
         return refused.arg(path) +
                QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei, sondern %1.")

@@ -1173,7 +1173,17 @@ void TestReport::workbook_as_a_spreadsheet_reads_it() {
 namespace {
 // What stands under the workbook's name before the report runs, beside the
 // log it reads.
-enum class InTheWay { Nothing, Folder, HardLinkToLog, LinkToLog, Pipe, Device, LinkToDevice };
+enum class InTheWay {
+    Nothing,
+    Folder,
+    HardLinkToLog,
+    LinkToLog,
+    Pipe,
+    Device,
+    LinkToDevice,
+    LogsLock,
+    LogsCopy,
+};
 
 // A name's type and inode as it stands, not followed; zero for no name.
 std::pair<mode_t, ino_t> standing(const QString& name) {
@@ -1217,6 +1227,16 @@ void TestReport::workbook_not_written_data() {
     QTest::newRow("a symbolic link to /dev/null")
         << "bericht.xlsx" << InTheWay::LinkToDevice
         << refused + "keine gewöhnliche Datei, sondern ein Gerät.\n";
+    QTest::newRow("onto the log's lock, which a window may hold")
+        << "tasks_log.tmp.lock" << InTheWay::LogsLock
+        << QByteArray("pensumo-bericht: Die Arbeitsmappe „@/tasks_log.tmp.lock“ wird nicht "
+                      "geschrieben: Unter diesem Namen steht die Sperrdatei des Protokolls, das der "
+                      "Bericht liest.\n");
+    QTest::newRow("onto a copy of the log")
+        << "tasks_log.tmp.bak-20261214-091502" << InTheWay::LogsCopy
+        << QByteArray("pensumo-bericht: Die Arbeitsmappe „@/tasks_log.tmp.bak-20261214-091502“ "
+                      "wird nicht geschrieben: Unter diesem Namen steht eine Sicherungskopie des "
+                      "Protokolls, das der Bericht liest.\n");
 }
 
 // Status 1 and nothing half written under any name: the log is read first,
@@ -1250,6 +1270,10 @@ void TestReport::workbook_not_written() {
         break;
     case InTheWay::LinkToDevice:
         QCOMPARE(::symlink("/dev/null", "bericht.xlsx"), 0);
+        break;
+    case InTheWay::LogsLock:
+    case InTheWay::LogsCopy:
+        write_file(output, "des Protokolls");
         break;
     }
     const QStringList before = folder_entries();
@@ -1303,7 +1327,7 @@ void TestReport::output_written_only_into_its_own_file() {
         BeforeRename::set([&] { swap_new_file_for_link(target); });
 
     const std::optional<OutputFailure> failure = write_into_place(
-        "bericht.xlsx", std::nullopt,
+        "bericht.xlsx", {},
         [&](const std::filesystem::path& file, const std::filesystem::path&) {
             if (swap == Swap::BeforeWriting)
                 swap_new_file_for_link(target);
