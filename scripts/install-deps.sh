@@ -76,7 +76,10 @@ run | package | picture) ;;
 *) locale -a 2>/dev/null | grep -qx de_DE.utf8 || locale_missing=true ;;
 esac
 [ ${#missing[@]} -gt 0 ] || $locale_missing || exit 0
-missing_words="${missing[*]}${missing[*]:+ }$($locale_missing && echo "(Locale de_DE.UTF-8)")"
+missing_words="${missing[*]}"
+if $locale_missing; then
+  missing_words+="${missing_words:+ }(Locale de_DE.UTF-8)"
+fi
 as_root=()
 if [ "$(id -u)" = 0 ]; then
   echo "Installiere: $missing_words"
