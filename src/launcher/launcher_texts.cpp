@@ -2,6 +2,7 @@
 #include "launcher_texts.h"
 
 #include "logfile/reason_text.h"
+#include "wording/wording.h"
 
 #include <QFile>
 
@@ -25,22 +26,10 @@ QString usage() {
 }
 
 QString no_folder(MenuFolder::Missing missing) {
-    QString why;
-    switch (missing) {
-    case MenuFolder::Missing::HomeUnset:
-        why = QStringLiteral("HOME nicht gesetzt ist");
-        break;
-    case MenuFolder::Missing::HomeEmpty:
-        why = QStringLiteral("HOME leer ist");
-        break;
-    case MenuFolder::Missing::HomeRelative:
-        why = QStringLiteral("HOME kein absoluter Pfad ist");
-        break;
-    }
     return CANNOT_START +
            QStringLiteral("Für das Protokoll gibt es keinen Ordner, da %1 und XDG_DATA_HOME "
                           "keinen absoluten Pfad nennt.")
-               .arg(why);
+               .arg(wording::home_missing(missing));
 }
 
 QString folder_not_made(const FolderFailure& failure) {

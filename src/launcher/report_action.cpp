@@ -11,13 +11,12 @@
 #include "logfile/log_file.h"
 #include "logfile/menu_folder.h"
 #include "logfile/paths.h"
-#include "report/report_range.h"
-#include "report/report_texts.h"
+#include "tasklog/date_range.h"
+#include "wording/wording.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
-#include <QHash>
 #include <QProcess>
 #include <cstdlib>
 #include <fcntl.h>
@@ -39,14 +38,10 @@ struct Period {
 };
 
 std::optional<Period> period_named(const QString& name, QDate today) {
-    static const QHash<QString, RangeShortcut> shortcuts{
-        {QStringLiteral("woche"), RangeShortcut::Week},
-        {QStringLiteral("letzte-woche"), RangeShortcut::LastWeek},
-        {QStringLiteral("monat"), RangeShortcut::Month},
-        {QStringLiteral("letzter-monat"), RangeShortcut::LastMonth},
-    };
-    const auto shortcut = shortcuts.constFind(name);
-    if (shortcut == shortcuts.cend())
+    const std::optional<RangeShortcut> shortcut = wording::shortcut_named(name);
+    const bool offered = shortcut == RangeShortcut::Week || shortcut == RangeShortcut::LastWeek ||
+                         shortcut == RangeShortcut::Month || shortcut == RangeShortcut::LastMonth;
+    if (!offered)
         return std::nullopt;
     const ReportRange range = shortcut_range(*shortcut, today);
     const bool week = *shortcut == RangeShortcut::Week || *shortcut == RangeShortcut::LastWeek;
@@ -120,8 +115,8 @@ QStringList report_remarks(const QByteArray& standard_error, const QString& log_
     for (QString line : QString::fromUtf8(standard_error).split(u'\n', Qt::SkipEmptyParts)) {
         if (line.startsWith(name))
             line.remove(0, name.size());
-        if (line.startsWith(report_texts::log_read({})) ||
-            line.startsWith(report_texts::workbook_written({})))
+        if (line.startsWith(wording::log_read({})) ||
+            line.startsWith(wording::workbook_written({})))
             continue;
         remarks << line.replace(log_argument, QFile::decodeName(log.c_str()));
     }

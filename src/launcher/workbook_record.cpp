@@ -4,7 +4,7 @@
 #include "launcher/launcher_texts.h"
 #include "logfile/log_file.h"
 #include "logfile/paths.h"
-#include "report/report_texts.h"
+#include "wording/wording.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -91,6 +91,6 @@ std::optional<QString> WorkbookRecord::remember(const QString& name) {
     // Written beside its place, synced and renamed there.
     if (const std::optional<Fault> error =
             write_log_file(QString::fromLatin1(launcher_texts::WORKBOOK_RECORD), lines))
-        return report_texts::fault(*error);
+        return wording::fault(*error);
     return std::nullopt;
 }

@@ -2,13 +2,14 @@
 #include "report_options.h"
 
 #include "report/report_texts.h"
+#include "wording/wording.h"
 
 namespace {
 
 constexpr int HELP_COLUMN = 24;
 
-ReportOption shortcut(const QString& name, const QString& description, RangeShortcut range) {
-    return {{name}, {}, description, range};
+ReportOption shortcut(const QString& description, RangeShortcut range) {
+    return {{wording::shortcut_name(range)}, {}, description, range};
 }
 
 QList<OptionGroup> make_option_groups() {
@@ -19,13 +20,13 @@ QList<OptionGroup> make_option_groups() {
          {
              {{FROM}, texts::DATE_VALUE, texts::FROM_HELP, {}},
              {{TO}, texts::DATE_VALUE, texts::TO_HELP, {}},
-             shortcut(QStringLiteral("heute"), texts::TODAY_HELP, RangeShortcut::Today),
-             shortcut(QStringLiteral("gestern"), texts::YESTERDAY_HELP, RangeShortcut::Yesterday),
-             shortcut(QStringLiteral("woche"), texts::WEEK_HELP, RangeShortcut::Week),
-             shortcut(QStringLiteral("letzte-woche"), texts::LAST_WEEK_HELP,
+             shortcut(texts::TODAY_HELP, RangeShortcut::Today),
+             shortcut(texts::YESTERDAY_HELP, RangeShortcut::Yesterday),
+             shortcut(texts::WEEK_HELP, RangeShortcut::Week),
+             shortcut(texts::LAST_WEEK_HELP,
                       RangeShortcut::LastWeek),
-             shortcut(QStringLiteral("monat"), texts::MONTH_HELP, RangeShortcut::Month),
-             shortcut(QStringLiteral("letzter-monat"), texts::LAST_MONTH_HELP,
+             shortcut(texts::MONTH_HELP, RangeShortcut::Month),
+             shortcut(texts::LAST_MONTH_HELP,
                       RangeShortcut::LastMonth),
          }},
         {texts::VIEW_HEADING,

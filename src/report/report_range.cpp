@@ -5,39 +5,11 @@
 
 namespace {
 
-ReportRange month_of(QDate day) {
-    const QDate first(day.year(), day.month(), 1);
-    return {first, first.addMonths(1).addDays(-1)};
-}
-
 bool is_whole_month(const ReportRange& range) {
-    return range.first.day() == 1 && range.last == range.first.addMonths(1).addDays(-1);
+    return range == month_of(range.first);
 }
 
 } // namespace
-
-ReportRange iso_week(QDate day) {
-    const QDate monday = day.addDays(1 - day.dayOfWeek());
-    return {monday, monday.addDays(6)};
-}
-
-ReportRange shortcut_range(RangeShortcut shortcut, QDate today) {
-    switch (shortcut) {
-    case RangeShortcut::Today:
-        return {today, today};
-    case RangeShortcut::Yesterday:
-        return {today.addDays(-1), today.addDays(-1)};
-    case RangeShortcut::Week:
-        return iso_week(today);
-    case RangeShortcut::LastWeek:
-        return iso_week(today.addDays(-7));
-    case RangeShortcut::Month:
-        return month_of(today);
-    case RangeShortcut::LastMonth:
-        return month_of(QDate(today.year(), today.month(), 1).addDays(-1));
-    }
-    return {};
-}
 
 QString describe_range(const ReportRange& range) {
     if (!range.first.isValid() && !range.last.isValid())

@@ -16,38 +16,6 @@ QLocale german() {
     return QLocale(QLocale::German, QLocale::Germany);
 }
 
-QString found(Fault::Found found) {
-    switch (found) {
-    case Fault::Found::Folder:
-        return QStringLiteral("ein Ordner");
-    case Fault::Found::Device:
-        return QStringLiteral("ein Gerät");
-    case Fault::Found::Pipe:
-        return QStringLiteral("eine benannte Pipe (FIFO)");
-    case Fault::Found::Socket:
-        return QStringLiteral("ein Socket");
-    case Fault::Found::Link:
-        return QStringLiteral("ein symbolischer Link, und in einem Ordner, der einem anderen "
-                              "Benutzer gehört oder in dem jeder schreiben darf, folgt Pensumo "
-                              "keinem Link");
-    case Fault::Found::Other:
-        break;
-    }
-    return QStringLiteral("keine Datei");
-}
-
-QString missing_menu_folder(MenuFolder::Missing missing) {
-    switch (missing) {
-    case MenuFolder::Missing::HomeUnset:
-        return QStringLiteral("HOME nicht gesetzt ist");
-    case MenuFolder::Missing::HomeEmpty:
-        return QStringLiteral("HOME leer ist");
-    case MenuFolder::Missing::HomeRelative:
-        return QStringLiteral("HOME kein absoluter Pfad ist");
-    }
-    return {};
-}
-
 // "Zeile 3", "Zeilen 3 und 7" or "Zeilen 3, 7, 9, 12, 15 und 40 weitere":
 // a log written in Latin-1 has a number on every line.
 QString line_numbers(const QList<qsizetype>& numbers) {
@@ -259,10 +227,6 @@ QString not_round_minutes(const QString& value, int most) {
         .arg(most);
 }
 
-QString log_read(const QString& path) {
-    return QStringLiteral("Protokoll: ") + path;
-}
-
 QString skipped(qsizetype skipped_lines, const QList<qsizetype>& lines_not_utf8,
                 qsizetype unreadable_entries) {
     const qsizetype skipped = skipped_lines + lines_not_utf8.size() + unreadable_entries;
@@ -285,7 +249,7 @@ QString skipped(qsizetype skipped_lines, const QList<qsizetype>& lines_not_utf8,
 QString no_log_and_no_menu_folder(MenuFolder::Missing missing) {
     return QStringLiteral("Kein Protokoll gefunden: „%1“ gibt es im aktuellen Ordner "
                           "nicht, und das Anwendungsmenü hat keinen Ordner, da %2.")
-        .arg(QLatin1StringView(LOG_FILE_NAME), missing_menu_folder(missing));
+        .arg(QLatin1StringView(LOG_FILE_NAME), wording::home_missing(missing));
 }
 
 QString no_log_here_or_in_menu(const QString& menu_log) {
@@ -303,29 +267,6 @@ QString file_unreadable(const QString& path, const Fault& reason) {
         .arg(path, as_sentence(fault(reason)));
 }
 
-QString fault(const Fault& fault) {
-    switch (fault.kind) {
-    case Fault::Kind::NotAFile:
-        return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern %2")
-            .arg(fault.name, found(fault.found));
-    case Fault::Kind::TooLarge:
-        return QStringLiteral(
-                   "Die Datei ist mit %1 MB größer, als Pensumo lesen kann (höchstens %2 MB)")
-            .arg(fault.number >> 20)
-            .arg(MAX_LOG_BYTES >> 20);
-    case Fault::Kind::OutOfMemory:
-        return QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei zu lesen.");
-    // A report only reads, and reads on past a line that is not UTF-8; the
-    // others come from writing and deleting.
-    default:
-        return fault.detail;
-    }
-}
-
-QString workbook_written(const QString& path) {
-    return QStringLiteral("Arbeitsmappe: ") + path;
-}
-
 QString output_not_written(const QString& path, const OutputFailure& failure) {
     const QString refused = QStringLiteral("Die Arbeitsmappe „%1“ wird nicht geschrieben: ");
     if (failure.step == OutputFailure::Step::KeptFile)
@@ -333,7 +274,7 @@ QString output_not_written(const QString& path, const OutputFailure& failure) {
     if (failure.step == OutputFailure::Step::NotAFile)
         return refused.arg(path) +
                QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei, sondern %1.")
-                   .arg(found(failure.found));
+                   .arg(wording::found(failure.found));
     if (failure.step == OutputFailure::Step::NameTakenOver)
         return QStringLiteral("Die Arbeitsmappe „%1“ kann nicht geschrieben werden: Unter ihrem "
                               "vorläufigen Namen steht inzwischen etwas anderes, das ein anderes "

@@ -4,6 +4,7 @@
 #include "logfile/fault.h"
 #include "logfile/menu_folder.h"
 #include "report/output_file.h"
+#include "wording/wording.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -79,7 +80,7 @@ QString exclusive_options(const QString& first, const QString& second);
 QString not_round_minutes(const QString& value, int most);
 
 // Which log was read, and what of it was left out.
-QString log_read(const QString& path);
+using wording::log_read;
 QString skipped(qsizetype skipped_lines, const QList<qsizetype>& lines_not_utf8,
                 qsizetype unreadable_entries);
 
@@ -89,10 +90,10 @@ QString no_log_here_or_in_menu(const QString& menu_log);
 QString file_missing(const QString& path);
 QString file_unreadable(const QString& path, const Fault& reason);
 // Why a log could not be read, or not to its end.
-QString fault(const Fault& fault);
+using wording::fault;
 
 // The workbook written, or why not.
-QString workbook_written(const QString& path);
+using wording::workbook_written;
 QString output_not_written(const QString& path, const OutputFailure& failure);
 
 // The views. Their marks and headings stand in the table and the CSV alike.

@@ -24,26 +24,6 @@ QString file_name(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-QString found(Fault::Found found) {
-    switch (found) {
-    case Fault::Found::Folder:
-        return QStringLiteral("ein Ordner");
-    case Fault::Found::Device:
-        return QStringLiteral("ein Gerät");
-    case Fault::Found::Pipe:
-        return QStringLiteral("eine benannte Pipe (FIFO)");
-    case Fault::Found::Socket:
-        return QStringLiteral("ein Socket");
-    case Fault::Found::Link:
-        return QStringLiteral("ein symbolischer Link, und in einem Ordner, der einem anderen "
-                              "Benutzer gehört oder in dem jeder schreiben darf, folgt Pensumo "
-                              "keinem Link");
-    case Fault::Found::Other:
-        break;
-    }
-    return QStringLiteral("keine Datei");
-}
-
 QString missing_backup_reason(const LogFolder::SaveFailure& failure) {
     if (failure.after_replacing)
         return QStringLiteral("Während des Speicherns schrieb ein anderes Programm in die Datei, "
@@ -59,42 +39,6 @@ QString missing_backup_reason(const LogFolder::SaveFailure& failure) {
 }
 
 } // namespace
-
-QString fault(const Fault& fault) {
-    switch (fault.kind) {
-    case Fault::Kind::System:
-        return fault.detail;
-    case Fault::Kind::NotAFile:
-        return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern %2")
-            .arg(fault.name, found(fault.found));
-    case Fault::Kind::TooLarge:
-        return QStringLiteral(
-                   "Die Datei ist mit %1 MB größer, als Pensumo lesen kann (höchstens %2 MB)")
-            .arg(fault.number >> 20)
-            .arg(MAX_LOG_BYTES >> 20);
-    case Fault::Kind::OutOfMemory:
-        return QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei zu lesen.");
-    case Fault::Kind::InvalidUtf8:
-        return QStringLiteral("Zeile %1 ist kein gültiges UTF-8; sie und alle folgenden Zeilen "
-                              "wurden nicht gelesen.")
-            .arg(fault.number);
-    case Fault::Kind::FolderNotDurable:
-        return QStringLiteral("Die Datei ist ersetzt, ihr Ordner aber nicht sicher auf dem "
-                              "Datenträger: ") +
-               fault.detail;
-    case Fault::Kind::NoFreeBackupName:
-        return QStringLiteral("Kein freier Name für die Sicherungskopie.");
-    case Fault::Kind::LinkedFolder:
-        return QStringLiteral("„%1“ ist eine Verknüpfung auf einen anderen Ordner; Pensumo löscht "
-                              "nur in seinem eigenen Ordner.")
-            .arg(fault.name);
-    case Fault::Kind::NameTakenOver:
-        return QStringLiteral("Unter dem Namen „%1“ der neuen Fassung steht inzwischen etwas "
-                              "anderes, das ein anderes Programm dorthin gelegt hat")
-            .arg(fault.name);
-    }
-    return fault.detail;
-}
 
 QString started(const QString& text) {
     return QStringLiteral("Task gestartet: ") + text;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "logfile/log_folder.h"
+#include "wording/wording.h"
 
 #include <QString>
 #include <array>
@@ -64,7 +65,7 @@ QString confirm_delete(const QString& text);
 QString unstoppable_entry(const TaskEntry& running);
 
 // What went wrong with a file, as part of a message.
-QString fault(const Fault& fault);
+using wording::fault;
 
 QString log_not_deleted(const QString& log, const Fault& reason);
 QString log_deletion_not_durable(const QString& log, const Fault& reason);

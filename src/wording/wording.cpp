@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "wording.h"
+
+#include "logfile/log_file.h"
+
+namespace wording {
+
+namespace {
+
+struct ShortcutName {
+    RangeShortcut shortcut;
+    const char* name;
+};
+constexpr ShortcutName SHORTCUT_NAMES[] = {
+    {RangeShortcut::Today, "heute"},   {RangeShortcut::Yesterday, "gestern"},
+    {RangeShortcut::Week, "woche"},    {RangeShortcut::LastWeek, "letzte-woche"},
+    {RangeShortcut::Month, "monat"},   {RangeShortcut::LastMonth, "letzter-monat"},
+};
+
+} // namespace
+
+QString found(Fault::Found found) {
+    switch (found) {
+    case Fault::Found::Folder:
+        return QStringLiteral("ein Ordner");
+    case Fault::Found::Device:
+        return QStringLiteral("ein Gerät");
+    case Fault::Found::Pipe:
+        return QStringLiteral("eine benannte Pipe (FIFO)");
+    case Fault::Found::Socket:
+        return QStringLiteral("ein Socket");
+    case Fault::Found::Link:
+        return QStringLiteral("ein symbolischer Link, und in einem Ordner, der einem anderen "
+                              "Benutzer gehört oder in dem jeder schreiben darf, folgt Pensumo "
+                              "keinem Link");
+    case Fault::Found::Other:
+        break;
+    }
+    return QStringLiteral("keine Datei");
+}
+
+QString fault(const Fault& fault) {
+    switch (fault.kind) {
+    case Fault::Kind::System:
+        return fault.detail;
+    case Fault::Kind::NotAFile:
+        return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern %2")
+            .arg(fault.name, found(fault.found));
+    case Fault::Kind::TooLarge:
+        return QStringLiteral(
+                   "Die Datei ist mit %1 MB größer, als Pensumo lesen kann (höchstens %2 MB)")
+            .arg(fault.number >> 20)
+            .arg(MAX_LOG_BYTES >> 20);
+    case Fault::Kind::OutOfMemory:
+        return QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei zu lesen.");
+    case Fault::Kind::InvalidUtf8:
+        return QStringLiteral("Zeile %1 ist kein gültiges UTF-8; sie und alle folgenden Zeilen "
+                              "wurden nicht gelesen.")
+            .arg(fault.number);
+    case Fault::Kind::FolderNotDurable:
+        return QStringLiteral("Die Datei ist ersetzt, ihr Ordner aber nicht sicher auf dem "
+                              "Datenträger: ") +
+               fault.detail;
+    case Fault::Kind::NoFreeBackupName:
+        return QStringLiteral("Kein freier Name für die Sicherungskopie.");
+    case Fault::Kind::LinkedFolder:
+        return QStringLiteral("„%1“ ist eine Verknüpfung auf einen anderen Ordner; Pensumo löscht "
+                              "nur in seinem eigenen Ordner.")
+            .arg(fault.name);
+    case Fault::Kind::NameTakenOver:
+        return QStringLiteral("Unter dem Namen „%1“ der neuen Fassung steht inzwischen etwas "
+                              "anderes, das ein anderes Programm dorthin gelegt hat")
+            .arg(fault.name);
+    }
+    return fault.detail;
+}
+
+QString home_missing(MenuFolder::Missing missing) {
+    switch (missing) {
+    case MenuFolder::Missing::HomeUnset:
+        return QStringLiteral("HOME nicht gesetzt ist");
+    case MenuFolder::Missing::HomeEmpty:
+        return QStringLiteral("HOME leer ist");
+    case MenuFolder::Missing::HomeRelative:
+        return QStringLiteral("HOME kein absoluter Pfad ist");
+    }
+    return {};
+}
+
+QString log_read(const QString& path) {
+    return QStringLiteral("Protokoll: ") + path;
+}
+
+QString workbook_written(const QString& path) {
+    return QStringLiteral("Arbeitsmappe: ") + path;
+}
+
+QString shortcut_name(RangeShortcut shortcut) {
+    for (const ShortcutName& named : SHORTCUT_NAMES) {
+        if (named.shortcut == shortcut)
+            return QString::fromLatin1(named.name);
+    }
+    return {};
+}
+
+std::optional<RangeShortcut> shortcut_named(const QString& name) {
+    for (const ShortcutName& named : SHORTCUT_NAMES) {
+        if (name == QLatin1StringView(named.name))
+            return named.shortcut;
+    }
+    return std::nullopt;
+}
+
+} // namespace wording

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The layers of src/, one library each, as the build cannot keep them: every
+# library sees the one include root, and Qt's whole include folder. A file
+# may include the project's headers of its own folder and of the layers below
+# it only; below the window, nothing of Qt's GUI; in the entries' layer,
+# nothing that reaches files.
+#   check_layers.sh SOURCE_FOLDER QT_INCLUDE_FOLDER
+set -euo pipefail
+src=$1/src
+qt=$2
+[ -d "$qt/QtWidgets" ] || { echo "In $qt liegt kein QtWidgets" >&2; exit 1; }
+status=0
+violation() {
+  echo "${1#"$src/"}: $2" >&2
+  status=1
+}
+
+# The folders each layer may include from, its own among them.
+declare -A below=(
+  [tasklog]="tasklog"
+  [logfile]="tasklog logfile"
+  [wording]="tasklog logfile wording"
+  [window]="tasklog logfile wording window"
+  [report]="tasklog logfile wording report"
+  [launcher]="tasklog logfile wording launcher"
+)
+# The dialog program beside the launcher shows its dialogs with the window's.
+exception=launcher/failure_dialog.cpp
+
+gui_header() {
+  case $1 in QtWidgets/* | QtGui/*) return 0 ;; esac
+  [ -e "$qt/QtWidgets/$1" ] || [ -e "$qt/QtGui/$1" ]
+}
+
+for layer in "${!below[@]}"; do
+  for file in "$src/$layer"/*.h "$src/$layer"/*.cpp; do
+    [ "${file#"$src/"}" != "$exception" ] || continue
+    while IFS= read -r header; do
+      folder=${header%%/*}
+      [ "$folder" != "$header" ] || continue
+      [[ " ${below[$layer]} " == *" $folder "* ]] ||
+        violation "$file" "bindet \"$header\" ein, das über seiner Schicht steht"
+    done < <(sed -n 's/^#include "\(.*\)"/\1/p' "$file")
+    while IFS= read -r header; do
+      if [ "$layer" != window ] && gui_header "$header"; then
+        violation "$file" "bindet <$header> aus Qts Oberfläche ein"
+      fi
+      if [ "$layer" = tasklog ]; then
+        case $header in
+        QFile | QDir | QFileInfo | QSaveFile | QLockFile | fcntl.h | filesystem | fstream | sys/stat.h)
+          violation "$file" "bindet <$header> ein, doch die Einträge kennen keine Dateien" ;;
+        esac
+      fi
+    done < <(sed -n 's/^#include <\(.*\)>/\1/p' "$file")
+  done
+done
+[ $status = 0 ] && echo "Jede Schicht bindet nur ein, was unter ihr steht"
+exit $status
