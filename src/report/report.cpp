@@ -6,13 +6,6 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-constexpr int DATE_FIELD = 0;
-constexpr int TOTAL_FIELD = 3;
-constexpr int TEXT_FIELD = 4;
-
-} // namespace
 
 // A log near its size limit, full of the largest totals the window can write,
 // could overflow a sum; it stops at the end of the range instead.

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int START_FIELD = 1;
-constexpr int END_FIELD = 2;
 constexpr int TIME_WIDTH = 8;
 constexpr QByteArrayView INDENT_BYTES("  ");
 constexpr QByteArrayView GAP_BYTES("  ");

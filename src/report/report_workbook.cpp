@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int START_FIELD = 1;
-constexpr int END_FIELD = 2;
 constexpr double SECONDS_PER_DAY = 24 * 60 * 60;
 constexpr qint64 MSECS_PER_DAY = 1000 * 24 * 60 * 60;
 // A spreadsheet holds no more characters in a cell.

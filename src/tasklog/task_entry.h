@@ -25,6 +25,18 @@ struct TaskEntry {
     friend bool operator==(const TaskEntry&, const TaskEntry&) = default;
 };
 
+// Each field's place in an entry, a row of the table and a line of the log.
+enum EntryField : int {
+    DATE_FIELD,
+    START_FIELD,
+    END_FIELD,
+    TOTAL_FIELD,
+    TEXT_FIELD,
+    PICTURE_FIELD,
+    STATUS_FIELD,
+};
+static_assert(STATUS_FIELD + 1 == TaskEntry::FIELD_COUNT);
+
 inline constexpr auto STATUS_RUNNING = "Running";
 inline constexpr auto STATUS_STOPPED = "Stopped";
 inline constexpr auto NO_IMAGE = "No Image";
