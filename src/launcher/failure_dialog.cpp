@@ -3,6 +3,7 @@
 // a dialog, or with --hinweis a note after a run that did its work; the
 // launcher has already written the text to standard error.
 #include "launcher/launcher_texts.h"
+#include "window/graphical_session.h"
 #include "window/message_box.h"
 
 #include <QApplication>
@@ -17,8 +18,7 @@ int main(int argc, char* argv[]) {
     const int status = note ? EXIT_SUCCESS : EXIT_FAILURE;
     const QString text = QString::fromUtf8(argv[argc - 1]);
     // Without a display Qt would abort; the launcher's line is all there is.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM"))
+    if (!graphical_session_available(QProcessEnvironment::systemEnvironment()))
         return status;
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(launcher_texts::PROGRAM);
