@@ -75,6 +75,7 @@ void TestReportProgram::exit_codes_data() {
     QTest::addColumn<bool>("with_log");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exit_code");
+    // How each stream begins; an empty one must stay empty.
     QTest::addColumn<QByteArray>("out_start");
     QTest::addColumn<QByteArray>("err_start");
 
@@ -113,8 +114,11 @@ void TestReportProgram::exit_codes() {
                             folder->filePath(QStringLiteral("work/tasks_log.tmp"))));
     const Run result = run(arguments, environment);
     QCOMPARE(result.exit_code, exit_code);
-    QVERIFY2(result.out.startsWith(out_start), result.out.constData());
-    QVERIFY2(result.err.startsWith(err_start), result.err.constData());
+    const auto begins = [](const QByteArray& stream, const QByteArray& start) {
+        return start.isEmpty() ? stream.isEmpty() : stream.startsWith(start);
+    };
+    QVERIFY2(begins(result.out, out_start), result.out.constData());
+    QVERIFY2(begins(result.err, err_start), result.err.constData());
 }
 
 // Started in an empty folder, as from a terminal in the home folder, the
