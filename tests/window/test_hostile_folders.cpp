@@ -121,6 +121,7 @@ private slots:
 
 private:
     void prepare(Layout layout);
+    void act(Action action, const QList<Box>& boxes);
     void start(const QString& text) {
         widget<QLineEdit>("input_text")->setText(text);
         QTest::keyClick(widget<QLineEdit>("input_text"), Qt::Key_Return);
@@ -143,6 +144,23 @@ void TestHostileFolders::init() {
 void TestHostileFolders::cleanup() {
     leave_folder();
     outside.reset();
+}
+
+// Starts a task or clears all, yes to its question, and sees the dialogs
+// `boxes` in their order.
+void TestHostileFolders::act(Action action, const QList<Box>& boxes) {
+    if (action == Action::Start) {
+        start(u"Angebot"_s);
+    } else {
+        this->boxes->answers = {true};
+        QTest::mouseClick(widget<QPushButton>("clear_button"), Qt::LeftButton);
+    }
+    QCOMPARE(this->boxes->shown.size(), boxes.size());
+    for (qsizetype box = 0; box < boxes.size(); ++box) {
+        const MessageBoxPreset::Shown& shown = this->boxes->shown.at(box);
+        QCOMPARE(shown.title, boxes.at(box).title);
+        QVERIFY2(shown.text.contains(boxes.at(box).fact), qPrintable(shown.text));
+    }
 }
 
 void TestHostileFolders::prepare(Layout layout) {
@@ -243,19 +261,9 @@ void TestHostileFolders::nothing_outside_changes() {
         log_is_special ? snapshot(folder->path()).value(u"/tasks_log.tmp"_s) : QByteArray();
 
     open_window();
-    if (action == Action::Start) {
-        start(u"Angebot"_s);
-    } else {
-        this->boxes->answers = {true};
-        QTest::mouseClick(widget<QPushButton>("clear_button"), Qt::LeftButton);
-    }
-
-    QCOMPARE(this->boxes->shown.size(), boxes.size());
-    for (qsizetype box = 0; box < boxes.size(); ++box) {
-        const MessageBoxPreset::Shown& shown = this->boxes->shown.at(box);
-        QCOMPARE(shown.title, boxes.at(box).title);
-        QVERIFY2(shown.text.contains(boxes.at(box).fact), qPrintable(shown.text));
-    }
+    act(action, boxes);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(widget<QLabel>("status_label")->text(), status);
     QCOMPARE(snapshot(outside->path()), outside_before);
     if (log_is_special)
@@ -301,19 +309,9 @@ void TestHostileFolders::root_follows_no_link_in_another_users_folder() {
     open_window();
     if (link == OwnersLink::SwappedInWhileOpen)
         QVERIFY(QFile::link(outside->filePath(u"neu"_s), u"tasks_log.tmp"_s));
-    if (action == Action::Start) {
-        start(u"Angebot"_s);
-    } else {
-        this->boxes->answers = {true};
-        QTest::mouseClick(widget<QPushButton>("clear_button"), Qt::LeftButton);
-    }
-
-    QCOMPARE(this->boxes->shown.size(), boxes.size());
-    for (qsizetype box = 0; box < boxes.size(); ++box) {
-        QCOMPARE(this->boxes->shown.at(box).title, boxes.at(box).title);
-        QVERIFY2(this->boxes->shown.at(box).text.contains(boxes.at(box).fact),
-                 qPrintable(this->boxes->shown.at(box).text));
-    }
+    act(action, boxes);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(snapshot(outside->path()), outside_before);
     const QMap<QString, QByteArray> inside = snapshot(folder->path());
     for (auto file = inside.cbegin(); file != inside.cend(); ++file)
