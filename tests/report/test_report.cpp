@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "in_child.h"
 #include "logfile/log_file.h"
 #include "logfile/log_folder.h"
 #include "pensumo_version.h"
@@ -60,6 +61,7 @@ private:
     ReportResult run(const QStringList& arguments, const QDateTime& now,
                      const QString& menu_folder = {});
     ReportResult run(const QList<QByteArray>& arguments, const QDateTime& now);
+    ReportResult run_as_nobody(const QStringList& arguments, const QDateTime& now);
 
     std::unique_ptr<QTemporaryDir> folder;
     QString previous_folder;
@@ -110,6 +112,23 @@ ReportResult TestReport::run(const QStringList& arguments, const QDateTime& now,
                                 ? MenuFolder{{}, MenuFolder::Missing::HomeUnset}
                                 : MenuFolder{menu_folder.toStdString(), std::nullopt};
     return run_report(encoded, {now, menu});
+}
+
+// In a child that has given up root for nobody, in the same folder.
+ReportResult TestReport::run_as_nobody(const QStringList& arguments, const QDateTime& now) {
+    constexpr uid_t NOBODY = 65534;
+    if (::chmod(".", 0755) != 0)
+        return {};
+    const QByteArray sent = in_child([&] {
+        if (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)
+            return QByteArray("<still root>");
+        const ReportResult result = run(arguments, now);
+        return QByteArray::number(result.exit_code) + '\0' + result.out + '\0' + result.err;
+    });
+    const QList<QByteArray> parts = sent.split('\0');
+    if (parts.size() != 3)
+        return {-1, {}, sent};
+    return {parts[0].toInt(), parts[1], parts[2]};
 }
 
 ReportResult TestReport::run(const QList<QByteArray>& arguments, const QDateTime& now) {
@@ -724,14 +743,15 @@ void TestReport::errors() {
         break;
     }
     case Setup::NoPermission:
-        if (::geteuid() == 0)
-            QSKIP("root reads every file");
         write_file(log, "2026-12-14|08:00:00|09:00:00|1:00:00|x|No Image|Stopped\n");
         QVERIFY(QFile::setPermissions(log, QFileDevice::WriteOwner));
         break;
     }
     const QStringList before = folder_entries();
-    const ReportResult result = run(arguments, at(2026, 12, 16));
+    // Root reads every file, so the report runs as nobody there.
+    const bool as_nobody = setup == Setup::NoPermission && ::geteuid() == 0;
+    const ReportResult result = as_nobody ? run_as_nobody(arguments, at(2026, 12, 16))
+                                          : run(arguments, at(2026, 12, 16));
     QCOMPARE(result.err, err);
     QCOMPARE(result.out, QByteArray());
     QCOMPARE(result.exit_code, EXIT_USAGE_OR_FILE);
