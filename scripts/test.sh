@@ -20,16 +20,25 @@ junit_count() {
   tr '\n' ' ' <"$1" | sed -n "s/.*<testsuite [^>]*[[:space:]]$2=\"\([0-9]*\)\".*/\1/p"
 }
 summary() {
-  local passed=$fuzzed skipped=0 failed=0 file tests failures skips
+  local status=$? passed=$fuzzed skipped=0 failed=0 file tests failures not_run skips
   for file in "${junit_files[@]}"; do
     [ -f "$file" ] || continue
     tests=$(junit_count "$file" tests)
     failures=$(junit_count "$file" failures)
-    skips=$(($(junit_count "$file" skipped) + $(junit_count "$file" disabled)))
-    passed=$((passed + tests - failures - skips))
-    skipped=$((skipped + skips))
-    failed=$((failed + failures))
+    not_run=$(junit_count "$file" skipped)
+    # JUnit lists a test ctest could not start (its program missing, say)
+    # among the skipped ones; ctest counts it as failed, and so does this.
+    skips=$(grep -cE '<skipped message="(SKIP_RETURN_CODE=|SKIP_REGULAR_EXPRESSION_MATCHED)' \
+      "$file" || true)
+    passed=$((passed + tests - failures - not_run - $(junit_count "$file" disabled)))
+    skipped=$((skipped + skips + $(junit_count "$file" disabled)))
+    failed=$((failed + failures + not_run - skips))
   done
+  # A step that stopped the script (a build, the fuzzer) failed as well, even
+  # where no test did.
+  if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then
+    failed=1
+  fi
   echo "summary: $passed passed, $skipped skipped, $failed failed"
 }
 trap summary EXIT
