@@ -2,15 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test three ways: the
 # normal build, the whole suite under AddressSanitizer and UndefinedBehavior-
-# Sanitizer, and the log reader under libFuzzer for about a minute. Each uses
-# its preset in CMakePresets.json, with warnings as errors and the measuring
-# tools built as well, so that neither rots unseen.
+# Sanitizer, and the log reader under libFuzzer for about a minute. Each is a
+# workflow preset in CMakePresets.json (ci, ci-sanitize, ci-fuzz): the
+# developers' preset with warnings as errors and the measuring tools built as
+# well, so that neither rots unseen.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 bash "$here/install-deps.sh"
 cd "$root"
-ci_options=(-DPENSUMO_WERROR=ON -DPENSUMO_BENCHMARKS=ON)
 
 # ctest's own results of every suite that ran, read from its JUnit files.
 junit_files=()
@@ -20,36 +20,43 @@ junit_count() {
   tr '\n' ' ' <"$1" | sed -n "s/.*<testsuite [^>]*[[:space:]]$2=\"\([0-9]*\)\".*/\1/p"
 }
 summary() {
-  local passed=$fuzzed skipped=0 failed=0 file tests failures skips
+  local status=$? passed=$fuzzed skipped=0 failed=0 file tests failures not_run skips
   for file in "${junit_files[@]}"; do
     [ -f "$file" ] || continue
     tests=$(junit_count "$file" tests)
     failures=$(junit_count "$file" failures)
-    skips=$(($(junit_count "$file" skipped) + $(junit_count "$file" disabled)))
-    passed=$((passed + tests - failures - skips))
-    skipped=$((skipped + skips))
-    failed=$((failed + failures))
+    not_run=$(junit_count "$file" skipped)
+    # JUnit lists a test ctest could not start (its program missing, say)
+    # among the skipped ones; ctest counts it as failed, and so does this.
+    skips=$(grep -cE '<skipped message="(SKIP_RETURN_CODE=|SKIP_REGULAR_EXPRESSION_MATCHED)' \
+      "$file" || true)
+    passed=$((passed + tests - failures - not_run - $(junit_count "$file" disabled)))
+    skipped=$((skipped + skips + $(junit_count "$file" disabled)))
+    failed=$((failed + failures + not_run - skips))
   done
+  # A step that stopped the script (a build, the fuzzer) failed as well, even
+  # where no test did.
+  if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then
+    failed=1
+  fi
   echo "summary: $passed passed, $skipped skipped, $failed failed"
 }
 trap summary EXIT
 
-# $1 the preset, $2 its build folder (binaryDir in CMakePresets.json).
+# $1 the workflow preset, $2 the JUnit file its test preset writes
+# (outputJUnitFile in CMakePresets.json). A file from an earlier run must not
+# count when this one stops before its tests.
 run_suite() {
-  local junit=$root/$2/ctest-results.xml
-  cmake --preset "$1" "${ci_options[@]}" >/dev/null
-  cmake --build --preset "$1"
-  rm -f "$junit"
-  junit_files+=("$junit")
-  ctest --preset "$1" --output-junit "$junit"
+  rm -f "$root/$2"
+  junit_files+=("$root/$2")
+  cmake --workflow --preset "$1"
 }
 
-run_suite default build
-run_suite sanitize build-sanitize
+run_suite ci build/ctest-results.xml
+run_suite ci-sanitize build-sanitize/ctest-results.xml
 
 fuzz=$root/build-fuzz
-cmake --preset fuzz -DPENSUMO_WERROR=ON >/dev/null
-cmake --build --preset fuzz
+cmake --workflow --preset ci-fuzz
 fuzz_run() {
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$fuzz/tests/fuzz/fuzz_parse_log" -rss_limit_mb=2048 -artifact_prefix="$fuzz/" "$@"

@@ -58,6 +58,11 @@ for size in 16 22 24 32 48 64 128; do
 done
 for program in "${programs[@]}"; do
   [ -x "$prefix/$program" ] || fail "$program ist nicht ausführbar"
+  # They link only the system's libraries, found without a search path of
+  # their own; one beside them would come first.
+  if readelf -d "$prefix/$program" | grep -qE '\((RPATH|RUNPATH)\)'; then
+    fail "$program nennt einen eigenen Suchpfad für Bibliotheken"
+  fi
 done
 
 desktop-file-validate "$prefix/$desktop"
