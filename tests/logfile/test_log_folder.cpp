@@ -384,9 +384,10 @@ void TestLogFolder::lock_whose_holder_is_not_seen_here() {
         const pid_t free = free_process_number();
         QVERIFY(free > 2);
         // The shell is the namespace's first process; the helper it starts
-        // next gets the free number.
+        // next gets the free number, as ns_last_pid counts in the namespace
+        // of whoever writes it. No mount namespace: a chroot cannot have one.
         holder.start(u"unshare"_s,
-                     {u"--pid"_s, u"--fork"_s, u"--kill-child"_s, u"--mount-proc"_s, u"sh"_s,
+                     {u"--pid"_s, u"--fork"_s, u"--kill-child"_s, u"sh"_s,
                       u"-c"_s,
                       u"echo %1 > /proc/sys/kernel/ns_last_pid && \"$0\" hold-lock \"$1\"; :"_s
                           .arg(free - 1),
