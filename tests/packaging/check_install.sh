@@ -159,6 +159,13 @@ grep -qx StartupNotify=true "$prefix/$desktop" || fail "Der Menüeintrag meldet 
 entry_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/$desktop")
 window_class=$(cd "$home" && xvfb-run -a bash -c '
   stdbuf -oL xev -root -event property > "$0" & watcher=$!
+  # The window may end the notification at once: xev must listen first,
+  # which it shows by reporting a property set after its start.
+  for _ in $(seq 100); do
+    xprop -root -f PENSUMO_TEST_BEREIT 8s -set PENSUMO_TEST_BEREIT ja
+    grep -q PENSUMO_TEST_BEREIT "$0" && break
+    sleep 0.1
+  done
   env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" HOME="$1" PATH=/usr/bin:/bin \
     DESKTOP_STARTUP_ID=pensumo-test_TIME0 ASAN_OPTIONS=detect_leaks=0 "${@:2}" 2>/dev/null &
   program=$!
