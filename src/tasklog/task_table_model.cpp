@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "task_table_model.h"
 
-#include "tasklog/columns.h"
 
 #include <new>
 
@@ -43,8 +42,6 @@ QVariant TaskTableModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::DisplayRole)
         return display_text(line_field(line(index.row()), index.column()));
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(COLUMN_ALIGNMENTS.at(index.column()));
     return {};
 }
 

@@ -107,6 +107,14 @@ void BorderedLineEdit::paintEvent(QPaintEvent* event) {
     draw_border(painter, rect(), 1, field_border(hasFocus()));
 }
 
+AlignedCells::AlignedCells(Qt::Alignment alignment, QObject* parent)
+    : QStyledItemDelegate(parent), alignment(alignment) {}
+
+void AlignedCells::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = alignment;
+}
+
 BorderedTableView::BorderedTableView(QWidget* parent)
     : QTableView(parent) {
     // Room for the border; the frame itself is never drawn.

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 // A flat coloured button with white bold text. It takes `active_colour` while
@@ -42,6 +43,19 @@ protected:
 
 private:
     int field_height() const;
+};
+
+// Draws its column's values lined up as `alignment` says, whatever the model
+// holds: how a value lines up is the window's matter.
+class AlignedCells : public QStyledItemDelegate {
+public:
+    AlignedCells(Qt::Alignment alignment, QObject* parent);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    Qt::Alignment alignment;
 };
 
 // A table in the same border as the entry field.

@@ -169,6 +169,10 @@ QTableView* TaskLogger::build_table(QWidget* parent) {
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     tree->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // The text from the left, every value of fixed form centred.
+    tree->setItemDelegate(new AlignedCells(Qt::AlignCenter, tree));
+    tree->setItemDelegateForColumn(TEXT_FIELD,
+                                   new AlignedCells(Qt::AlignLeft | Qt::AlignVCenter, tree));
     tree->horizontalHeader()->setHighlightSections(false);
     tree->horizontalHeader()->setSectionsMovable(false);
     tree->horizontalHeader()->setStretchLastSection(false);
