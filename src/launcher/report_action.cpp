@@ -133,8 +133,9 @@ struct ReportRun {
 // whose path Qt cannot pass through a descriptor of the log's folder.
 ReportRun write_report(const QString& program, const std::filesystem::path& log,
                        const Period& period, const std::filesystem::path& workbook) {
-    const int log_folder = ::open(log.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    const QString log_argument = as_argument(log).value_or(
+    const std::optional<QString> log_path = as_argument(log);
+    const int log_folder = log_path ? -1 : ::open(log.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    const QString log_argument = log_path.value_or(
         QStringLiteral("/dev/fd/%1/").arg(log_folder) + QFile::decodeName(log.filename().c_str()));
     QProcess report;
     report.start(program, {QStringLiteral("--datei=") + log_argument,

@@ -21,6 +21,9 @@ namespace {
 
 // The same bound the system puts on a chain of links (ELOOP).
 constexpr int MAX_LINK_DEPTH = 40;
+// Without blocking, so that a pipe that slipped in cannot hang the program,
+// and never through a link at the last step.
+constexpr int READ_FLAGS = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
 // Far more copies than a person can cause in one second; ends the search for a
 // free name on a folder where every attempt fails.
 constexpr int MAX_BACKUPS_PER_SECOND = 1000;
@@ -91,16 +94,22 @@ FileStamp stamp_of(const struct stat& status) {
             qint64(status.st_ctim.tv_nsec)};
 }
 
+// The same file with the same bytes, whatever its change time, which a rename
+// or a new link count sets.
+bool same_but_for_change_time(const FileStamp& one, const FileStamp& other) {
+    return one.device == other.device && one.inode == other.inode && one.size == other.size &&
+           one.modified_seconds == other.modified_seconds &&
+           one.modified_nanoseconds == other.modified_nanoseconds;
+}
+
 // The rename gave the file a new change time; taken again, unless another
 // file stands under the name by now, which then counts as an outside change.
 FileStamp stamp_after_rename(const QString& path, const FileStamp& renamed) {
     struct stat status {};
     if (::stat(to_path(path).c_str(), &status) != 0)
         return renamed;
-    FileStamp now = stamp_of(status);
-    now.changed_seconds = renamed.changed_seconds;
-    now.changed_nanoseconds = renamed.changed_nanoseconds;
-    return now == renamed ? stamp_of(status) : renamed;
+    const FileStamp now = stamp_of(status);
+    return same_but_for_change_time(now, renamed) ? now : renamed;
 }
 
 // For the functions that write, which name files as Qt does.
@@ -166,7 +175,7 @@ std::optional<Fault> read_open_file(int fd, const std::filesystem::path& path, q
 // Opened without blocking, so that such a pipe cannot hang the program.
 std::optional<Fault> read_regular_file(const std::filesystem::path& path, qint64 at_most,
                                        LogFileContent& content) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), READ_FLAGS);
     if (fd < 0)
         return Fault::system(errno);
     const std::optional<Fault> error = read_open_file(fd, path, at_most, content);
@@ -453,7 +462,7 @@ ReplacedLogFile::ReplacedLogFile(const QString& path) {
     const LogTarget target = find_log_target(path);
     if (!target.exists || target.refusal)
         return;
-    fd = ::open(to_path(target.path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    fd = ::open(to_path(target.path).c_str(), READ_FLAGS);
     struct stat status {};
     if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
         opened_as = stamp_of(status);
@@ -464,14 +473,10 @@ ReplacedLogFile::~ReplacedLogFile() {
         ::close(fd);
 }
 
-// Its change time is not compared: the rename that took its name set it.
 std::optional<LogFileContent> ReplacedLogFile::written_since_opened() const {
     struct stat status {};
-    if (!opened_as || ::fstat(fd, &status) != 0)
-        return std::nullopt;
-    const FileStamp now = stamp_of(status);
-    if (now.size == opened_as->size && now.modified_seconds == opened_as->modified_seconds &&
-        now.modified_nanoseconds == opened_as->modified_nanoseconds)
+    if (!opened_as || ::fstat(fd, &status) != 0 ||
+        same_but_for_change_time(stamp_of(status), *opened_as))
         return std::nullopt;
     LogFileContent content;
     content.exists = true;
