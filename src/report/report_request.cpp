@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_request.h"
 
+#include "report/command_line.h"
 #include "report/report_options.h"
 #include "report/report_texts.h"
 #include "tasklog/task_entry.h"
 
-#include <QCommandLineParser>
-#include <QRegularExpression>
 
 namespace {
 
@@ -34,106 +33,72 @@ QList<ReportOption> valued_options() {
     return options_where([](const ReportOption& option) { return !option.value_name.isEmpty(); });
 }
 
-// QCommandLineParser explains in English; its two messages besides unknown
-// options name the option in quotes.
-QString parse_error(const QCommandLineParser& parser) {
-    if (!parser.unknownOptionNames().isEmpty())
-        return report_texts::unknown_option(dashed(parser.unknownOptionNames().first()));
-    const QString error = parser.errorText();
-    const QRegularExpressionMatch quoted =
-        QRegularExpression(QStringLiteral("'(.*)'")).match(error);
-    const QString option = quoted.hasMatch() ? quoted.captured(1) : QString();
-    if (error.startsWith(QLatin1String("Missing value")))
-        return report_texts::missing_value(option);
-    if (error.startsWith(QLatin1String("Unexpected value")))
-        return report_texts::unexpected_value(option);
-    return report_texts::invalid_command_line(error);
+QString scan_error(const CommandLineError& error) {
+    switch (error.kind) {
+    case CommandLineError::Kind::UnknownOption:
+        return report_texts::unknown_option(error.option);
+    case CommandLineError::Kind::MissingValue:
+        return report_texts::missing_value(error.option);
+    case CommandLineError::Kind::UnexpectedValue:
+        return report_texts::unexpected_value(error.option);
+    }
+    Q_UNREACHABLE();
 }
 
-std::optional<QDate> date_option(const QCommandLineParser& parser, const QString& name,
+std::optional<QDate> date_option(const GivenOptions& given, const QString& name,
                                  std::optional<QString>& error) {
-    if (!parser.isSet(name))
+    if (!given.has(name))
         return QDate();
-    const QString value = parser.value(name);
-    const std::optional<QDate> date = parse_date(value.toUtf8());
+    const QString value = given.text(name);
+    const std::optional<QDate> date = parse_date(given.bytes(name));
     if (!date)
         error = report_texts::not_a_date(value, dashed(name));
     return date;
 }
 
 // The range options given, shortcuts first.
-QStringList chosen_ranges(const QCommandLineParser& parser) {
+QStringList chosen_ranges(const GivenOptions& given) {
     QStringList chosen;
     for (const ReportOption& option : range_shortcuts())
-        if (parser.isSet(option.names.first()))
-            chosen << dashed(option.names.first());
-    if (parser.isSet(FROM) || parser.isSet(TO))
-        chosen << dashed(parser.isSet(FROM) ? FROM : TO);
+        if (given.has(option.names.last()))
+            chosen << dashed(option.names.last());
+    if (given.has(FROM) || given.has(TO))
+        chosen << dashed(given.has(FROM) ? FROM : TO);
     return chosen;
 }
 
 // The range of the shortcut given, or else this week.
-ReportRange given_shortcut_range(const QCommandLineParser& parser, QDate today) {
+ReportRange given_shortcut_range(const GivenOptions& given, QDate today) {
     for (const ReportOption& option : range_shortcuts())
-        if (parser.isSet(option.names.first()))
+        if (given.has(option.names.last()))
             return shortcut_range(*option.shortcut, today);
     return shortcut_range(RangeShortcut::Week, today);
 }
 
-RangeChoice choose_range(const QCommandLineParser& parser, QDate today) {
-    const QStringList chosen = chosen_ranges(parser);
+RangeChoice choose_range(const GivenOptions& given, QDate today) {
+    const QStringList chosen = chosen_ranges(given);
     if (chosen.size() > 1)
         return {{}, report_texts::one_range_only(chosen[0], chosen[1])};
-    if (!parser.isSet(FROM) && !parser.isSet(TO))
-        return {given_shortcut_range(parser, today), std::nullopt};
+    if (!given.has(FROM) && !given.has(TO))
+        return {given_shortcut_range(given, today), std::nullopt};
 
     std::optional<QString> error;
-    const std::optional<QDate> first = date_option(parser, FROM, error);
-    const std::optional<QDate> last = date_option(parser, TO, error);
+    const std::optional<QDate> first = date_option(given, FROM, error);
+    const std::optional<QDate> last = date_option(given, TO, error);
     if (error)
         return {{}, error};
     if (first->isValid() && last->isValid() && *first > *last)
-        return {{}, report_texts::empty_range(parser.value(FROM), parser.value(TO))};
+        return {{}, report_texts::empty_range(given.text(FROM), given.text(TO))};
     return {{*first, *last}, std::nullopt};
-}
-
-// QCommandLineParser hands out QStrings, in which bytes that are not UTF-8
-// are lost; the file is opened by the bytes of its argument, found the way
-// the parser went through them. Only after a successful parse: every
-// argument is then an option or an option's value.
-std::filesystem::path raw_value(const QList<QByteArray>& arguments, const QString& name) {
-    const QByteArray option = "--" + name.toLatin1();
-    for (qsizetype at = 1; at < arguments.size(); ++at) {
-        const QByteArray& argument = arguments[at];
-        if (argument.startsWith(option + '='))
-            return argument.sliced(option.size() + 1).toStdString();
-        if (argument == option && at + 1 < arguments.size())
-            return arguments[at + 1].toStdString();
-        for (const ReportOption& valued : valued_options())
-            if (argument == "--" + valued.names.first().toLatin1())
-                ++at;
-    }
-    return {};
-}
-
-bool parse(QCommandLineParser& parser, const QList<QByteArray>& arguments) {
-    for (const OptionGroup& group : option_groups())
-        for (const ReportOption& option : group.options)
-            parser.addOption(
-                QCommandLineOption(option.names, option.description, option.value_name));
-    QStringList decoded;
-    for (const QByteArray& argument : arguments)
-        decoded << QString::fromLocal8Bit(argument);
-    return parser.parse(decoded);
 }
 
 // Pairs of options of which only one may be given: two views, two formats,
 // and a view beside the workbook, which holds them all.
-std::optional<QString> conflict(const QCommandLineParser& parser) {
+std::optional<QString> conflict(const GivenOptions& given) {
     static const QList<std::pair<QString, QString>> exclusive{
         {BY_TEXT, GRID}, {CSV, WORKBOOK}, {BY_TEXT, WORKBOOK}, {GRID, WORKBOOK}};
     for (const auto& [first, second] : exclusive)
-        if (parser.isSet(first) && parser.isSet(second))
+        if (given.has(first) && given.has(second))
             return report_texts::exclusive_options(dashed(first), dashed(second));
     return std::nullopt;
 }
@@ -143,26 +108,26 @@ constexpr int MOST_ROUND_MINUTES = 60;
 // 0 when not given; nothing for a value that is no whole number of minutes
 // from 1 to an hour: billing counts in parts of an hour, and a larger value
 // is more likely a slip of the finger.
-std::optional<int> round_minutes(const QCommandLineParser& parser) {
-    if (!parser.isSet(ROUND))
+std::optional<int> round_minutes(const GivenOptions& given) {
+    if (!given.has(ROUND))
         return 0;
     bool number = false;
-    const int minutes = parser.value(ROUND).toInt(&number);
+    const int minutes = given.text(ROUND).toInt(&number);
     if (!number || minutes < 1 || minutes > MOST_ROUND_MINUTES)
         return std::nullopt;
     return minutes;
 }
 
-ReportRequest::View chosen_view(const QCommandLineParser& parser) {
-    if (parser.isSet(BY_TEXT))
+ReportRequest::View chosen_view(const GivenOptions& given) {
+    if (given.has(BY_TEXT))
         return ReportRequest::View::PerText;
-    return parser.isSet(GRID) ? ReportRequest::View::Grid : ReportRequest::View::PerDay;
+    return given.has(GRID) ? ReportRequest::View::Grid : ReportRequest::View::PerDay;
 }
 
-ReportRequest::Format chosen_format(const QCommandLineParser& parser) {
-    if (parser.isSet(WORKBOOK))
+ReportRequest::Format chosen_format(const GivenOptions& given) {
+    if (given.has(WORKBOOK))
         return ReportRequest::Format::Workbook;
-    return parser.isSet(CSV) ? ReportRequest::Format::Csv : ReportRequest::Format::Table;
+    return given.has(CSV) ? ReportRequest::Format::Csv : ReportRequest::Format::Table;
 }
 
 ParsedRequest wrong(const QString& why) {
@@ -179,36 +144,38 @@ ParsedRequest only(ReportRequest::Action action) {
 } // namespace
 
 ParsedRequest parse_request(const QList<QByteArray>& arguments, QDate today) {
-    QCommandLineParser parser;
-    if (!parse(parser, arguments))
-        return wrong(parse_error(parser));
-    if (parser.isSet(HELP))
+    const ScannedCommandLine scanned = scan_command_line(arguments, option_groups());
+    if (scanned.error)
+        return wrong(scan_error(*scanned.error));
+    const GivenOptions& given = scanned.given;
+    if (given.has(HELP))
         return only(ReportRequest::Action::Help);
-    if (parser.isSet(VERSION))
+    if (given.has(VERSION))
         return only(ReportRequest::Action::Version);
-    if (!parser.positionalArguments().isEmpty())
-        return wrong(report_texts::unexpected_argument(parser.positionalArguments().first()));
+    if (!given.arguments.isEmpty())
+        return wrong(report_texts::unexpected_argument(
+            QString::fromLocal8Bit(given.arguments.first())));
     for (const ReportOption& valued : valued_options())
-        if (parser.values(valued.names.first()).size() > 1)
-            return wrong(report_texts::given_twice(dashed(valued.names.first())));
-    if (const std::optional<QString> error = conflict(parser))
+        if (given.values.value(valued.names.last()).size() > 1)
+            return wrong(report_texts::given_twice(dashed(valued.names.last())));
+    if (const std::optional<QString> error = conflict(given))
         return wrong(*error);
-    if (parser.isSet(WORKBOOK) && parser.value(WORKBOOK).isEmpty())
+    if (given.has(WORKBOOK) && given.bytes(WORKBOOK).isEmpty())
         return wrong(report_texts::missing_value(dashed(WORKBOOK)));
-    const RangeChoice range = choose_range(parser, today);
+    const RangeChoice range = choose_range(given, today);
     if (range.error)
         return wrong(*range.error);
-    const std::optional<int> minutes = round_minutes(parser);
+    const std::optional<int> minutes = round_minutes(given);
     if (!minutes)
-        return wrong(report_texts::not_round_minutes(parser.value(ROUND), MOST_ROUND_MINUTES));
+        return wrong(report_texts::not_round_minutes(given.text(ROUND), MOST_ROUND_MINUTES));
     ReportRequest request;
     request.range = range.range;
-    request.view = chosen_view(parser);
-    request.format = chosen_format(parser);
+    request.view = chosen_view(given);
+    request.format = chosen_format(given);
     request.round_minutes = *minutes;
-    if (parser.isSet(LOG))
-        request.file = raw_value(arguments, LOG);
-    if (parser.isSet(WORKBOOK))
-        request.workbook = raw_value(arguments, WORKBOOK);
+    if (given.has(LOG))
+        request.file = given.bytes(LOG).toStdString();
+    if (given.has(WORKBOOK))
+        request.workbook = given.bytes(WORKBOOK).toStdString();
     return {request, std::nullopt};
 }

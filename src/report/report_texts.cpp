@@ -190,10 +190,6 @@ QString unexpected_value(const QString& option) {
     return QStringLiteral("„%1“ nimmt keinen Wert.").arg(option);
 }
 
-QString invalid_command_line(const QString& error) {
-    return QStringLiteral("Ungültige Befehlszeile: ") + error;
-}
-
 QString unexpected_argument(const QString& argument) {
     return QStringLiteral("Unerwartetes Argument „%1“.").arg(argument);
 }

@@ -69,8 +69,6 @@ inline const QString HELP_HINT = QStringLiteral("Hilfe mit „pensumo-bericht --
 QString unknown_option(const QString& option);
 QString missing_value(const QString& option);
 QString unexpected_value(const QString& option);
-// Any other complaint of the parser, in its English.
-QString invalid_command_line(const QString& error);
 QString unexpected_argument(const QString& argument);
 QString given_twice(const QString& option);
 QString not_a_date(const QString& value, const QString& option);
