@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +20,16 @@ bool write_all(std::FILE* stream, const QByteArray& bytes) {
     return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream) ==
                std::size_t(bytes.size()) &&
            std::fflush(stream) == 0;
+}
+
+// A report redirected into a file counts as written once it is on the disk:
+// a full disk or a failing device may show only at the sync.
+bool reaches_the_disk(std::FILE* stream) {
+    struct stat status {};
+    const int descriptor = ::fileno(stream);
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return true;
+    return ::fdatasync(descriptor) == 0;
 }
 
 int report(int argc, char* argv[]) {
@@ -28,7 +40,7 @@ int report(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const ReportResult result = run_report(arguments, {Clock::now(), menu_folder()});
     write_all(stderr, result.err);
-    if (!write_all(stdout, result.out)) {
+    if (!write_all(stdout, result.out) || !reaches_the_disk(stdout)) {
         std::fprintf(stderr, report_texts::OUTPUT_FAILED, report_texts::PROGRAM,
                      std::strerror(errno));
         return EXIT_OUTPUT_FAILED;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace power_cut {
@@ -227,6 +228,8 @@ private:
     QList<Unsynced> unsynced;
     // The files the operation created, with their names, for rule 3.
     QList<std::pair<int, QString>> created;
+    // The files it wrote without creating them, with their names, for rule 4.
+    QList<std::pair<int, QString>> written_in_place;
 };
 
 QString Checker::resolved(const QByteArray& directory_arg, const QByteArray& name_arg) const {
@@ -300,6 +303,7 @@ void Checker::on_access(const Call& call) {
         reports.append({mark.mid(6), {}, {}, false});
         unsynced.clear();
         created.clear();
+        written_in_place.clear();
     } else if (in_operation() && mark == QLatin1String("end/") + reports.last().name) {
         end_operation();
     }
@@ -311,6 +315,9 @@ void Checker::end_operation() {
                      .arg(change.change, change.folder == folder
                                              ? QStringLiteral("the working folder")
                                              : shown(change.folder)));
+    for (const auto& [file, name] : std::as_const(written_in_place))
+        if (!files.at(file).synced && !files.at(file).deleted)
+            violated(QStringLiteral("rule 4: %1 is written in place and not synced").arg(name));
     reports.last().ended = true;
 }
 
@@ -338,8 +345,15 @@ void Checker::on_close(const Call& call) {
 
 void Checker::on_write(const Call& call) {
     const int file = file_of(call.arg(0));
-    if (file >= 0)
-        files[file].synced = false;
+    if (file < 0)
+        return;
+    files[file].synced = false;
+    const std::optional<Descriptor> descriptor = descriptor_arg(call.arg(0));
+    const auto made_here = [&](const auto& made) { return made.first == file; };
+    if (in_operation() && inside(descriptor->path) &&
+        std::none_of(created.cbegin(), created.cend(), made_here) &&
+        std::none_of(written_in_place.cbegin(), written_in_place.cend(), made_here))
+        written_in_place.append({file, shown(descriptor->path)});
 }
 
 void Checker::on_sync(const Call& call) {

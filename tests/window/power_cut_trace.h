@@ -9,7 +9,9 @@
 //   2. every name created, renamed, linked or deleted in a folder is followed
 //      by an fsync of that folder before the operation ends;
 //   3. when the log is replaced, every other file the operation created (a
-//      backup copy) is synced already, its data and its folder.
+//      backup copy) is synced already, its data and its folder;
+//   4. a file the operation writes without creating it (one a shell's
+//      redirection opened) is synced before the operation ends.
 #include <QByteArray>
 #include <QList>
 #include <QString>

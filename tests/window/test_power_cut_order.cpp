@@ -23,7 +23,7 @@ const QByteArray TEMPORARY =
     "= 5</w/tasks_log.tmp.0a1b2c3d>\n"
     "1  write(5</w/tasks_log.tmp.0a1b2c3d>, \"2026\"..., 99) = 99\n";
 const QByteArray DATA_SYNC = "1  fdatasync(5</w/tasks_log.tmp.0a1b2c3d> <unfinished ...>\n"
-                             "2  write(7</w/other>, \"x\", 1) = 1\n"
+                             "2  write(7</tmp/other>, \"x\", 1) = 1\n"
                              "1  <... fdatasync resumed>) = 0\n";
 const QByteArray PLACING = "1  close(5</w/tasks_log.tmp.0a1b2c3d>) = 0\n"
                            "1  rename(\"tasks_log.tmp.0a1b2c3d\", \"tasks_log.tmp\") = 0\n";
@@ -34,6 +34,9 @@ const QByteArray COPY = "1  openat(AT_FDCWD</w>, \"tasks_log.tmp.bak-1\", O_WRON
                         "0666) = 8</w/tasks_log.tmp.bak-1>\n"
                         "1  write(8</w/tasks_log.tmp.bak-1>, \"2026\"..., 99) = 99\n";
 const QByteArray COPY_SYNC = "1  fdatasync(8</w/tasks_log.tmp.bak-1>) = 0\n";
+// Standard output as a shell's redirection hands it over.
+const QByteArray IN_PLACE = "1  write(1</w/bericht.csv>, \"Datum\"..., 99) = 99\n";
+const QByteArray IN_PLACE_SYNC = "1  fdatasync(1</w/bericht.csv>) = 0\n";
 const QByteArray UNLINK = "1  unlinkat(AT_FDCWD</w>, \"tasks_log.tmp\", 0) = 0\n";
 
 // What the log's replacement looks like, over an old log or where there is none.
@@ -55,7 +58,8 @@ private slots:
     void initTestCase();
     void operation_reaches_the_disk_in_order_data();
     void operation_reaches_the_disk_in_order();
-    void workbook_reaches_the_disk_in_order();
+    void report_reaches_the_disk_in_order_data();
+    void report_reaches_the_disk_in_order();
     void rules_catch_disorder_data();
     void rules_catch_disorder();
 
@@ -146,25 +150,38 @@ void TestPowerCutOrder::operation_reaches_the_disk_in_order() {
                         u"\nits changes:\n  "_s + seen));
 }
 
-// The report's workbook, from a new file beside its name to the name, over
-// an older one; the library's own temporary files come and go in the folder.
-void TestPowerCutOrder::workbook_reaches_the_disk_in_order() {
+// The report's outputs: the workbook, from a new file beside its name to the
+// name, over an older one, the library's own temporary files coming and going
+// in the folder; and CSV on standard output redirected into a file.
+void TestPowerCutOrder::report_reaches_the_disk_in_order_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("workbook") << u"\"$0\" --von=2026-12-14 --xlsx=bericht.xlsx"_s
+                              << u"^rename \\.bericht\\.xlsx\\.\\w+ -> bericht\\.xlsx$"_s;
+    QTest::newRow("CSV into a file") << u"\"$0\" --von=2026-12-14 --csv >&3"_s << QString();
+}
+
+void TestPowerCutOrder::report_reaches_the_disk_in_order() {
+    QFETCH(QString, command);
+    QFETCH(QString, change);
     QTemporaryDir run;
     QVERIFY(run.isValid());
     const QString work = QFileInfo(run.path()).canonicalFilePath();
+    for (const QString& name : {u"bericht.xlsx"_s, u"bericht.csv"_s}) {
+        QFile older(run.filePath(name));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+    }
     QFile log(run.filePath(u"tasks_log.tmp"_s));
     QVERIFY(log.open(QIODevice::WriteOnly));
     log.write("2026-12-14|08:00:00|09:30:00|1:30:00|Angebot|No Image|Stopped\n");
     log.close();
-    QFile older(run.filePath(u"bericht.xlsx"_s));
-    QVERIFY(older.open(QIODevice::WriteOnly));
-    older.close();
 
-    // The shell's failing tests of the marks are faccessat calls.
+    // The shell's failing tests of the marks are faccessat calls; it opens
+    // the CSV's file before the operation begins.
     const QByteArray trace = trace_of(
         work, {u"sh"_s, u"-c"_s,
-               u"test -r /pensumo-op/begin/xlsx; \"$0\" --von=2026-12-14 --xlsx=bericht.xlsx && "
-               u"test -r /pensumo-op/end/xlsx; :"_s,
+               u"exec 3>>bericht.csv; test -r /pensumo-op/begin/report; "_s + command +
+                   u" && test -r /pensumo-op/end/report; :"_s,
                QStringLiteral(REPORT_PROGRAM_PATH)});
     QVERIFY(!trace.isEmpty());
     const QList<power_cut::OperationReport> reports = power_cut::check_trace(trace, work);
@@ -172,9 +189,8 @@ void TestPowerCutOrder::workbook_reaches_the_disk_in_order() {
     const power_cut::OperationReport& report = reports.first();
     const QString seen = report.changes.join(u"\n  "_s);
     QVERIFY2(report.ended, qPrintable(seen));
-    QVERIFY2(report.changes.indexOf(QRegularExpression(
-                 u"^rename \\.bericht\\.xlsx\\.\\w+ -> bericht\\.xlsx$"_s)) >= 0,
-             qPrintable(seen));
+    if (!change.isEmpty())
+        QVERIFY2(report.changes.indexOf(QRegularExpression(change)) >= 0, qPrintable(seen));
     QVERIFY2(report.violations.isEmpty(),
              qPrintable(report.violations.join(u"\n  "_s) + u"\nits changes:\n  "_s + seen));
 }
@@ -207,6 +223,14 @@ void TestPowerCutOrder::rules_catch_disorder_data() {
         << BEGIN + COPY + COPY_SYNC + SAVE + END << QStringList{u"rule 3"_s};
     QTest::newRow("copy synced before the log is replaced")
         << BEGIN + COPY + COPY_SYNC + FOLDER_SYNC + SAVE + END << QStringList();
+    QTest::newRow("written in place, not synced")
+        << BEGIN + IN_PLACE + END << QStringList{u"rule 4"_s};
+    QTest::newRow("written in place, synced before the last write")
+        << BEGIN + IN_PLACE + IN_PLACE_SYNC + IN_PLACE + END << QStringList{u"rule 4"_s};
+    QTest::newRow("written in place and synced")
+        << BEGIN + IN_PLACE + IN_PLACE_SYNC + END << QStringList();
+    QTest::newRow("written in place outside the folder")
+        << BEGIN + "1  write(1</tmp/out.csv>, \"Datum\"..., 99) = 99\n" + END << QStringList();
 }
 
 void TestPowerCutOrder::rules_catch_disorder() {
