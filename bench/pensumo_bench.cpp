@@ -122,8 +122,8 @@ void load(benchmark::State& state) {
     const QString path = logs().file(state.range(0));
     for (auto _ : state) {
         TaskTableModel model;
-        LoadedLog loaded = load_log_file(path);
-        model.replace_lines(std::move(loaded.bytes), std::move(loaded.parsed));
+        LogReading reading = load_log_file(path);
+        model.replace_lines(std::move(reading.bytes), std::move(reading.index));
         benchmark::DoNotOptimize(model.rowCount());
     }
 }

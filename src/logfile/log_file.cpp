@@ -315,39 +315,56 @@ LogFileContent read_newest_bytes(const std::filesystem::path& path, qsizetype wa
     return content;
 }
 
-LoadedLog index_log_file(LogFileContent content) {
-    Q_ASSERT(content.whole || content.error);
-    LoadedLog loaded;
-    loaded.exists = content.exists;
+namespace {
+
+LogReading newest_lines_of(const LogFileContent& end_of_file) {
+    // Its first byte only tells whether the next one starts a line.
+    NewestLines newest =
+        newest_lines(end_of_file.bytes.view(), end_of_file.bytes.size() - 1);
+    LogReading reading;
+    reading.exists = true;
+    reading.bytes = std::move(newest.bytes);
+    reading.index = std::move(newest.parsed);
+    reading.whole_log_to_come = true;
+    return reading;
+}
+
+} // namespace
+
+LogReading index_log_file(LogFileContent content) {
+    if (!content.whole && !content.error)
+        return newest_lines_of(content);
+    LogReading reading;
+    reading.exists = content.exists;
     if (content.error) {
-        loaded.error = content.error;
+        reading.error = content.error;
         // A directory or other special file is never replaced by a save.
-        loaded.keeps_unloaded_data = content.regular;
-        return loaded;
+        reading.keeps_unloaded_data = content.regular;
+        return reading;
     }
     try {
-        loaded.parsed = parse_log(content.bytes.view());
+        reading.index = parse_log(content.bytes.view());
     } catch (const std::bad_alloc&) {
         // The window may already show the newest lines; a save of those alone
         // would lose the rest, so the file counts as not read at all.
-        loaded.error = Fault::of(Fault::Kind::OutOfMemory);
-        loaded.keeps_unloaded_data = true;
-        return loaded;
+        reading.error = Fault::of(Fault::Kind::OutOfMemory);
+        reading.keeps_unloaded_data = true;
+        return reading;
     }
-    if (loaded.parsed.invalid_line) {
-        loaded.error = Fault::of(Fault::Kind::InvalidUtf8);
-        loaded.error->number = *loaded.parsed.invalid_line;
+    if (reading.index.invalid_line) {
+        reading.error = Fault::of(Fault::Kind::InvalidUtf8);
+        reading.error->number = *reading.index.invalid_line;
     }
-    loaded.keeps_unloaded_data = loaded.error || loaded.parsed.skipped_lines > 0;
-    loaded.bytes = std::move(content.bytes);
-    return loaded;
+    reading.keeps_unloaded_data = reading.error || reading.index.skipped_lines > 0;
+    reading.bytes = std::move(content.bytes);
+    return reading;
 }
 
-LoadedLog load_log_file(const std::filesystem::path& path) {
+LogReading load_log_file(const std::filesystem::path& path) {
     return index_log_file(read_log_file(path));
 }
 
-LoadedLog load_log_file(const QString& path) {
+LogReading load_log_file(const QString& path) {
     return load_log_file(to_path(path));
 }
 

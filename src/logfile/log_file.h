@@ -18,17 +18,6 @@ inline constexpr char LOG_FILE_NAME[] = "tasks_log.tmp";
 // log this program wrote, and reading it whole could exhaust the memory.
 inline constexpr qint64 MAX_LOG_BYTES = qint64(1) << 30;
 
-// A log file read and indexed for the table.
-struct LoadedLog {
-    bool exists = false;
-    PageBuffer bytes;
-    ParsedLog parsed;
-    // Why reading stopped early; rows before the fault are kept.
-    std::optional<Fault> error;
-    // Part of the file is not in `parsed.rows`: replacing the file would lose it.
-    bool keeps_unloaded_data = false;
-};
-
 // Tells one version of a file from another: a program that saves by writing a
 // new file and renaming it over the old one changes the inode, a change in
 // place the size or the modification time.
@@ -69,12 +58,35 @@ LogFileContent read_log_file(const QString& path);
 // enough for the newest lines, which a window shows before the whole log.
 LogFileContent read_newest_bytes(const std::filesystem::path& path, qsizetype wanted);
 LogFileContent read_newest_bytes(const QString& path, qsizetype wanted);
-// Only for all of a file, or a failed read: the rows indexed are what a save
-// will write.
-LoadedLog index_log_file(LogFileContent content);
+struct BackupCopy {
+    QString path;
+    std::optional<Fault> error;
+};
+
+// What one read of the log gave: its bytes and their index, and what a save
+// must keep of the file.
+struct LogReading {
+    bool exists = false;
+    PageBuffer bytes;
+    ParsedLog index;
+    // Why reading stopped early; rows before the fault are kept.
+    std::optional<Fault> error;
+    // Part of the file is not in `index.rows`: replacing the file would lose it.
+    bool keeps_unloaded_data = false;
+    // The copy a partly read file got, or why it could not be made; only the
+    // window's folder makes one.
+    BackupCopy backup;
+    // Only the newest lines of a longer log, which a whole reading follows.
+    bool whole_log_to_come = false;
+};
+
+// Of all of a file, or a failed read, the rows indexed are what a save will
+// write. Of a file's end, as read_newest_bytes gives it, the lines after the
+// first line feed: those start a line in the whole file too.
+LogReading index_log_file(LogFileContent content);
 // Both of these in turn.
-LoadedLog load_log_file(const std::filesystem::path& path);
-LoadedLog load_log_file(const QString& path);
+LogReading load_log_file(const std::filesystem::path& path);
+LogReading load_log_file(const QString& path);
 
 // Whether the name leads to anything; a dangling link leads nowhere yet.
 bool log_file_exists(const QString& path);
@@ -95,11 +107,6 @@ public:
 // stamp of the file now in place.
 std::optional<Fault> write_log_file(const QString& path, QByteArrayView bytes,
                                     std::optional<FileStamp>* written = nullptr);
-
-struct BackupCopy {
-    QString path;
-    std::optional<Fault> error;
-};
 
 // Copies the log file as it stands on disk to the first free backup name beside
 // it, readable by no one the log is not readable by. An existing file is never

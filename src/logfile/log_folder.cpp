@@ -119,16 +119,20 @@ std::optional<Fault> LogFolder::create_image_dir() const {
     return std::nullopt;
 }
 
-LogFolder::Loaded LogFolder::index(LogFileContent content) {
-    last_seen = content.stamp;
-    Loaded loaded{index_log_file(std::move(content)), {}};
+LogReading LogFolder::index(LogFileContent content) {
+    const std::optional<FileStamp> stamp = content.stamp;
+    LogReading reading = index_log_file(std::move(content));
+    // What a save must keep is settled by the whole log's reading.
+    if (reading.whole_log_to_come)
+        return reading;
+    last_seen = stamp;
     copy_owed =
-        loaded.log.keeps_unloaded_data ? std::optional(CopyReason::PartlyLoaded) : std::nullopt;
-    loaded.backup = keep_owed_backup();
-    return loaded;
+        reading.keeps_unloaded_data ? std::optional(CopyReason::PartlyLoaded) : std::nullopt;
+    reading.backup = keep_owed_backup();
+    return reading;
 }
 
-LogFolder::Loaded LogFolder::load() {
+LogReading LogFolder::load() {
     try {
         return index(read_log_file(temp_file));
     } catch (const std::exception& failure) {
@@ -237,18 +241,9 @@ constexpr qsizetype NEWEST_BYTES = 64 * 1024;
 // two processors, reading or indexing all of it alongside Qt's start and the
 // X server delayed the window more than it saved; with a million entries,
 // every other window came up 100 ms later while their 80 MiB were read.
-LogFolder::FirstRows LogFolder::read_first_rows() {
+LogReading LogFolder::read_first_rows() {
     // One byte more, to see whether the newest lines start right after it.
-    LogFileContent content = read_newest_bytes(temp_file, NEWEST_BYTES + 1);
-    // A read that failed is reported at once, whatever the log's length.
-    if (content.whole || content.error)
-        return {index(std::move(content)), false};
-    NewestLines newest = newest_lines(content.bytes.view(), NEWEST_BYTES);
-    FirstRows first{{}, true};
-    first.loaded.log.exists = true;
-    first.loaded.log.bytes = std::move(newest.bytes);
-    first.loaded.log.parsed = std::move(newest.parsed);
-    return first;
+    return index(read_newest_bytes(temp_file, NEWEST_BYTES + 1));
 }
 
 std::future<OpenedFolder> open_log_folder() {

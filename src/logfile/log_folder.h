@@ -42,25 +42,16 @@ public:
     // that does exist, even a dangling link, stays as it is.
     std::optional<Fault> create_image_dir() const;
 
-    struct Loaded {
-        LoadedLog log;
-        // The copy a partly read file got, or why it could not be made.
-        BackupCopy backup;
-    };
     // The rows a window shows before it maps: all of a short log, or of a
     // long one only its newest, with the whole log still to come from load().
     // Reading a long log while Qt starts would hold up the window.
-    struct FirstRows {
-        Loaded loaded;
-        bool whole_log_to_come = false;
-    };
-    FirstRows read_first_rows();
+    LogReading read_first_rows();
     // Indexes bytes already read, as both of these do.
-    Loaded index(LogFileContent content);
+    LogReading index(LogFileContent content);
     // Reads and indexes the whole log. A copy of a file that will not be read
     // in full is made here, before any save can replace it; whatever ends the
     // reading early, the file counts as not read.
-    Loaded load();
+    LogReading load();
 
     // What start-up needs before the log, in its order: the lock, then the
     // picture folder. The first step that fails ends it.
@@ -128,8 +119,8 @@ private:
 struct OpenedFolder {
     std::unique_ptr<LogFolder> folder;
     LogFolder::Opened outcome;
-    // Only when the outcome is ready.
-    LogFolder::FirstRows first_rows;
+    // The first rows, only when the outcome is ready.
+    LogReading first_rows;
 };
 
 // Opens a LogFolder and reads its first rows on a thread of its own: that

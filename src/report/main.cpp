@@ -32,7 +32,7 @@ bool reaches_the_disk(std::FILE* stream) {
     return ::fdatasync(descriptor) == 0;
 }
 
-int report(int argc, char* argv[]) {
+int run(int argc, char* argv[]) {
     // Before QCoreApplication, which decodes them and may take some for itself.
     QList<QByteArray> arguments;
     for (int index = 0; index < argc; ++index)
@@ -56,7 +56,7 @@ int report(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     open_missing_standard_streams();
     try {
-        return report(argc, argv);
+        return run(argc, argv);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, report_texts::OUT_OF_MEMORY, report_texts::PROGRAM);
     } catch (const std::exception& failure) {

@@ -75,14 +75,14 @@ QList<qsizetype> blank_lines_not_utf8(PageBuffer& bytes) {
 // The core's reader stops at the first line that is not UTF-8, so that the
 // window never saves a log it could not show whole. A report only reads: it
 // leaves such lines out, and reads on. Only such a log is indexed twice.
-LoadedLog index_past_lines_not_utf8(LogFileContent content, QList<qsizetype>& lines_not_utf8) {
-    LoadedLog loaded = index_log_file(std::move(content));
-    if (!loaded.parsed.invalid_line)
-        return loaded;
+LogReading index_past_lines_not_utf8(LogFileContent content, QList<qsizetype>& lines_not_utf8) {
+    LogReading reading = index_log_file(std::move(content));
+    if (!reading.index.invalid_line)
+        return reading;
     LogFileContent blanked;
     blanked.exists = true;
     blanked.regular = true;
-    blanked.bytes = std::move(loaded.bytes);
+    blanked.bytes = std::move(reading.bytes);
     lines_not_utf8 = blank_lines_not_utf8(blanked.bytes);
     return index_log_file(std::move(blanked));
 }
@@ -94,24 +94,24 @@ ReportReading read_report(const std::filesystem::path& path, const ReportRange& 
     LogFileContent content = read_log_file(path);
     const std::optional<FileStamp> file = content.stamp;
     QList<qsizetype> lines_not_utf8;
-    LoadedLog loaded = index_past_lines_not_utf8(std::move(content), lines_not_utf8);
-    ReportReading reading{{loaded.exists, loaded.error, file}, {}};
+    LogReading log = index_past_lines_not_utf8(std::move(content), lines_not_utf8);
+    ReportReading reading{{log.exists, log.error, file}, {}};
     Report& report = reading.report;
     report.lines_not_utf8 = std::move(lines_not_utf8);
     // The entries point into the log's bytes as read: copying a million lines
     // would touch as much memory again.
-    report.bytes = std::move(loaded.bytes);
-    report.entries.reserve(loaded.parsed.rows.size());
-    for (qsizetype row = 0; row < loaded.parsed.rows.size(); ++row) {
-        const LineSpan span = loaded.parsed.rows.at(row);
+    report.bytes = std::move(log.bytes);
+    report.entries.reserve(log.index.rows.size());
+    for (qsizetype row = 0; row < log.index.rows.size(); ++row) {
+        const LineSpan span = log.index.rows.at(row);
         const QByteArrayView line = report.bytes.view().sliced(span.offset, span.length);
         const std::optional<QDate> date = parse_date(line_field(line, DATE_FIELD));
         if (!date)
             ++report.unreadable_entries;
         else if (range.contains(*date))
-            keep_entry(report, *date, row, span, row == loaded.parsed.running_row, now);
+            keep_entry(report, *date, row, span, row == log.index.running_row, now);
     }
-    report.skipped_lines = loaded.parsed.skipped_lines;
+    report.skipped_lines = log.index.skipped_lines;
     // Rows of a day in the order of the log; a log is nearly always in order.
     const auto by_date_and_row = [](const ReportEntry& a, const ReportEntry& b) {
         return a.date != b.date ? a.date < b.date : a.row < b.row;

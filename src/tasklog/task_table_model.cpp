@@ -108,7 +108,7 @@ void TaskTableModel::remove_all() {
     buffer.clear();
     rows.clear();
     unused_bytes = 0;
-    buffer_is_log = true;
+    rows_fill_bytes = true;
     endResetModel();
 }
 
@@ -117,12 +117,12 @@ void TaskTableModel::replace_lines(PageBuffer bytes, ParsedLog parsed) {
     buffer = std::move(bytes);
     rows = std::move(parsed.rows);
     unused_bytes = 0;
-    buffer_is_log = parsed.rows_fill_bytes;
+    rows_fill_bytes = parsed.rows_fill_bytes;
     endResetModel();
 }
 
 QByteArrayView TaskTableModel::log_bytes() {
-    if (!buffer_is_log)
+    if (!rows_fill_bytes)
         rewrite_as_log();
     return buffer.view();
 }
@@ -160,7 +160,7 @@ void TaskTableModel::drop_line(int row) {
         return;
     }
     unused_bytes += rows.at(row).length + BREAK_SIZE;
-    buffer_is_log = false;
+    rows_fill_bytes = false;
 }
 
 void TaskTableModel::compact_if_wasteful() {
@@ -188,5 +188,5 @@ void TaskTableModel::rewrite_as_log() {
     }
     buffer = std::move(log);
     unused_bytes = 0;
-    buffer_is_log = true;
+    rows_fill_bytes = true;
 }

@@ -62,7 +62,7 @@ private:
     PageArray<LineSpan> rows;
     // Bytes of replaced or removed lines still in the buffer.
     qsizetype unused_bytes = 0;
-    // The buffer is the log file as it is to be written: each row's line and
-    // a line break, in row order, and nothing else.
-    bool buffer_is_log = true;
+    // The rows, each followed by a line break, are all of the buffer in
+    // order: the buffer is the log as it is saved.
+    bool rows_fill_bytes = true;
 };

@@ -75,7 +75,7 @@ private:
     // Puts the whole log in place of the newest rows shown first, once.
     void bring_in_whole_log();
     // Fills the table, and tells what was read once the whole log is in.
-    void show_rows(LogFolder::Loaded loaded);
+    void show_rows(LogReading reading);
     // Saves the table, telling of a version another program left in the file.
     LogFolder::Saved save_log();
 

@@ -68,31 +68,31 @@ void TaskLogger::take_folder(OpenedFolder opened) {
         throw StartupError(
             texts::image_dir_not_created(log_folder->image_dir, *outcome.image_dir_error));
     whole_log_to_come = opened.first_rows.whole_log_to_come;
-    show_rows(std::move(opened.first_rows.loaded));
+    show_rows(std::move(opened.first_rows));
 }
 
 void TaskLogger::bring_in_whole_log() {
     if (!whole_log_to_come)
         return;
-    LogFolder::Loaded whole = log_folder->load();
+    LogReading whole = log_folder->load();
     whole_log_to_come = false;
     show_rows(std::move(whole));
 }
 
-void TaskLogger::show_rows(LogFolder::Loaded loaded) {
+void TaskLogger::show_rows(LogReading reading) {
     // Even a log gone meanwhile replaces the newest rows shown first.
-    task_log.load(std::move(loaded.log.bytes), std::move(loaded.log.parsed));
-    if (!loaded.log.exists)
+    task_log.load(std::move(reading.bytes), std::move(reading.index));
+    if (!reading.exists)
         return;
     tree->scrollToBottom();
     // What was read is told once, for the whole log.
     if (whole_log_to_come)
         return;
-    if (loaded.log.error) {
-        message_box::error(root, texts::load_failed(loaded));
+    if (reading.error) {
+        message_box::error(root, texts::load_failed(reading));
         show_status_failure();
-    } else if (loaded.backup.error) {
-        message_box::error(root, texts::backup_note(loaded.backup));
+    } else if (reading.backup.error) {
+        message_box::error(root, texts::backup_note(reading.backup));
     }
-    set_status(texts::loaded_status(loaded));
+    set_status(texts::loaded_status(reading));
 }

@@ -123,10 +123,10 @@ QString close_anyway(const LogFolder::SaveFailure& failure) {
            QStringLiteral("\n\nTrotzdem schließen? Die letzten Änderungen gehen dann verloren.");
 }
 
-QString load_failed(const LogFolder::Loaded& loaded) {
+QString load_failed(const LogReading& reading) {
     return QStringLiteral("Laden fehlgeschlagen: %1 %2")
-        .arg(loaded.log.error ? as_sentence(fault(*loaded.log.error)) : QString(),
-             backup_note(loaded.backup))
+        .arg(reading.error ? as_sentence(fault(*reading.error)) : QString(),
+             backup_note(reading.backup))
         .trimmed();
 }
 
@@ -141,17 +141,17 @@ QString backup_note(const BackupCopy& backup) {
         .arg(file_name(backup.path));
 }
 
-QString loaded_status(const LogFolder::Loaded& loaded) {
-    if (loaded.log.error)
+QString loaded_status(const LogReading& reading) {
+    if (reading.error)
         return LOAD_FAILED_STATUS;
     QString status = QStringLiteral("Gespeicherte Tasks geladen");
-    const qsizetype skipped = loaded.log.parsed.skipped_lines;
+    const qsizetype skipped = reading.index.skipped_lines;
     if (skipped == 0)
         return status;
     status += QStringLiteral(" – ") + skipped_lines(skipped);
-    if (!loaded.backup.error && !loaded.backup.path.isEmpty())
+    if (!reading.backup.error && !reading.backup.path.isEmpty())
         status +=
-            QStringLiteral(", Original gesichert als „%1“").arg(file_name(loaded.backup.path));
+            QStringLiteral(", Original gesichert als „%1“").arg(file_name(reading.backup.path));
     return status;
 }
 

@@ -80,9 +80,9 @@ QString close_anyway(const LogFolder::SaveFailure& failure);
 
 // The dialog after a load that stopped early, the note on a missing backup
 // copy after one that did not, and the status line in both cases.
-QString load_failed(const LogFolder::Loaded& loaded);
+QString load_failed(const LogReading& reading);
 QString backup_note(const BackupCopy& backup);
-QString loaded_status(const LogFolder::Loaded& loaded);
+QString loaded_status(const LogReading& reading);
 
 // `holder` is who left a lock that cannot be taken over, or the machine that
 // holds it.

@@ -179,12 +179,12 @@ void TestLogFile::load_tells_what_a_save_would_lose() {
     const QString log = path(u"tasks_log.tmp"_s);
     write_file(log, file);
 
-    const LoadedLog loaded = load_log_file(log);
-    QVERIFY(loaded.exists);
-    QCOMPARE(loaded.parsed.rows.size(), rows);
-    QCOMPARE(loaded.error, error);
-    QCOMPARE(loaded.keeps_unloaded_data, keeps_unloaded_data);
-    QCOMPARE(loaded.bytes.view().toByteArray(), file);
+    const LogReading reading = load_log_file(log);
+    QVERIFY(reading.exists);
+    QCOMPARE(reading.index.rows.size(), rows);
+    QCOMPARE(reading.error, error);
+    QCOMPARE(reading.keeps_unloaded_data, keeps_unloaded_data);
+    QCOMPARE(reading.bytes.view().toByteArray(), file);
 }
 
 void TestLogFile::newest_bytes_are_the_end_of_a_long_log_data() {
@@ -229,9 +229,9 @@ void TestLogFile::reads_by_the_bytes_of_a_name() {
     std::ofstream(folder_path / "latin\xef\xbf\xbd.log") << NEW_LOG.constData();
     std::filesystem::create_symlink("latin\xe4.log", folder_path / "verweis");
 
-    const LoadedLog loaded = load_log_file(folder_path / name.toStdString());
-    QCOMPARE(loaded.error, std::nullopt);
-    QCOMPARE(loaded.bytes.view().toByteArray(), bytes);
+    const LogReading reading = load_log_file(folder_path / name.toStdString());
+    QCOMPARE(reading.error, std::nullopt);
+    QCOMPARE(reading.bytes.view().toByteArray(), bytes);
     // QTemporaryDir cannot name it either.
     std::filesystem::remove(folder_path / "latin\xe4.log");
 }

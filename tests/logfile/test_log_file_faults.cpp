@@ -89,15 +89,15 @@ void TestLogFileFaults::failed_save_keeps_old_file() {
 
 void TestLogFileFaults::read_error_keeps_file_for_a_copy() {
     write_file(u"tasks_log.tmp"_s, NEW_LOG);
-    LoadedLog loaded;
+    LogReading reading;
     {
         InjectedFault fault("posix/io/rw/pread", EIO);
-        loaded = load_log_file(u"tasks_log.tmp"_s);
+        reading = load_log_file(u"tasks_log.tmp"_s);
     }
-    QVERIFY(loaded.exists);
-    QCOMPARE(loaded.error, Fault::system(EIO));
-    QVERIFY(loaded.parsed.rows.isEmpty());
-    QVERIFY(loaded.keeps_unloaded_data);
+    QVERIFY(reading.exists);
+    QCOMPARE(reading.error, Fault::system(EIO));
+    QVERIFY(reading.index.rows.isEmpty());
+    QVERIFY(reading.keeps_unloaded_data);
 }
 
 void TestLogFileFaults::refused_memory_keeps_file_for_a_copy_data() {
@@ -115,14 +115,14 @@ void TestLogFileFaults::refused_memory_keeps_file_for_a_copy() {
     LogFolder log_folder;
     LogFileContent content = read_log_file(u"tasks_log.tmp"_s);
     QCOMPARE(content.bytes.view(), NEW_LOG);
-    LogFolder::Loaded loaded;
+    LogReading reading;
     {
         InjectedFault fault("posix/mm/mmap", ENOMEM);
-        loaded = while_reading ? log_folder.load() : log_folder.index(std::move(content));
+        reading = while_reading ? log_folder.load() : log_folder.index(std::move(content));
     }
-    QCOMPARE(loaded.log.error, Fault::of(Fault::Kind::OutOfMemory));
-    QVERIFY(loaded.log.parsed.rows.isEmpty());
-    QVERIFY(loaded.log.bytes.isEmpty());
+    QCOMPARE(reading.error, Fault::of(Fault::Kind::OutOfMemory));
+    QVERIFY(reading.index.rows.isEmpty());
+    QVERIFY(reading.bytes.isEmpty());
 
     QCOMPARE(log_folder.save(OLD_LOG).failure.has_value(), false);
     QCOMPARE(file_bytes(u"tasks_log.tmp.bak-20261214-091502"_s), NEW_LOG);
@@ -146,9 +146,9 @@ void TestLogFileFaults::missing_backup_blocks_the_save() {
     LogFolder log_folder;
     {
         InjectedFault fault("posix/io/sync/fdatasync", EIO);
-        const LogFolder::Loaded loaded = log_folder.load();
-        QCOMPARE(loaded.backup.error, Fault::system(EIO));
-        QCOMPARE(loaded.log.parsed.skipped_lines, 1);
+        const LogReading reading = log_folder.load();
+        QCOMPARE(reading.backup.error, Fault::system(EIO));
+        QCOMPARE(reading.index.skipped_lines, 1);
     }
 
     // While the copy is missing, the file is not replaced; once it can be
@@ -170,7 +170,7 @@ void TestLogFileFaults::missing_backup_blocks_the_save() {
 void TestLogFileFaults::outside_change_without_its_copy_is_not_replaced() {
     write_file(u"tasks_log.tmp"_s, OLD_LOG);
     LogFolder log_folder;
-    QCOMPARE(log_folder.load().log.error, std::nullopt);
+    QCOMPARE(log_folder.load().error, std::nullopt);
     write_file(u"tasks_log.tmp"_s, NEW_LOG);
 
     LogFolder::Saved saved;

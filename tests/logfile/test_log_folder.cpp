@@ -95,10 +95,10 @@ void TestLogFolder::partly_read_file_is_copied_before_it_is_replaced() {
         write_file(earlier, "ältere Kopie");
     LogFolder log_folder;
 
-    const LogFolder::Loaded loaded = log_folder.load();
-    QCOMPARE(loaded.log.parsed.skipped_lines, 1);
-    QCOMPARE(loaded.backup.error, std::nullopt);
-    QCOMPARE(QFileInfo(loaded.backup.path).fileName(), copy);
+    const LogReading reading = log_folder.load();
+    QCOMPARE(reading.index.skipped_lines, 1);
+    QCOMPARE(reading.backup.error, std::nullopt);
+    QCOMPARE(QFileInfo(reading.backup.path).fileName(), copy);
     QVERIFY(!log_folder.save(STOPPED_LINE).failure);
     QVERIFY(!log_folder.save(STOPPED_LINE + STOPPED_LINE).failure);
 
@@ -186,7 +186,7 @@ void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
     if (log_at_start)
         write_file(u"tasks_log.tmp"_s, STOPPED_LINE);
     LogFolder log_folder;
-    QCOMPARE(log_folder.load().log.error, std::nullopt);
+    QCOMPARE(log_folder.load().error, std::nullopt);
     const QByteArray outside_line = "2026-12-13|09:00:00|09:30:00|0:30:00|nachgetragen|No Image|"
                                     "Stopped\n";
     change_outside(change, outside_line);
@@ -441,7 +441,7 @@ void TestLogFolder::folder_opens_without_a_thread_of_its_own() {
     QCOMPARE(without_threads([] {
                  OpenedFolder opened = open_log_folder().get();
                  return opened.outcome.ready() &&
-                        opened.first_rows.loaded.log.parsed.rows.size() == 2;
+                        opened.first_rows.index.rows.size() == 2;
              }),
              QString());
 }

@@ -83,18 +83,18 @@ void TestTexts::messages_carry_their_reason_data() {
     const Fault io = Fault::system(EIO);
     const QString eio = qt_error_string(EIO);
 
-    LogFolder::Loaded loaded;
-    loaded.log.error = fault_of(Fault::Kind::InvalidUtf8, 3);
-    loaded.backup.path = u"tasks_log.tmp.bak-20261214-091502"_s;
+    LogReading reading;
+    reading.error = fault_of(Fault::Kind::InvalidUtf8, 3);
+    reading.backup.path = u"tasks_log.tmp.bak-20261214-091502"_s;
     QTest::newRow("load failed, file copied")
-        << texts::load_failed(loaded)
+        << texts::load_failed(reading)
         << u"Laden fehlgeschlagen: Zeile 3 ist kein gültiges UTF-8; sie und alle folgenden "_s
            u"Zeilen wurden nicht gelesen. Die Datei ist unverändert gesichert als "_s
            u"„tasks_log.tmp.bak-20261214-091502“."_s;
-    loaded.log.error = io;
-    loaded.backup = {{}, Fault::of(Fault::Kind::NoFreeBackupName)};
+    reading.error = io;
+    reading.backup = {{}, Fault::of(Fault::Kind::NoFreeBackupName)};
     QTest::newRow("load failed, copy failed")
-        << texts::load_failed(loaded)
+        << texts::load_failed(reading)
         << u"Laden fehlgeschlagen: "_s + eio +
                u". Die Sicherungskopie der Datei ließ sich nicht anlegen: Kein freier Name für "_s
                u"die Sicherungskopie. Bis sie angelegt ist, bleibt die Datei unverändert."_s;
