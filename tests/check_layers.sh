@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The layers of src/, one library each, as the build cannot keep them: every
-# library sees the one include root, and Qt's whole include folder. A file
-# may include the project's headers of its own folder and of the layers below
-# it only; below the window, nothing of Qt's GUI; in the entries' layer,
-# nothing that reaches files.
+# The layers of src/ where their include roots cannot keep them: a header is
+# compiled with the roots of whoever includes it, "../" reaches any folder,
+# and every Qt library sees Qt's whole include folder. A file may include the
+# project's headers of its own folder and of the layers below it only; below
+# the window, nothing of Qt's GUI; in the entries' layer, nothing that reaches
+# files.
 #   check_layers.sh SOURCE_FOLDER QT_INCLUDE_FOLDER
 set -euo pipefail
 src=$1/src
