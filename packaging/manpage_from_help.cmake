@@ -33,6 +33,7 @@ replace_once("\n.SH DESCRIPTION\nAufruf: pensumo\\-bericht [OPTION]...\n"
              "\n.SH ÜBERSICHT\n.B pensumo\\-bericht\n[\\fIOPTION\\fR]...\n.SH BESCHREIBUNG\n")
 replace_once("\n.SS \"Zeitraum" "\n.SH OPTIONEN\n.SS \"Zeitraum")
 replace_once("\n.SS \"Zählweise:\"\n" "\n.SH ZÄHLWEISE\n")
+replace_once("\n.SS \"Einstellungen:\"\n" "\n.SH EINSTELLUNGEN\n")
 replace_once("\n.SS \"Arbeitsmappe:\"\n" "\n.SH ARBEITSMAPPE\n")
 replace_once("\n.SS \"Aus dem Anwendungsmenü:\"\n" "\n.SH ANWENDUNGSMENÜ\n")
 replace_once("\n.SS \"Exit-Status:\"\n" "\n.SH EXIT-STATUS\n")
