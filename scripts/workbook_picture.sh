@@ -25,8 +25,8 @@ cat > "$work/tasks_log.tmp" <<'LOG'
 2026-12-15|08:00:05|08:31:00|0:30:55|E-Mails und Tagesplanung|No Image|Stopped
 2026-12-15|08:31:10|11:02:00|2:30:50|Angebot Müller|No Image|Stopped
 LOG
-"$build/src/pensumo-bericht" --datei "$work/tasks_log.tmp" --von 2026-12-14 --bis 2026-12-20 \
-  --xlsx "$work/woche.xlsx"
+"$build/src/pensumo-bericht" --keine-einstellungen --datei "$work/tasks_log.tmp" \
+  --von 2026-12-14 --bis 2026-12-20 --xlsx "$work/woche.xlsx"
 export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 HOME=$work
 soffice --headless --convert-to pdf --outdir "$work" "$work/woche.xlsx" >/dev/null
 # The page that shows the week's grid.

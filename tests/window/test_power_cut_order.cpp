@@ -160,10 +160,12 @@ void TestPowerCutOrder::workbook_reaches_the_disk_in_order() {
     QVERIFY(older.open(QIODevice::WriteOnly));
     older.close();
 
-    // The shell's failing tests of the marks are faccessat calls.
+    // The shell's failing tests of the marks are faccessat calls. Settings
+    // of the person who runs the test could refuse the report.
     const QByteArray trace = trace_of(
         work, {u"sh"_s, u"-c"_s,
-               u"test -r /pensumo-op/begin/xlsx; \"$0\" --von=2026-12-14 --xlsx=bericht.xlsx && "
+               u"test -r /pensumo-op/begin/xlsx; \"$0\" --von=2026-12-14 --xlsx=bericht.xlsx "
+               u"--keine-einstellungen && "
                u"test -r /pensumo-op/end/xlsx; :"_s,
                QStringLiteral(REPORT_PROGRAM_PATH)});
     QVERIFY(!trace.isEmpty());
