@@ -1039,7 +1039,8 @@ void TestReport::settings_as_options_data() {
         << QByteArray("runden = 15\n") << QStringList{from, QStringLiteral("--runden=30")}
         << QStringList{from, QStringLiteral("--runden=30")} << true;
     QTest::newRow("an option replaces the lines it excludes, and no others")
-        << QByteArray("nach-text\ncsv\nrunden = 6\n") << QStringList{from, QStringLiteral("--raster")}
+        << QByteArray("nach-text\ncsv\nrunden = 6\n")
+        << QStringList{from, QStringLiteral("--raster")}
         << QStringList{from, QStringLiteral("--raster"), QStringLiteral("--csv"),
                        QStringLiteral("--runden=6")}
         << true;
@@ -1051,7 +1052,8 @@ void TestReport::settings_as_options_data() {
         << QStringList{QStringLiteral("--bis=2026-12-14")}
         << QStringList{QStringLiteral("--bis=2026-12-14")} << true;
     QTest::newRow("none read, even one with a wrong line")
-        << QByteArray("runden = viertel\n") << QStringList{from, QStringLiteral("--keine-einstellungen")}
+        << QByteArray("runden = viertel\n")
+        << QStringList{from, QStringLiteral("--keine-einstellungen")}
         << QStringList{from} << false;
     QTest::newRow("help reads none") << QByteArray("runden = viertel\n")
                                      << QStringList{QStringLiteral("--help")}
@@ -1311,7 +1313,8 @@ QHash<QString, QString> spreadsheet_cells(const QString& workbook) {
         if (fields.value(0) == QLatin1String("sheet"))
             cells[fields[1]] = fields.mid(2).join(u' ');
         else if (fields.value(0) == QLatin1String("print"))
-            cells[fields[1] + QStringLiteral(" printed")] = fields.mid(2).join(QStringLiteral(" / "));
+            cells[fields[1] + QStringLiteral(" printed")] =
+                fields.mid(2).join(QStringLiteral(" / "));
         else if (fields.value(0) == QLatin1String("cell"))
             cells[fields[1] + u'!' + fields[2]] = fields.mid(3).join(u' ');
     }
