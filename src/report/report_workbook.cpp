@@ -325,7 +325,7 @@ void write_week(Sheet& sheet, const GridWeek& week) {
                    formats.heading_right);
     sheet.text(WEEK_SUM_COLUMN, report_texts::DAY_SUM, formats.heading_right);
     sheet.text(WEEK_HOURS_COLUMN, report_texts::HOURS_HEADING, formats.heading_right);
-    sheet.text(WEEK_NOTE_COLUMN, report_texts::NOTE_HEADING, formats.heading);
+    sheet.text(WEEK_NOTE_COLUMN, report_texts::NOTE_HEADING, formats.heading_right);
     for (const GridRow& row : week.rows) {
         sheet.next_row();
         sheet.text(0, visible_text(row.text));
