@@ -11,6 +11,8 @@ build=$(realpath "${1:-build}")
 runs=${2:-7}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The figures are the report's own, not those of whoever runs it: no settings.
+export XDG_CONFIG_HOME=$work
 
 "$build/bench/generate_log" 1000000 "$work/tasks_log.tmp"
 cat "$work/tasks_log.tmp" >/dev/null

@@ -33,7 +33,11 @@ replace_once("\n.SH DESCRIPTION\nAufruf: pensumo\\-bericht [OPTION]...\n"
              "\n.SH ÜBERSICHT\n.B pensumo\\-bericht\n[\\fIOPTION\\fR]...\n.SH BESCHREIBUNG\n")
 replace_once("\n.SS \"Zeitraum" "\n.SH OPTIONEN\n.SS \"Zeitraum")
 replace_once("\n.SS \"Zählweise:\"\n" "\n.SH ZÄHLWEISE\n")
-replace_once("\n.SS \"Arbeitsmappe:\"\n" "\n.SH ARBEITSMAPPE\n")
+# The example of a settings file, the only paragraph that begins with a
+# comment, keeps its lines; the next section ends it.
+replace_once("\n.SS \"Einstellungen:\"\n" "\n.SH EINSTELLUNGEN\n")
+replace_once("\n.IP\n#" "\n.IP\n.nf\n#")
+replace_once("\n.SS \"Arbeitsmappe:\"\n" "\n.fi\n.SH ARBEITSMAPPE\n")
 replace_once("\n.SS \"Aus dem Anwendungsmenü:\"\n" "\n.SH ANWENDUNGSMENÜ\n")
 replace_once("\n.SS \"Exit-Status:\"\n" "\n.SH EXIT-STATUS\n")
 replace_once("\n.SS \"Beispiele:\"\n" "\n.SH BEISPIELE\n")

@@ -25,16 +25,19 @@ cat > "$work/tasks_log.tmp" <<'LOG'
 2026-12-15|08:00:05|08:31:00|0:30:55|E-Mails und Tagesplanung|No Image|Stopped
 2026-12-15|08:31:10|11:02:00|2:30:50|Angebot Müller|No Image|Stopped
 LOG
-"$build/src/pensumo-bericht" --datei "$work/tasks_log.tmp" --von 2026-12-14 --bis 2026-12-20 \
-  --xlsx "$work/woche.xlsx"
+"$build/src/pensumo-bericht" --keine-einstellungen --datei "$work/tasks_log.tmp" \
+  --von 2026-12-14 --bis 2026-12-20 --xlsx "$work/woche.xlsx"
 export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 HOME=$work
 soffice --headless --convert-to pdf --outdir "$work" "$work/woche.xlsx" >/dev/null
-# The page that shows the week's grid.
+# The page that shows the week's grid, by a day's heading: every page's
+# header names the range, and so the week.
 pages=$(pdfinfo "$work/woche.pdf" | sed -n 's/^Pages: *//p')
 for page in $(seq "$pages"); do
-  if pdftotext -f "$page" -l "$page" "$work/woche.pdf" - | grep -q "KW 51/2026"; then
+  if pdftotext -f "$page" -l "$page" "$work/woche.pdf" - | grep -q "Mo 14.12."; then
     pdftoppm -f "$page" -l "$page" -r 110 -png -singlefile "$work/woche.pdf" "$work/woche"
-    convert "$work/woche.png" -trim -bordercolor white -border 16 "$out"
+    # Without the page's footer, whose number would stretch the picture.
+    convert "$work/woche.png" -gravity South -chop 0x15% -trim -bordercolor white -border 16 \
+      "$out"
     echo "Bild: $out"
     exit 0
   fi

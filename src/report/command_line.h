@@ -24,6 +24,9 @@ struct GivenOptions {
     QHash<QString, QList<QByteArray>> values;
     // What is neither an option nor an option's value, in order.
     QList<QByteArray> arguments;
+    // Only from the settings: by an option's long name and a group's name,
+    // the value for that group ("satz Kunde Müller = 95").
+    QHash<QString, QHash<QString, QByteArray>> group_values;
 
     bool has(const QString& name) const { return values.contains(name); }
     // The last value given, as bytes or decoded for the messages.

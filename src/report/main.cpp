@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pensumo-bericht: totals of Pensumo's log per day or per text.
 #include "logfile/menu_folder.h"
+#include "logfile/settings_file.h"
 #include "logfile/standard_streams.h"
 #include "report/report_command.h"
 #include "report/report_texts.h"
@@ -38,7 +39,8 @@ int run(int argc, char* argv[]) {
     for (int index = 0; index < argc; ++index)
         arguments << QByteArray(argv[index]);
     QCoreApplication app(argc, argv);
-    const ReportResult result = run_report(arguments, {Clock::now(), menu_folder()});
+    const ReportResult result =
+        run_report(arguments, {Clock::now(), menu_folder(), settings_file()});
     write_all(stderr, result.err);
     if (!write_all(stdout, result.out) || !reaches_the_disk(stdout)) {
         std::fprintf(stderr, report_texts::OUTPUT_FAILED, report_texts::PROGRAM,

@@ -4,7 +4,9 @@
 #include "report/log_lookup.h"
 #include "report/report_options.h"
 #include "report/report_output.h"
+#include "logfile/settings_file.h"
 #include "report/report_request.h"
+#include "report/report_settings.h"
 #include "report/report_texts.h"
 #include "report/report_workbook.h"
 #include "report/visible_text.h"
@@ -25,9 +27,10 @@ QString absolute_path(const std::filesystem::path& path) {
     return visible_path(no_current_folder ? path : absolute.lexically_normal());
 }
 
-// Standard error of a report: the file read, and what of it was left out.
-QByteArray diagnostics(const LogLookup& log) {
-    QByteArray err = message(report_texts::log_read(absolute_path(log.path)));
+// Standard error of a report: the files read, and what of the log was left
+// out.
+QByteArray diagnostics(const LogLookup& log, const QByteArray& settings_line) {
+    QByteArray err = message(report_texts::log_read(absolute_path(log.path))) + settings_line;
     const Report& report = log.reading.report;
     if (report.skipped_lines + report.lines_not_utf8.size() + report.unreadable_entries > 0)
         err += message(report_texts::skipped(report.skipped_lines, report.lines_not_utf8,
@@ -50,7 +53,8 @@ QByteArray view(const ReportRequest& request, const Report& report) {
 
 // Nothing on standard output: the workbook is the report, its name goes to
 // standard error after the log's.
-ReportResult workbook(const ReportRequest& request, const LogLookup& log) {
+ReportResult workbook(const ReportRequest& request, const LogLookup& log,
+                      const QByteArray& settings_line) {
     const QString shown = absolute_path(request.workbook);
     if (const std::optional<OutputFailure> failure = write_into_place(
             request.workbook, log_and_its_files(log.path, log.reading.log.file),
@@ -58,8 +62,38 @@ ReportResult workbook(const ReportRequest& request, const LogLookup& log) {
                 return write_workbook(log.reading.report, request.range, file, folder);
             }))
         return {EXIT_OUTPUT_FAILED, {},
-                diagnostics(log) + message(report_texts::output_not_written(shown, *failure))};
-    return {EXIT_REPORTED, {}, diagnostics(log) + message(report_texts::workbook_written(shown))};
+                diagnostics(log, settings_line) +
+                    message(report_texts::output_not_written(shown, *failure))};
+    return {EXIT_REPORTED, {},
+            diagnostics(log, settings_line) + message(report_texts::workbook_written(shown))};
+}
+
+struct WithSettings {
+    ParsedRequest parsed;
+    // The line on standard error that names the settings file read.
+    QByteArray read_line;
+    // The end of a report whose settings cannot be read or used.
+    std::optional<ReportResult> failure;
+};
+
+WithSettings with_settings(const QList<QByteArray>& arguments, const ParsedRequest& parsed,
+                           const ReportContext& context) {
+    if (!parsed.request.reads_settings || !context.settings_file)
+        return {parsed, {}, std::nullopt};
+    const QString shown = visible_path(*context.settings_file);
+    const SettingsFileContent file = read_settings_file(*context.settings_file);
+    const auto fail = [&](const QString& why) {
+        return WithSettings{parsed, {}, ReportResult{EXIT_USAGE_OR_FILE, {}, message(why)}};
+    };
+    if (file.error)
+        return fail(report_texts::settings_unreadable(shown, *file.error));
+    if (!file.exists)
+        return {parsed, {}, std::nullopt};
+    const SettingsRequest applied = apply_settings(arguments, file.bytes, context.now.date());
+    if (applied.error)
+        return fail(report_texts::settings_refused(shown, applied.error->line,
+                                                   visible_text(applied.error->why)));
+    return {applied.parsed, message(report_texts::settings_read(shown)), std::nullopt};
 }
 
 } // namespace
@@ -68,17 +102,23 @@ ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext&
     const ParsedRequest parsed = parse_request(arguments, context.now.date());
     if (parsed.usage_error)
         return usage_error(*parsed.usage_error);
-    const ReportRequest& request = parsed.request;
-    if (request.action == ReportRequest::Action::Help)
+    if (parsed.request.action == ReportRequest::Action::Help)
         return {EXIT_REPORTED, help_text().toUtf8(), {}};
-    if (request.action == ReportRequest::Action::Version)
+    if (parsed.request.action == ReportRequest::Action::Version)
         return {EXIT_REPORTED, report_texts::version(), {}};
+    const WithSettings settings = with_settings(arguments, parsed, context);
+    if (settings.failure)
+        return *settings.failure;
+    if (settings.parsed.usage_error)
+        return usage_error(*settings.parsed.usage_error);
+    const ReportRequest& request = settings.parsed.request;
     LogLookup log = look_up_log(request.file, request.range, context.now, context.menu_folder);
     if (log.failure)
         return {EXIT_USAGE_OR_FILE, {}, message(*log.failure)};
     if (request.round_minutes > 0)
         round_up_entries(log.reading.report, request.round_minutes);
     if (request.format == ReportRequest::Format::Workbook)
-        return workbook(request, log);
-    return {EXIT_REPORTED, view(request, log.reading.report), diagnostics(log)};
+        return workbook(request, log, settings.read_line);
+    return {EXIT_REPORTED, view(request, log.reading.report),
+            diagnostics(log, settings.read_line)};
 }

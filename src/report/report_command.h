@@ -6,12 +6,16 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <filesystem>
+#include <optional>
 
 struct ReportContext {
     // The wall clock: "today" for the range shortcuts, "now" for a running entry.
     QDateTime now;
     // The folder the menu entry starts Pensumo in, or why there is none.
     MenuFolder menu_folder;
+    // Where the settings file would be; nothing where there is no such place.
+    std::optional<std::filesystem::path> settings_file = std::nullopt;
 };
 
 struct ReportResult {
@@ -26,6 +30,6 @@ inline constexpr int EXIT_USAGE_OR_FILE = 2;
 
 // The whole of pensumo-bericht but its input and output: `arguments` as the
 // program receives them, its first one the program's name, as bytes, since a
-// file name need not be UTF-8. Reads the log, never writes or locks it; with
-// --xlsx it writes the workbook, and nothing else.
+// file name need not be UTF-8. Reads the settings file and the log, never
+// writes or locks them; with --xlsx it writes the workbook, and nothing else.
 ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext& context);

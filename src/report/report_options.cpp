@@ -43,6 +43,7 @@ QList<OptionGroup> make_option_groups() {
         {texts::LOG_HEADING, {{{LOG}, texts::PATH_VALUE, texts::FILE_HELP, {}}}},
         {texts::OTHER_HEADING,
          {
+             {{NO_SETTINGS}, {}, texts::NO_SETTINGS_HELP, {}},
              {{QStringLiteral("h"), HELP}, {}, texts::HELP_HELP, {}},
              {{QStringLiteral("v"), VERSION}, {}, texts::VERSION_HELP, {}},
          }},

@@ -34,6 +34,9 @@ inline const QString CSV = QStringLiteral("csv");
 inline const QString GRID = QStringLiteral("raster");
 inline const QString ROUND = QStringLiteral("runden");
 inline const QString WORKBOOK = QStringLiteral("xlsx");
+inline const QString NO_SETTINGS = QStringLiteral("keine-einstellungen");
+// A rate; in the settings also for one group.
+inline const QString RATE = QStringLiteral("satz");
 inline const QString HELP = QStringLiteral("help");
 inline const QString VERSION = QStringLiteral("version");
 } // namespace option_names

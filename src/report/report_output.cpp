@@ -354,12 +354,22 @@ void append_grid_row(QByteArray& csv, const QString& kind, const QString& week, 
     csv.append((u';' + csv_hours(row.sum) + u';' + note).toUtf8()).append("\r\n");
 }
 
+// A week's row of day headings, "Mo 14.12." and so on, in the days' columns.
+QByteArray week_row(const GridWeek& week, const QString& name) {
+    QStringList row{report_texts::WEEK_ROW, name, QString()};
+    for (int day = 0; day < DAYS_PER_WEEK; ++day)
+        row << report_texts::day_heading(week.monday.addDays(day));
+    row << QString() << QString() << QString();
+    return row.join(u';').toUtf8() + "\r\n";
+}
+
 } // namespace
 
 QByteArray grid_csv(const Report& report) {
     QByteArray csv = csv_lines({report_texts::GRID_CSV_HEADER});
     for (const GridWeek& week : week_grid(report)) {
         const QString name = report_texts::week_heading(week.monday);
+        csv.append(week_row(week, name));
         for (const GridRow& row : week.rows)
             append_grid_row(csv, report_texts::TEXT_ROW, name,
                             csv_text(inert(visible_text(row.text))), row,

@@ -23,7 +23,8 @@ QByteArray grid_text(const Report& report, const ReportRange& range);
 // A field from the log that a spreadsheet would take for a formula (one that
 // begins with "=", "+", "-", "@", a tab or a carriage return) gets a leading
 // "'", so that it stays text. With rounding, a column "Zeit ohne Rundung"
-// follows the hours.
+// follows the hours. The grid begins each week with a row of its days'
+// headings ("Mo 14.12.").
 QByteArray days_csv(const Report& report);
 QByteArray texts_csv(const Report& report);
 QByteArray grid_csv(const Report& report);

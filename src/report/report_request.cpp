@@ -2,10 +2,9 @@
 #include "report_request.h"
 
 #include "report/command_line.h"
+#include "report/date_option.h"
 #include "report/report_options.h"
 #include "report/report_texts.h"
-#include "tasklog/task_entry.h"
-
 
 namespace {
 
@@ -49,11 +48,13 @@ std::optional<QDate> date_option(const GivenOptions& given, const QString& name,
                                  std::optional<QString>& error) {
     if (!given.has(name))
         return QDate();
-    const QString value = given.text(name);
-    const std::optional<QDate> date = parse_date(given.bytes(name));
-    if (!date)
-        error = report_texts::not_a_date(value, dashed(name));
-    return date;
+    const DateOption date = read_date_option(given.bytes(name));
+    if (date.problem == DateOption::Problem::None)
+        return date.date;
+    error = date.problem == DateOption::Problem::Form
+                ? report_texts::not_a_date(given.text(name), dashed(name))
+                : report_texts::no_such_date(given.text(name), dashed(name), date);
+    return std::nullopt;
 }
 
 // The range options given, shortcuts first.
@@ -94,10 +95,14 @@ RangeChoice choose_range(const GivenOptions& given, QDate today) {
 
 // Pairs of options of which only one may be given: two views, two formats,
 // and a view beside the workbook, which holds them all.
-std::optional<QString> conflict(const GivenOptions& given) {
-    static const QList<std::pair<QString, QString>> exclusive{
+const QList<std::pair<QString, QString>>& exclusive_pairs() {
+    static const QList<std::pair<QString, QString>> pairs{
         {BY_TEXT, GRID}, {CSV, WORKBOOK}, {BY_TEXT, WORKBOOK}, {GRID, WORKBOOK}};
-    for (const auto& [first, second] : exclusive)
+    return pairs;
+}
+
+std::optional<QString> conflict(const GivenOptions& given) {
+    for (const auto& [first, second] : exclusive_pairs())
         if (given.has(first) && given.has(second))
             return report_texts::exclusive_options(dashed(first), dashed(second));
     return std::nullopt;
@@ -143,11 +148,23 @@ ParsedRequest only(ReportRequest::Action action) {
 
 } // namespace
 
-ParsedRequest parse_request(const QList<QByteArray>& arguments, QDate today) {
-    const ScannedCommandLine scanned = scan_command_line(arguments, option_groups());
-    if (scanned.error)
-        return wrong(scan_error(*scanned.error));
-    const GivenOptions& given = scanned.given;
+bool exclude_each_other(const QString& first, const QString& second) {
+    for (const auto& [one, other] : exclusive_pairs())
+        if ((first == one && second == other) || (first == other && second == one))
+            return true;
+    return false;
+}
+
+bool names_the_range(const QString& name) {
+    if (name == FROM || name == TO)
+        return true;
+    for (const ReportOption& option : range_shortcuts())
+        if (option.names.last() == name)
+            return true;
+    return false;
+}
+
+ParsedRequest request_from(const GivenOptions& given, QDate today) {
     if (given.has(HELP))
         return only(ReportRequest::Action::Help);
     if (given.has(VERSION))
@@ -177,5 +194,14 @@ ParsedRequest parse_request(const QList<QByteArray>& arguments, QDate today) {
         request.file = given.bytes(LOG).toStdString();
     if (given.has(WORKBOOK))
         request.workbook = given.bytes(WORKBOOK).toStdString();
+    request.reads_settings = !given.has(NO_SETTINGS);
+    request.group_rates = given.group_values.value(RATE);
     return {request, std::nullopt};
+}
+
+ParsedRequest parse_request(const QList<QByteArray>& arguments, QDate today) {
+    const ScannedCommandLine scanned = scan_command_line(arguments, option_groups());
+    if (scanned.error)
+        return wrong(scan_error(*scanned.error));
+    return request_from(scanned.given, today);
 }

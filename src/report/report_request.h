@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <filesystem>
@@ -27,6 +28,11 @@ struct ReportRequest {
     std::filesystem::path workbook;
     // Each entry rounded up to a multiple of this many minutes; 0 for none.
     int round_minutes = 0;
+    // Whether the settings file applies where the command line leaves it.
+    bool reads_settings = true;
+    // From the settings' lines "satz GRUPPE = BETRAG": each group's rate by
+    // the group's name, as the bytes written after "=", unchecked here.
+    QHash<QString, QByteArray> group_rates;
 };
 
 struct ParsedRequest {
@@ -35,6 +41,16 @@ struct ParsedRequest {
     std::optional<QString> usage_error;
 };
 
+struct GivenOptions;
+
 // `arguments` as the program receives them, its name first, as bytes; `today`
 // places the range shortcuts.
 ParsedRequest parse_request(const QList<QByteArray>& arguments, QDate today);
+// The same checks for options however they were given: on the command line,
+// in the settings file or both.
+ParsedRequest request_from(const GivenOptions& given, QDate today);
+
+// Whether only one of the two options may be given, as two views.
+bool exclude_each_other(const QString& first, const QString& second);
+// Whether the option chooses the range: --von, --bis or a shortcut.
+bool names_the_range(const QString& name);

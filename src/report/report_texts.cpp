@@ -3,6 +3,7 @@
 
 #include "logfile/log_file.h"
 #include "logfile/reason_text.h"
+#include "logfile/settings_file.h"
 #include "pensumo_version.h"
 
 #include <QLocale>
@@ -128,16 +129,40 @@ QString help_rules() {
         "  oder ohne lesbare Gesamtzeit zählen nicht; wie viele es sind, steht in der\n"
         "  Standardfehlerausgabe („3 Zeilen übersprungen: ...“).\n"
         "\n"
+        "Einstellungen:\n"
+        "  Jeder Bericht, auch jeder aus dem Anwendungsmenü, liest zuerst\n"
+        "  $XDG_CONFIG_HOME/pensumo/bericht.conf, meist ~/.config/pensumo/bericht.conf,\n"
+        "  falls es sie gibt. Jede Zeile nennt eine lange Option ohne die Striche\n"
+        "  davor: „runden = 15“, eine Option ohne Wert allein („nach-text“); eine\n"
+        "  Option, die mehrmals gelten darf, steht auf mehreren Zeilen, und\n"
+        "  „satz GRUPPE = BETRAG“ nennt den Satz einer Gruppe. Leerraum um Name und\n"
+        "  Wert zählt nicht; leere Zeilen und Zeilen, die mit # beginnen, zählen\n"
+        "  nicht. Jede Zeile wird geprüft wie eine Option beim Aufruf; eine Zeile,\n"
+        "  die nicht passt, ist ein Fehler, der die Datei und die Nummer der Zeile\n"
+        "  nennt (Exit-Status 2). --datei, --xlsx, --help und --version gelten nur\n"
+        "  beim Aufruf. Eine Option beim Aufruf ersetzt alle Zeilen derselben Option\n"
+        "  und die Zeilen jeder Option, die sie ausschließt (--xlsx etwa csv), und\n"
+        "  eine Angabe des Zeitraums jede Zeile, die einen Zeitraum nennt.\n"
+        "  --keine-einstellungen lässt die Datei ungelesen. Welche Datei gelesen\n"
+        "  wurde, steht in der Standardfehlerausgabe. Ein Beispiel:\n"
+        "\n"
+        "    # Abrechnung: jeden Eintrag auf Viertelstunden aufrunden\n"
+        "    runden = 15\n"
+        "    # ein eigener Stundensatz für die Gruppe „Kunde Müller“\n"
+        "    satz Kunde Müller = 95\n"
+        "\n"
         "Arbeitsmappe:\n"
         "  --xlsx schreibt drei Blätter: „Einträge“ mit einer Zeile je Eintrag (Datum,\n"
         "  Start und Ende als Datum und Uhrzeit, Zeit als Dauer, Stunden als Zahl, der\n"
-        "  Text immer als Text, nie als Formel), „Woche“ mit dem Raster und „Nach\n"
-        "  Text“ mit der Gesamtsumme. Die Datei entsteht unter einem vorläufigen Namen\n"
-        "  daneben und erhält ihren Namen erst, wenn sie vollständig ist; scheitert\n"
-        "  etwas, bleibt eine ältere Datei dieses Namens unverändert. Ist DATEI das\n"
-        "  gelesene Protokoll (unter welchem Namen auch immer) oder keine gewöhnliche\n"
-        "  Datei, sondern etwa ein Ordner, eine Pipe oder ein Gerät, wird nichts\n"
-        "  geschrieben.\n"
+        "  Text immer als Text, nie als Formel), „Woche“ mit dem Raster und den\n"
+        "  Stunden jeder Summe und „Nach Text“ mit der Gesamtsumme. Jedes Blatt wird\n"
+        "  quer und eine Seite breit gedruckt, mit seiner Kopfzeile auf jeder Seite,\n"
+        "  dem Zeitraum im Kopf und der Seitenzahl im Fuß der Seite. Die Datei\n"
+        "  entsteht unter einem vorläufigen Namen daneben und erhält ihren Namen erst,\n"
+        "  wenn sie vollständig ist; scheitert etwas, bleibt eine ältere Datei dieses\n"
+        "  Namens unverändert. Ist DATEI das gelesene Protokoll (unter welchem Namen\n"
+        "  auch immer) oder keine gewöhnliche Datei, sondern etwa ein Ordner, eine\n"
+        "  Pipe oder ein Gerät, wird nichts geschrieben.\n"
         "\n"
         "Aus dem Anwendungsmenü:\n"
         "  Der Eintrag von Pensumo bietet „Bericht dieser Woche“, „Bericht letzter\n"
@@ -150,13 +175,15 @@ QString help_rules() {
         "  ist; der neue Bericht kommt dann daneben unter den ersten freien Namen,\n"
         "  etwa „Pensumo-2026-12 (2).xlsx“, und ein Hinweis nennt ihn. Gibt es kein\n"
         "  Standardprogramm für .xlsx, sagt ein Hinweis, wo die Arbeitsmappe liegt.\n"
-        "  Was scheitert, zeigt ein Dialog.\n"
+        "  Die Einstellungen gelten auch hier. Was scheitert, auch eine Zeile der\n"
+        "  Einstellungen, die nicht passt, zeigt ein Dialog.\n"
         "\n"
         "Exit-Status:\n"
         "  0  der Bericht ist ausgegeben\n"
         "  1  die Ausgabe oder die Arbeitsmappe konnte nicht geschrieben werden\n"
-        "  2  falscher Aufruf, kein Protokoll gefunden, Protokoll nicht lesbar oder\n"
-        "     der Bericht brach ab (etwa aus Mangel an Arbeitsspeicher)\n"
+        "  2  falscher Aufruf, Einstellungen nicht lesbar oder mit einer Zeile, die\n"
+        "     nicht passt, kein Protokoll gefunden, Protokoll nicht lesbar oder der\n"
+        "     Bericht brach ab (etwa aus Mangel an Arbeitsspeicher)\n"
         "\n"
         "Beispiele:\n"
         "  pensumo-bericht\n"
@@ -199,8 +226,80 @@ QString given_twice(const QString& option) {
 }
 
 QString not_a_date(const QString& value, const QString& option) {
-    return QStringLiteral("„%1“ bei %2 ist kein Datum der Form JJJJ-MM-TT, wie 2026-12-14.")
+    return QStringLiteral("„%1“ bei %2 ist kein Datum der Form TT.MM.JJJJ oder JJJJ-MM-TT, wie "
+                          "14.12.2026 oder 2026-12-14.")
         .arg(value, option);
+}
+
+QString no_such_date(const QString& value, const QString& option, const DateOption& date) {
+    QString why;
+    switch (date.problem) {
+    case DateOption::Problem::NoSuchYear:
+        why = QStringLiteral("Die Jahre zählen ab 1.");
+        break;
+    case DateOption::Problem::NoSuchMonth:
+        why = QStringLiteral("Ein Jahr hat 12 Monate.");
+        break;
+    case DateOption::Problem::None:
+    case DateOption::Problem::Form:
+    case DateOption::Problem::NoSuchDay: {
+        const QDate first(date.year, date.month, 1);
+        why = QStringLiteral("Der %1 hat %2 Tage.")
+                  .arg(german().toString(first, u"MMMM yyyy"))
+                  .arg(first.daysInMonth());
+        break;
+    }
+    }
+    return QStringLiteral("„%1“ bei %2: Dieses Datum gibt es nicht. %3").arg(value, option, why);
+}
+
+QString settings_unreadable(const QString& path, const Fault& reason) {
+    const QString why =
+        reason.kind == Fault::Kind::TooLarge
+            ? QStringLiteral("Sie ist mit %1 Bytes größer, als Einstellungen sein können "
+                             "(höchstens %2 Bytes).")
+                  .arg(reason.number)
+                  .arg(MAX_SETTINGS_BYTES)
+            : as_sentence(fault(reason));
+    return QStringLiteral("Die Einstellungen „%1“ können nicht gelesen werden: %2").arg(path, why);
+}
+
+QString settings_refused(const QString& path, qsizetype line, const QString& why) {
+    return QStringLiteral("Einstellungen „%1“, Zeile %2: %3").arg(path).arg(line).arg(why);
+}
+
+QString setting_with_dashes(const QString& name) {
+    QString bare = name;
+    while (bare.startsWith(u'-'))
+        bare.remove(0, 1);
+    return QStringLiteral("Die Optionen stehen hier ohne Striche davor: „%1“ statt „%2“.")
+        .arg(bare, name);
+}
+
+QString unknown_setting(const QString& name) {
+    return QStringLiteral("Unbekannte Option „%1“.").arg(name);
+}
+
+QString setting_with_group(const QString& name) {
+    return QStringLiteral("„%1“ gilt nicht je Gruppe; eine Gruppe nennt nur „satz GRUPPE = "
+                          "BETRAG“.")
+        .arg(name);
+}
+
+QString setting_only_on_command_line(const QString& name) {
+    return QStringLiteral("„%1“ gilt nur beim Aufruf, nicht in den Einstellungen.").arg(name);
+}
+
+QString setting_without_value(const QString& name) {
+    return QStringLiteral("Nach „%1“ fehlt „= WERT“.").arg(name);
+}
+
+QString setting_with_value(const QString& name) {
+    return QStringLiteral("„%1“ nimmt keinen Wert; es steht allein auf seiner Zeile.").arg(name);
+}
+
+QString setting_given_twice(const QString& key, qsizetype first_line) {
+    return QStringLiteral("„%1“ steht schon in Zeile %2.").arg(key).arg(first_line);
 }
 
 QString one_range_only(const QString& first, const QString& second) {

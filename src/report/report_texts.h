@@ -3,6 +3,7 @@
 
 #include "logfile/fault.h"
 #include "logfile/menu_folder.h"
+#include "report/date_option.h"
 #include "report/output_file.h"
 #include "wording/wording.h"
 
@@ -34,8 +35,8 @@ inline const QString DATE_VALUE = QStringLiteral("DATUM");
 inline const QString PATH_VALUE = QStringLiteral("PFAD");
 inline const QString MINUTES_VALUE = QStringLiteral("MINUTEN");
 inline const QString FILE_VALUE = QStringLiteral("DATEI");
-inline const QString FROM_HELP =
-    QStringLiteral("ab diesem Tag (JJJJ-MM-TT); ohne --bis bis zum\nletzten Eintrag");
+inline const QString FROM_HELP = QStringLiteral(
+    "ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT); ohne\n--bis bis zum letzten Eintrag");
 inline const QString TO_HELP =
     QStringLiteral("bis einschließlich diesem Tag; ohne --von ab dem\nersten Eintrag");
 inline const QString TODAY_HELP = QStringLiteral("heute");
@@ -59,6 +60,8 @@ inline const QString CSV_HELP = QStringLiteral(
     "dieselben Zeilen als CSV für eine\nTabellenkalkulation: UTF-8, durch Semikolon\ngetrennt, "
     "Texte in Anführungszeichen, die\nStunden auch als Dezimalzahl mit Komma (1,50)");
 inline const QString FILE_HELP = QStringLiteral("dieses Protokoll lesen statt tasks_log.tmp");
+inline const QString NO_SETTINGS_HELP =
+    QStringLiteral("die Einstellungen (bericht.conf) nicht lesen");
 inline const QString HELP_HELP = QStringLiteral("diese Hilfe zeigen");
 inline const QString VERSION_HELP = QStringLiteral("die Version zeigen");
 
@@ -72,10 +75,26 @@ QString unexpected_value(const QString& option);
 QString unexpected_argument(const QString& argument);
 QString given_twice(const QString& option);
 QString not_a_date(const QString& value, const QString& option);
+QString no_such_date(const QString& value, const QString& option, const DateOption& date);
 QString one_range_only(const QString& first, const QString& second);
 QString empty_range(const QString& from, const QString& to);
 QString exclusive_options(const QString& first, const QString& second);
 QString not_round_minutes(const QString& value, int most);
+
+// The settings file: read, not readable, or a line of it refused (`why`
+// names the option as the command line writes it), and why a line is.
+using wording::settings_read;
+QString settings_unreadable(const QString& path, const Fault& reason);
+QString settings_refused(const QString& path, qsizetype line, const QString& why);
+inline const QString SETTING_NOT_UTF8 = QStringLiteral("Die Zeile ist kein gültiges UTF-8.");
+inline const QString SETTING_WITHOUT_NAME = QStringLiteral("Vor „=“ fehlt der Name der Option.");
+QString setting_with_dashes(const QString& name);
+QString unknown_setting(const QString& name);
+QString setting_with_group(const QString& name);
+QString setting_only_on_command_line(const QString& name);
+QString setting_without_value(const QString& name);
+QString setting_with_value(const QString& name);
+QString setting_given_twice(const QString& key, qsizetype first_line);
 
 // Which log was read, and what of it was left out.
 using wording::log_read;
@@ -135,6 +154,8 @@ inline const QStringList GRID_CSV_HEADER{
     QStringLiteral("So"),    QStringLiteral("Summe"),   QStringLiteral("Stunden"),
     QStringLiteral("Hinweis")};
 inline const QString ENTRY_ROW = QStringLiteral("Eintrag");
+// Before a week's rows in the grid, with its days' headings.
+inline const QString WEEK_ROW = QStringLiteral("Woche");
 inline const QString WEEK_SUM_ROW = QStringLiteral("Wochensumme");
 inline const QString DAY_SUM_ROW = QStringLiteral("Tagessumme");
 inline const QString TEXT_ROW = QStringLiteral("Text");
@@ -152,6 +173,8 @@ inline const QString START_HEADING = QStringLiteral("Start");
 inline const QString END_HEADING = QStringLiteral("Ende");
 inline const QString HOURS_HEADING = QStringLiteral("Stunden");
 inline const QString NOTE_HEADING = QStringLiteral("Hinweis");
+// A printed page's footer: its number (the code &P) and the pages' (&N).
+inline const QString PAGE_FOOTER = QStringLiteral("&CSeite &P von &N");
 
 // A range at the head of a view.
 inline const QString ALL_ENTRIES = QStringLiteral("alle Einträge");

@@ -218,6 +218,25 @@ void lay_out(Sheet& sheet, const QList<Column>& columns, bool right_from_second)
     }
 }
 
+// "&" starts a code in a page's header; "&&" prints one.
+QByteArray header_text(const QString& text) {
+    return QString(text).replace(u'&', QStringLiteral("&&")).toUtf8();
+}
+
+// On paper: across the page, as wide as one page, the rows up to
+// `last_heading_row` atop every page, the range and the sheet's name in the
+// page's header and its number in the footer.
+void set_up_printing(Sheet& sheet, const ReportRange& range, lxw_row_t last_heading_row) {
+    const QByteArray header =
+        "&L" + header_text(report_texts::range_line(describe_range(range))) + "&R&A";
+    worksheet_set_landscape(sheet.worksheet);
+    worksheet_fit_to_pages(sheet.worksheet, 1, 0);
+    sheet.book.keep(worksheet_repeat_rows(sheet.worksheet, 0, last_heading_row));
+    sheet.book.keep(worksheet_set_header(sheet.worksheet, header.constData()));
+    sheet.book.keep(
+        worksheet_set_footer(sheet.worksheet, report_texts::PAGE_FOOTER.toUtf8().constData()));
+}
+
 void write_date(Sheet& sheet, lxw_col_t column, QDate date) {
     if (date < FIRST_DAY_COUNTED_ALIKE) {
         sheet.text(column, report_texts::german_date(date));
@@ -264,13 +283,14 @@ QList<Column> entry_columns(const Report& report) {
     return columns;
 }
 
-void write_entries(Book& book, const Report& report) {
+void write_entries(Book& book, const Report& report, const ReportRange& range) {
     const QList<Column> columns = entry_columns(report);
     Sheet sheet(
         book, report_texts::ENTRIES_SHEET,
         [&](Sheet& sheet) {
             lay_out(sheet, columns, false);
             worksheet_freeze_panes(sheet.worksheet, 1, 0);
+            set_up_printing(sheet, range, 0);
         },
         [&](Sheet& sheet) {
             worksheet_autofilter(sheet.worksheet, 0, 0, sheet.row, lxw_col_t(columns.size() - 1));
@@ -281,7 +301,8 @@ void write_entries(Book& book, const Report& report) {
 }
 
 constexpr lxw_col_t WEEK_SUM_COLUMN = 1 + DAYS_PER_WEEK;
-constexpr lxw_col_t WEEK_NOTE_COLUMN = WEEK_SUM_COLUMN + 1;
+constexpr lxw_col_t WEEK_HOURS_COLUMN = WEEK_SUM_COLUMN + 1;
+constexpr lxw_col_t WEEK_NOTE_COLUMN = WEEK_HOURS_COLUMN + 1;
 
 void write_grid_row(Sheet& sheet, const GridRow& row, bool sums) {
     const Formats& formats = sheet.formats();
@@ -290,6 +311,7 @@ void write_grid_row(Sheet& sheet, const GridRow& row, bool sums) {
             sheet.duration(lxw_col_t(1 + day), row.seconds[day],
                            sums ? formats.sum_duration : formats.duration);
     sheet.duration(WEEK_SUM_COLUMN, row.sum, formats.sum_duration);
+    sheet.hours(WEEK_HOURS_COLUMN, row.sum, formats.sum_hours);
     if (!sums)
         sheet.text(WEEK_NOTE_COLUMN, report_texts::notes(row.running, row.negative));
 }
@@ -302,7 +324,8 @@ void write_week(Sheet& sheet, const GridWeek& week) {
         sheet.text(lxw_col_t(1 + day), report_texts::day_heading(week.monday.addDays(day)),
                    formats.heading_right);
     sheet.text(WEEK_SUM_COLUMN, report_texts::DAY_SUM, formats.heading_right);
-    sheet.text(WEEK_NOTE_COLUMN, report_texts::NOTE_HEADING, formats.heading);
+    sheet.text(WEEK_HOURS_COLUMN, report_texts::HOURS_HEADING, formats.heading_right);
+    sheet.text(WEEK_NOTE_COLUMN, report_texts::NOTE_HEADING, formats.heading_right);
     for (const GridRow& row : week.rows) {
         sheet.next_row();
         sheet.text(0, visible_text(row.text));
@@ -317,12 +340,11 @@ void write_week(Sheet& sheet, const GridWeek& week) {
 // The range and any rounding above the weeks, for whoever prints the sheet.
 void head_weeks(Sheet& sheet, const Report& report, const ReportRange& range) {
     worksheet_set_column(sheet.worksheet, 0, 0, 45, nullptr);
-    worksheet_set_column(sheet.worksheet, 1, WEEK_SUM_COLUMN, 10, nullptr);
+    worksheet_set_column(sheet.worksheet, 1, WEEK_HOURS_COLUMN, 10, nullptr);
     worksheet_set_column(sheet.worksheet, WEEK_NOTE_COLUMN, WEEK_NOTE_COLUMN, 14, nullptr);
     worksheet_freeze_panes(sheet.worksheet, 0, 1);
-    // Printed as a timesheet: a week's days side by side on one page.
-    worksheet_set_landscape(sheet.worksheet);
-    worksheet_fit_to_pages(sheet.worksheet, 1, 0);
+    // Its head is the range and any rounding; a sheet that goes on has none.
+    set_up_printing(sheet, range, report.rounded() && sheet.part == 1 ? 1 : 0);
     if (sheet.part > 1)
         return;
     sheet.text(0, report_texts::range_line(describe_range(range)), sheet.formats().heading);
@@ -341,6 +363,7 @@ void write_weeks(Book& book, const Report& report, const ReportRange& range) {
     sheet.next_row();
     sheet.text(0, report_texts::TOTAL_ROW, sheet.formats().heading);
     sheet.duration(WEEK_SUM_COLUMN, total_seconds(report), sheet.formats().sum_duration);
+    sheet.hours(WEEK_HOURS_COLUMN, total_seconds(report), sheet.formats().sum_hours);
     if (report.rounded()) {
         sheet.next_row();
         sheet.text(0, report_texts::UNROUNDED_HEADING);
@@ -373,11 +396,12 @@ void write_text_row(Sheet& sheet, const Report& report, const TextSum& sum, bool
     sheet.text(column, report_texts::notes(sum.running, sum.negative));
 }
 
-void write_texts(Book& book, const Report& report) {
+void write_texts(Book& book, const Report& report, const ReportRange& range) {
     const QList<Column> columns = text_columns(report);
     Sheet sheet(book, report_texts::TEXTS_SHEET, [&](Sheet& sheet) {
         lay_out(sheet, columns, true);
         worksheet_freeze_panes(sheet.worksheet, 1, 0);
+        set_up_printing(sheet, range, 0);
     });
     for (const TextSum& sum : text_sums(report))
         write_text_row(sheet, report, sum, false);
@@ -405,9 +429,9 @@ std::optional<OutputFailure> write_workbook(const Report& report, const ReportRa
     properties.subject = const_cast<char*>(subject.constData());
     if (book.workbook)
         book.keep(workbook_set_properties(book.workbook, &properties));
-    write_entries(book, report);
+    write_entries(book, report, range);
     write_weeks(book, report, range);
-    write_texts(book, report);
+    write_texts(book, report, range);
     if (const lxw_error error = book.close())
         return OutputFailure{OutputFailure::Step::Write, errno, int(error)};
     return std::nullopt;

@@ -91,6 +91,10 @@ QString log_read(const QString& path) {
     return QStringLiteral("Protokoll: ") + path;
 }
 
+QString settings_read(const QString& path) {
+    return QStringLiteral("Einstellungen: ") + path;
+}
+
 QString workbook_written(const QString& path) {
     return QStringLiteral("Arbeitsmappe: ") + path;
 }

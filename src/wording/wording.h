@@ -24,6 +24,7 @@ QString home_missing(MenuFolder::Missing missing);
 // The report's lines on standard error that name the files it read and
 // wrote, which the menu's actions leave out of their notes.
 QString log_read(const QString& path);
+QString settings_read(const QString& path);
 QString workbook_written(const QString& path);
 
 // The periods the report's options and the menu's actions name: --woche,

@@ -80,6 +80,8 @@ enum Setup {
     FolderForLog = 64,
     FailingOpener = 128,
     UnreadableLine = 256,
+    WithSettings = 512,
+    WrongSettings = 1024,
 };
 
 constexpr auto RECORD = ".pensumo-arbeitsmappen";
@@ -156,6 +158,11 @@ void prepare(const QString& root, int setup) {
                              "echo 'xdg-mime: mimetype argument missing' >&2\nexit 3\n");
     if (setup & FileForReportsFolder)
         write_file(home + u"/Pensumo-Berichte"_s, "kein Ordner");
+    if (setup & (WithSettings | WrongSettings)) {
+        QVERIFY(QDir().mkpath(home + u"/.config/pensumo"_s));
+        write_file(home + u"/.config/pensumo/bericht.conf"_s,
+                   setup & WithSettings ? "# Viertelstunden\nrunden = 15\n" : "runden = viertel\n");
+    }
 }
 
 QString month_name(QDate first) {
@@ -259,6 +266,9 @@ void TestReportAction::workbook_in_the_documents_folder_data() {
     QTest::newRow("the home folder without xdg-user-dir")
         << (WithLog | WithOpener) << "letzter-monat"
         << u"home/Pensumo-Berichte/"_s + month_name(today.addDays(1 - today.day()).addMonths(-1));
+    QTest::newRow("with settings, whose file the report names in no note")
+        << (WithLog | WithOpener | WithSettings) << "monat"
+        << u"home/Pensumo-Berichte/"_s + month_name(today.addDays(1 - today.day()));
 }
 
 void TestReportAction::workbook_in_the_documents_folder() {
@@ -450,6 +460,10 @@ void TestReportAction::failures_shown_in_a_dialog_data() {
     QTest::newRow("the report fails, in its own words")
         << (FolderForLog | WithOpener) << "woche"
         << cannot + u"„@/home/.local/share/pensumo/tasks_log.tmp“ kann nicht gelesen werden: "_s;
+    QTest::newRow("a line of the settings the report refuses")
+        << (WithLog | WithOpener | WrongSettings) << "woche"
+        << cannot + u"Einstellungen „@/home/.config/pensumo/bericht.conf“, Zeile 1: „viertel“ "
+                    u"bei --runden ist keine ganze Zahl von Minuten von 1 bis 60, wie 15."_s;
     QTest::newRow("a period the actions do not have")
         << int(WithLog) << "jahr"
         << u"pensumo-menu-bericht schreibt einen Bericht aus dem Anwendungsmenü"_s;

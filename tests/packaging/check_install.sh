@@ -5,8 +5,9 @@
 # copyright file land where desktops and Debian look for them and pass their
 # validators; that the menu entry starts Pensumo in a folder of its own, where
 # pensumo-bericht finds the log, or shows in a dialog why it cannot; that a
-# report action keeps a workbook changed since beside the new one and notes
-# where the workbook is when no program opens it; that its
+# report action keeps a workbook changed since beside the new one, notes
+# where the workbook is when no program opens it and follows the report's
+# settings; that its
 # window has the class the menu entry names under X and ends the start-up
 # notification, and maps natively under Wayland with the application's id;
 # and that the Debian package passes lintian without an error or a warning,
@@ -321,6 +322,48 @@ grep -qF "xdg-open: no method" "$work/no-program-err" &&
   grep -qF "xdg-mime: no application" "$work/no-program-err" ||
   fail "Was xdg-open schrieb, fehlt in der Standardfehlerausgabe: $(cat "$work/no-program-err")"
 [ ! -e "${workbook%.xlsx} (3).xlsx" ] || fail "Die unveränderte zweite Arbeitsmappe wurde nicht ersetzt"
+
+# A menu action with settings in ~/.config/pensumo/bericht.conf: the
+# workbook's totals are those of the settings, and the file the report names
+# on standard error is no note.
+settings_home=$work/settings/home
+mkdir -p "$settings_home/.local/share/pensumo" "$settings_home/.config/pensumo"
+today=$(date +%F)
+cat > "$settings_home/.local/share/pensumo/tasks_log.tmp" << LOG
+$today|08:00:00|08:07:01|0:07:01|Kunde Müller: Angebot|No Image|Stopped
+$today|08:10:00|08:20:00|0:10:00|Kunde Müller: Angebot|No Image|Stopped
+$today|12:00:00|12:36:00|0:36:00|Mittagspause|No Image|Stopped
+$today|13:00:00|13:50:00|0:50:00|Kunde Weiß: Besprechung|No Image|Stopped
+LOG
+cat > "$settings_home/.config/pensumo/bericht.conf" << 'SETTINGS'
+# Abrechnung in Viertelstunden
+runden = 15
+SETTINGS
+menu_command "$prefix/$desktop" bericht-monat
+# Gap to fill once rounding per text and day, leaving out and rates exist:
+# add "runden-je = text-und-tag", "ohne = Mittagspause" and "satz = 85" above,
+# and expect "Zeit 5400", "Stunden 1.5" and "Betrag 127.5" below.
+expected_totals=$'Zeit 8100\nStunden 2.25'
+(cd "$settings_home" && env -i HOME="$settings_home" PATH="$work/opener:/usr/bin:/bin" \
+  ASAN_OPTIONS=detect_leaks=0 "${menu_command[@]}" 2> "$work/settings-err") ||
+  fail "Mit Einstellungen endete die Menüaktion mit $?: $(cat "$work/settings-err")"
+[ ! -s "$work/settings-err" ] ||
+  fail "Mit Einstellungen meldet die Menüaktion: $(cat "$work/settings-err")"
+settings_workbook=$settings_home/Pensumo-Berichte/Pensumo-${today:0:7}.xlsx
+[ "$(cat "$work/opened")" = "$settings_workbook" ] || fail "Geöffnet wurde „$(cat "$work/opened")“"
+# The "Gesamt" row of the sheet per text, by the headings of its columns.
+totals=$(/usr/bin/python3 - "$settings_workbook" << 'PYTHON'
+import sys
+import openpyxl
+rows = list(openpyxl.load_workbook(sys.argv[1])["Nach Text"].iter_rows(values_only=True))
+total = next(row for row in rows if row[0] == "Gesamt")
+for heading, value in zip(rows[0], total):
+    if heading in ("Zeit", "Stunden", "Betrag"):
+        print(heading, round(value.total_seconds()) if hasattr(value, "total_seconds") else value)
+PYTHON
+)
+[ "$totals" = "$expected_totals" ] ||
+  fail "Die Arbeitsmappe mit Einstellungen ergibt „$totals“ statt „$expected_totals“"
 
 # The Debian package, packed afresh from the build. Notes include the missing
 # hardening and sections a package's binaries need not carry; the sanitizers'

@@ -2,11 +2,13 @@
 #include "in_child.h"
 #include "logfile/log_file.h"
 #include "logfile/log_folder.h"
+#include "logfile/settings_file.h"
 #include "pensumo_version.h"
 #include "report/output_file.h"
 #include "report/report_command.h"
 #include "report/report_output.h"
 #include "report/report_range.h"
+#include "report/report_settings.h"
 #include "test_files.h"
 
 #include <QJsonArray>
@@ -46,6 +48,13 @@ private slots:
     void control_characters_shown_as_escapes();
     void names_that_are_not_utf8_data();
     void names_that_are_not_utf8();
+    void settings_as_options_data();
+    void settings_as_options();
+    void settings_line_refused_data();
+    void settings_line_refused();
+    void settings_not_readable_data();
+    void settings_not_readable();
+    void group_rates_from_settings();
     void help_and_version();
     void reads_beside_an_open_window_and_writes_nothing();
     void sums_stop_at_the_ends_of_the_range_data();
@@ -65,6 +74,8 @@ private:
 
     std::unique_ptr<QTemporaryDir> folder;
     QString previous_folder;
+    // Where the settings file would be; none unless a test puts it there.
+    std::optional<std::filesystem::path> settings;
 };
 
 Q_DECLARE_METATYPE(RangeShortcut)
@@ -92,6 +103,7 @@ void TestReport::init() {
     QVERIFY(folder->isValid());
     previous_folder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder->path()));
+    settings.reset();
 }
 
 // QTemporaryDir cannot name what is not UTF-8.
@@ -111,7 +123,7 @@ ReportResult TestReport::run(const QStringList& arguments, const QDateTime& now,
     const MenuFolder menu = menu_folder.isEmpty()
                                 ? MenuFolder{{}, MenuFolder::Missing::HomeUnset}
                                 : MenuFolder{menu_folder.toStdString(), std::nullopt};
-    return run_report(encoded, {now, menu});
+    return run_report(encoded, {now, menu, settings});
 }
 
 // In a child that has given up root for nobody, in the same folder.
@@ -133,7 +145,7 @@ ReportResult TestReport::run_as_nobody(const QStringList& arguments, const QDate
 
 ReportResult TestReport::run(const QList<QByteArray>& arguments, const QDateTime& now) {
     return run_report(QList<QByteArray>{"pensumo-bericht"} + arguments,
-                      {now, {{}, MenuFolder::Missing::HomeUnset}});
+                      {now, {{}, MenuFolder::Missing::HomeUnset}, settings});
 }
 
 void TestReport::shortcut_ranges_data() {
@@ -279,6 +291,23 @@ void TestReport::reports_data() {
                       "  -0:00:10         1  Uhr zurückgestellt  [negativ]\n"
                       "\n"
                       "Gesamt: 32:52:50 (32,88 Stunden) in 8 Einträgen\n")
+        << QByteArray();
+    QTest::newRow("dates as the report prints them, day and month with one digit too")
+        << "jahreswechsel.log"
+        << QStringList{QStringLiteral("--von=1.1.2027"), QStringLiteral("--bis"),
+                       QStringLiteral("03.01.2027")}
+        << at(2027, 1, 1)
+        << QByteArray("Zeitraum: 01.01.2027 bis 03.01.2027\n"
+                      "\n"
+                      "Freitag, 01.01.2027\n"
+                      "  10:00:10  10:00:00  -0:00:10  Uhr zurückgestellt  [negativ]\n"
+                      "  Summe               -0:00:10\n"
+                      "\n"
+                      "Sonntag, 03.01.2027\n"
+                      "  14:00:00  15:00:00   1:00:00  Angebot Müller\n"
+                      "  Summe                1:00:00\n"
+                      "\n"
+                      "Gesamt: 0:59:50 (1,00 Stunden) in 2 Einträgen\n")
         << QByteArray();
     QTest::newRow("nothing in the range")
         << "jahreswechsel.log" << QStringList{QStringLiteral("--von=2030-01-01")} << at(2027, 1, 1)
@@ -523,6 +552,8 @@ void TestReport::reports_data() {
         << "laufend.log" << QStringList{QStringLiteral("--raster"), QStringLiteral("--csv")}
         << at(2027, 1, 1, 11, 15, 30)
         << BOM + QByteArray("Art;Woche;Text;Mo;Di;Mi;Do;Fr;Sa;So;Summe;Stunden;Hinweis\r\n"
+                            "Woche;KW 53/2026;;Mo 28.12.;Di 29.12.;Mi 30.12.;Do 31.12.;Fr 01.01.;"
+                            "Sa 02.01.;So 03.01.;;;\r\n"
                             "Text;KW 53/2026;\"Angebot Müller\";;;;;2:45:30;;;2:45:30;\"2,76\";"
                             "läuft\r\n"
                             "Wochensumme;KW 53/2026;;;;;;2:45:30;;;2:45:30;\"2,76\";\r\n"
@@ -566,6 +597,8 @@ void TestReport::reports_data() {
                        QStringLiteral("--csv")}
         << at(2026, 12, 14)
         << BOM + QByteArray("Art;Woche;Text;Mo;Di;Mi;Do;Fr;Sa;So;Summe;Stunden;Hinweis\r\n"
+                            "Woche;KW 51/2026;;Mo 14.12.;Di 15.12.;Mi 16.12.;Do 17.12.;Fr 18.12.;"
+                            "Sa 19.12.;So 20.12.;;;\r\n"
                             "Text;KW 51/2026;\"'=HYPERLINK(\"\"http://example.org\"\";\"\"Klick\"\")\";"
                             "1:00:00;;;;;;;1:00:00;\"1,00\";\r\n"
                             "Text;KW 51/2026;\"'+49 30 123456 anrufen\";0:30:00;;;;;;;0:30:00;"
@@ -619,15 +652,50 @@ void TestReport::errors_data() {
     QTest::newRow("value to a switch")
         << QStringList{QStringLiteral("--heute=ja")} << Setup::Log
         << "pensumo-bericht: „--heute“ nimmt keinen Wert.\n" + help_hint;
-    QTest::newRow("German date")
-        << QStringList{QStringLiteral("--von=14.12.2026")} << Setup::Log
-        << "pensumo-bericht: „14.12.2026“ bei --von ist kein Datum der Form JJJJ-MM-TT, wie "
-           "2026-12-14.\n" +
+    QTest::newRow("German date with a short year")
+        << QStringList{QStringLiteral("--von=14.12.26")} << Setup::Log
+        << "pensumo-bericht: „14.12.26“ bei --von ist kein Datum der Form TT.MM.JJJJ oder "
+           "JJJJ-MM-TT, wie 14.12.2026 oder 2026-12-14.\n" +
                help_hint;
-    QTest::newRow("no such day")
+    QTest::newRow("ISO date with a one-digit month")
+        << QStringList{QStringLiteral("--bis=2026-1-14")} << Setup::Log
+        << "pensumo-bericht: „2026-1-14“ bei --bis ist kein Datum der Form TT.MM.JJJJ oder "
+           "JJJJ-MM-TT, wie 14.12.2026 oder 2026-12-14.\n" +
+               help_hint;
+    QTest::newRow("no 30th of February")
         << QStringList{QStringLiteral("--bis"), QStringLiteral("2026-02-30")} << Setup::Log
-        << "pensumo-bericht: „2026-02-30“ bei --bis ist kein Datum der Form JJJJ-MM-TT, wie "
-           "2026-12-14.\n" +
+        << "pensumo-bericht: „2026-02-30“ bei --bis: Dieses Datum gibt es nicht. Der Februar "
+           "2026 hat 28 Tage.\n" +
+               help_hint;
+    QTest::newRow("no 31st of November, written the German way")
+        << QStringList{QStringLiteral("--von=31.11.2026")} << Setup::Log
+        << "pensumo-bericht: „31.11.2026“ bei --von: Dieses Datum gibt es nicht. Der November "
+           "2026 hat 30 Tage.\n" +
+               help_hint;
+    QTest::newRow("no 29th of February outside a leap year")
+        << QStringList{QStringLiteral("--von=29.2.2027")} << Setup::Log
+        << "pensumo-bericht: „29.2.2027“ bei --von: Dieses Datum gibt es nicht. Der Februar "
+           "2027 hat 28 Tage.\n" +
+               help_hint;
+    QTest::newRow("no day 0")
+        << QStringList{QStringLiteral("--von=2026-12-00")} << Setup::Log
+        << "pensumo-bericht: „2026-12-00“ bei --von: Dieses Datum gibt es nicht. Der Dezember "
+           "2026 hat 31 Tage.\n" +
+               help_hint;
+    QTest::newRow("no month 13")
+        << QStringList{QStringLiteral("--von=01.13.2026")} << Setup::Log
+        << "pensumo-bericht: „01.13.2026“ bei --von: Dieses Datum gibt es nicht. Ein Jahr hat 12 "
+           "Monate.\n" +
+               help_hint;
+    QTest::newRow("a date and a line break")
+        << QStringList{QStringLiteral("--von=2026-12-14\n")} << Setup::Log
+        << "pensumo-bericht: „2026-12-14\n“ bei --von ist kein Datum der Form TT.MM.JJJJ oder "
+           "JJJJ-MM-TT, wie 14.12.2026 oder 2026-12-14.\n" +
+               help_hint;
+    QTest::newRow("no year 0")
+        << QStringList{QStringLiteral("--von=0000-01-01")} << Setup::Log
+        << "pensumo-bericht: „0000-01-01“ bei --von: Dieses Datum gibt es nicht. Die Jahre zählen "
+           "ab 1.\n" +
                help_hint;
     QTest::newRow("start after end")
         << QStringList{QStringLiteral("--von=2026-12-20"), QStringLiteral("--bis=2026-12-14")}
@@ -944,6 +1012,208 @@ void TestReport::names_that_are_not_utf8() {
     QVERIFY2(result.out.contains(text), result.out.constData());
 }
 
+namespace {
+// Where the settings tests put the file, in the test's folder.
+const QString SETTINGS_FILE = QStringLiteral("konfig/pensumo/bericht.conf");
+} // namespace
+
+void TestReport::settings_as_options_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("arguments");
+    // The command line that gives the same report without the settings.
+    QTest::addColumn<QStringList>("same_as");
+    QTest::addColumn<bool>("read");
+
+    const QString from = QStringLiteral("--von=2026-12-14");
+    QTest::newRow("a line as its option")
+        << QByteArray("runden = 15\n") << QStringList{from}
+        << QStringList{from, QStringLiteral("--runden=15")} << true;
+    QTest::newRow("comments in any encoding, blank lines, spaces, CR LF, a byte-order mark")
+        << QByteArray("\xef\xbb\xbf# Abrechnung f\xfcr M\xfcller\r\n\r\n \t runden   =\t15  \r\n"
+                      "   # eingerückt\r\n")
+        << QStringList{from} << QStringList{from, QStringLiteral("--runden=15")} << true;
+    QTest::newRow("options without a value alone on their lines")
+        << QByteArray("nach-text\ncsv") << QStringList{from}
+        << QStringList{from, QStringLiteral("--nach-text"), QStringLiteral("--csv")} << true;
+    QTest::newRow("the command line's value replaces the line's")
+        << QByteArray("runden = 15\n") << QStringList{from, QStringLiteral("--runden=30")}
+        << QStringList{from, QStringLiteral("--runden=30")} << true;
+    QTest::newRow("an option replaces the lines it excludes, and no others")
+        << QByteArray("nach-text\ncsv\nrunden = 6\n")
+        << QStringList{from, QStringLiteral("--raster")}
+        << QStringList{from, QStringLiteral("--raster"), QStringLiteral("--csv"),
+                       QStringLiteral("--runden=6")}
+        << true;
+    QTest::newRow("a range in the file, in German")
+        << QByteArray("von = 15.12.2026\n") << QStringList()
+        << QStringList{QStringLiteral("--von=2026-12-15")} << true;
+    QTest::newRow("a range on the command line replaces all of the file's")
+        << QByteArray("von = 15.12.2026\nbis = 15.12.2026\n")
+        << QStringList{QStringLiteral("--bis=2026-12-14")}
+        << QStringList{QStringLiteral("--bis=2026-12-14")} << true;
+    QTest::newRow("none read, even one with a wrong line")
+        << QByteArray("runden = viertel\n")
+        << QStringList{from, QStringLiteral("--keine-einstellungen")}
+        << QStringList{from} << false;
+    QTest::newRow("help reads none") << QByteArray("runden = viertel\n")
+                                     << QStringList{QStringLiteral("--help")}
+                                     << QStringList{QStringLiteral("--help")} << false;
+    QTest::newRow("an empty file") << QByteArray() << QStringList{from} << QStringList{from}
+                                   << true;
+}
+
+// Against the command line it stands for, whose reports the rows above
+// check; standard error names the file read after the log.
+void TestReport::settings_as_options() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, same_as);
+    QFETCH(bool, read);
+    copy_fixture(QStringLiteral("runden.log"));
+    QVERIFY(QDir().mkpath(QFileInfo(SETTINGS_FILE).path()));
+    write_file(SETTINGS_FILE, file);
+    const QDateTime now = at(2026, 12, 15, 8, 16, 40);
+    const ReportResult expected = run(same_as, now);
+    settings = QFile::encodeName(folder->filePath(SETTINGS_FILE)).toStdString();
+
+    const ReportResult result = run(arguments, now);
+    QCOMPARE(result.out, expected.out);
+    QByteArray err = expected.err;
+    if (read)
+        err.insert(err.indexOf('\n') + 1,
+                   "pensumo-bericht: Einstellungen: " + folder->filePath(SETTINGS_FILE).toUtf8() +
+                       '\n');
+    QCOMPARE(result.err, err);
+    QCOMPARE(result.exit_code, expected.exit_code);
+}
+
+void TestReport::settings_line_refused_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QByteArray>("why");
+
+    QTest::newRow("a value the command line refuses as well")
+        << QByteArray("# Viertelstunden\n\nrunden = viertel\n") << 3
+        << QByteArray("„viertel“ bei --runden ist keine ganze Zahl von Minuten von 1 bis 60, wie "
+                      "15.");
+    QTest::newRow("a day that does not exist")
+        << QByteArray("von = 31.11.2026\n") << 1
+        << QByteArray("„31.11.2026“ bei --von: Dieses Datum gibt es nicht. Der November 2026 hat "
+                      "30 Tage.");
+    QTest::newRow("an option given twice, at its second line")
+        << QByteArray("runden = 15\nnach-text\nrunden = 30\n") << 3
+        << QByteArray("„--runden“ ist mehrfach angegeben.");
+    QTest::newRow("two views, at the second")
+        << QByteArray("nach-text\n# lieber das Raster\nraster\ncsv\n") << 3
+        << QByteArray("„--nach-text“ und „--raster“ schließen einander aus.");
+    QTest::newRow("a range that ends before it begins")
+        << QByteArray("bis = 14.12.2026\nvon = 20.12.2026\n") << 2
+        << QByteArray("Der Zeitraum ist leer: --von=20.12.2026 liegt nach --bis=14.12.2026.");
+    QTest::newRow("an unknown option") << QByteArray("rundung = 15\n") << 1
+                                       << QByteArray("Unbekannte Option „rundung“.");
+    QTest::newRow("a one-letter name") << QByteArray("h\n") << 1
+                                       << QByteArray("Unbekannte Option „h“.");
+    QTest::newRow("written as on the command line")
+        << QByteArray("--runden=15\n") << 1
+        << QByteArray("Die Optionen stehen hier ohne Striche davor: „runden“ statt „--runden“.");
+    QTest::newRow("the workbook, which every report would replace")
+        << QByteArray("xlsx = abrechnung.xlsx\n") << 1
+        << QByteArray("„xlsx“ gilt nur beim Aufruf, nicht in den Einstellungen.");
+    QTest::newRow("the log, which every report would read")
+        << QByteArray("datei = anderes.log\n") << 1
+        << QByteArray("„datei“ gilt nur beim Aufruf, nicht in den Einstellungen.");
+    QTest::newRow("the version") << QByteArray("version\n") << 1
+                                 << QByteArray("„version“ gilt nur beim Aufruf, nicht in den "
+                                               "Einstellungen.");
+    QTest::newRow("no value") << QByteArray("runden\n") << 1
+                              << QByteArray("Nach „runden“ fehlt „= WERT“.");
+    QTest::newRow("an empty value") << QByteArray("runden =  \n") << 1
+                                    << QByteArray("Nach „runden“ fehlt „= WERT“.");
+    QTest::newRow("a value to an option without one")
+        << QByteArray("csv = ja\n") << 1
+        << QByteArray("„csv“ nimmt keinen Wert; es steht allein auf seiner Zeile.");
+    QTest::newRow("a group for an option without groups")
+        << QByteArray("runden Kunde Müller = 15\n") << 1
+        << QByteArray("„runden“ gilt nicht je Gruppe; eine Gruppe nennt nur „satz GRUPPE = "
+                      "BETRAG“.");
+    QTest::newRow("one group's rate twice")
+        << QByteArray("satz Kunde Müller = 95\nsatz   Kunde Müller = 90\n") << 2
+        << QByteArray("„satz Kunde Müller“ steht schon in Zeile 1.");
+    QTest::newRow("no name") << QByteArray(" = 15\n") << 1
+                             << QByteArray("Vor „=“ fehlt der Name der Option.");
+    QTest::newRow("a value in Latin-1") << QByteArray("runden = 15\nvon = 1\xe4.12.2026\n") << 2
+                                        << QByteArray("Die Zeile ist kein gültiges UTF-8.");
+    QTest::newRow("control characters shown as escapes")
+        << QByteArray("runden = 15\x1b[2J\n") << 1
+        << QByteArray("„15\\x1b[2J“ bei --runden ist keine ganze Zahl von Minuten von 1 bis 60, "
+                      "wie 15.");
+}
+
+// Status 2 before the log is read, the file and the line named; the menu's
+// actions show the same words in a dialog.
+void TestReport::settings_line_refused() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, line);
+    QFETCH(QByteArray, why);
+    copy_fixture(QStringLiteral("runden.log"));
+    QVERIFY(QDir().mkpath(QFileInfo(SETTINGS_FILE).path()));
+    write_file(SETTINGS_FILE, file);
+    settings = QFile::encodeName(folder->filePath(SETTINGS_FILE)).toStdString();
+
+    const ReportResult result = run({QStringLiteral("--nach-text")}, at(2026, 12, 15));
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(result.err, "pensumo-bericht: Einstellungen „" +
+                             folder->filePath(SETTINGS_FILE).toUtf8() + "“, Zeile " +
+                             QByteArray::number(line) + ": " + why + '\n');
+    QCOMPARE(result.exit_code, EXIT_USAGE_OR_FILE);
+}
+
+void TestReport::settings_not_readable_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<QByteArray>("why");
+    QTest::newRow("a named pipe, which nobody writes")
+        << true
+        << QByteArray("„bericht.conf“ ist keine gewöhnliche Datei, sondern eine benannte Pipe "
+                      "(FIFO).");
+    QTest::newRow("a file larger than settings can be")
+        << false
+        << QByteArray("Sie ist mit 65537 Bytes größer, als Einstellungen sein können (höchstens "
+                      "65536 Bytes).");
+}
+
+void TestReport::settings_not_readable() {
+    QFETCH(bool, pipe);
+    QFETCH(QByteArray, why);
+    copy_fixture(QStringLiteral("runden.log"));
+    QVERIFY(QDir().mkpath(QFileInfo(SETTINGS_FILE).path()));
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(SETTINGS_FILE).constData(), 0600), 0);
+    else
+        write_file(SETTINGS_FILE, "runden = 15\n" + QByteArray(MAX_SETTINGS_BYTES - 11, '#'));
+    settings = QFile::encodeName(folder->filePath(SETTINGS_FILE)).toStdString();
+
+    const ReportResult result = run(QStringList(), at(2026, 12, 15));
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(result.err, "pensumo-bericht: Die Einstellungen „" +
+                             folder->filePath(SETTINGS_FILE).toUtf8() +
+                             "“ können nicht gelesen werden: " + why + '\n');
+    QCOMPARE(result.exit_code, EXIT_USAGE_OR_FILE);
+}
+
+// The rates of groups go to the request as written, for the rates' own
+// checks; white space around and inside the key counts for nothing.
+void TestReport::group_rates_from_settings() {
+    const SettingsRequest applied =
+        apply_settings({"pensumo-bericht"},
+                       "satz Kunde Müller = 95\nsatz\tKunde Weiß=80,50\n# satz Kunde Alt = 1\n",
+                       QDate(2026, 12, 16));
+    QVERIFY(!applied.error);
+    QCOMPARE(applied.parsed.usage_error, std::nullopt);
+    QCOMPARE(applied.parsed.request.group_rates,
+             (QHash<QString, QByteArray>{{QStringLiteral("Kunde Müller"), "95"},
+                                         {QStringLiteral("Kunde Weiß"), "80,50"}}));
+}
+
 void TestReport::help_and_version() {
     const ReportResult help = run({QStringLiteral("--help")}, at(2026, 12, 16));
     QCOMPARE(help.exit_code, EXIT_REPORTED);
@@ -953,7 +1223,8 @@ void TestReport::help_and_version() {
     for (const char* option :
          {"--von=DATUM", "--bis=DATUM", "--heute", "--gestern", "--woche", "--letzte-woche",
           "--monat", "--letzter-monat", "--nach-text", "--raster", "--runden=MINUTEN", "--csv",
-          "--xlsx=DATEI", "--datei=PFAD", "-h, --help", "-v, --version"})
+          "--xlsx=DATEI", "--datei=PFAD", "--keine-einstellungen", "-h, --help",
+          "-v, --version"})
         QVERIFY2(help.out.contains(option), option);
     QCOMPARE(run({QStringLiteral("-h")}, at(2026, 12, 16)).out, help.out);
 
@@ -1025,7 +1296,9 @@ void TestReport::sums_stop_at_the_ends_of_the_range() {
 namespace {
 
 // "Sheet!A1" to the cell's type, value and number format as openpyxl reads
-// them, and "Sheet" to its frozen cell and autofilter, both "-" when unset.
+// them, "Sheet" to its frozen cell and autofilter, both "-" when unset, and
+// "Sheet printed" to its orientation, pages wide and high, rows atop every
+// page, the page header's left and right and the footer's centre.
 QHash<QString, QString> spreadsheet_cells(const QString& workbook) {
     QProcess reader;
     reader.start(QStringLiteral(SYSTEM_PYTHON3),
@@ -1039,6 +1312,9 @@ QHash<QString, QString> spreadsheet_cells(const QString& workbook) {
             fields << (field.isNull() ? QStringLiteral("-") : field.toString());
         if (fields.value(0) == QLatin1String("sheet"))
             cells[fields[1]] = fields.mid(2).join(u' ');
+        else if (fields.value(0) == QLatin1String("print"))
+            cells[fields[1] + QStringLiteral(" printed")] =
+                fields.mid(2).join(QStringLiteral(" / "));
         else if (fields.value(0) == QLatin1String("cell"))
             cells[fields[1] + u'!' + fields[2]] = fields.mid(3).join(u' ');
     }
@@ -1052,8 +1328,9 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QDateTime>("now");
-    // "Sheet!A1 | type value format" or "Sheet | frozen autofilter": type n
-    // is a number, s text, d a date, time or duration (value in seconds).
+    // "Sheet!A1 | type value format", "Sheet | frozen autofilter" or "Sheet
+    // printed | ...": type n is a number, s text, d a date, time or duration
+    // (value in seconds).
     QTest::addColumn<QStringList>("expected");
 
     // Under the people's locale, whose decimal comma must not reach the file,
@@ -1069,6 +1346,8 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
             at(2027, 1, 1),
             QStringList{
                 "Einträge | A2 A1:H9",
+                "Einträge printed | landscape / 1 / 0 / $1:$1 / Zeitraum: bis 31.12.2027 / &A / "
+                "Seite &P von &N",
                 "Einträge!A1 | s Datum General",
                 "Einträge!E1 | s Zeit ohne Rundung General",
                 "Einträge!A3 | d 2026-12-28 dd.mm.yyyy",
@@ -1085,6 +1364,8 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
                 "Einträge!H7 | s negativ General",
                 "Einträge!G8 | s Angebot Müller General",
                 "Woche | B1 -",
+                "Woche printed | landscape / 1 / 0 / $1:$2 / Zeitraum: bis 31.12.2027 / &A / "
+                "Seite &P von &N",
                 "Woche!A1 | s Zeitraum: bis 31.12.2027 General",
                 "Woche!A2 | s Jeder Eintrag ist auf volle 15 Minuten aufgerundet. General",
                 "Woche!A4 | s KW 52/2026 General",
@@ -1098,15 +1379,22 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
                 "Woche!B10 | d 5400 [h]:mm:ss",
                 "Woche!H10 | d 3600 [h]:mm:ss",
                 "Woche!I10 | d 9000 [h]:mm:ss",
-                "Woche!J13 | s negativ General",
+                "Woche!J8 | s Stunden General",
+                "Woche!J10 | n 2.5 0.00",
+                "Woche!J13 | n 0 0.00",
+                "Woche!K13 | s negativ General",
                 "Woche!A14 | s Summe General",
                 "Woche!B14 | d 11700 [h]:mm:ss",
                 "Woche!I14 | d 113390 [h]:mm:ss",
+                "Woche!J14 | n 31.5 0.00",
                 "Woche!A16 | s KW 1/2027 General",
                 "Woche!A20 | s Gesamt General",
                 "Woche!I20 | d 119690 [h]:mm:ss",
+                "Woche!J20 | n 33.25 0.00",
                 "Woche!I21 | d 118370 [h]:mm:ss",
                 "Nach Text | A2 -",
+                "Nach Text printed | landscape / 1 / 0 / $1:$1 / Zeitraum: bis 31.12.2027 / &A / "
+                "Seite &P von &N",
                 "Nach Text!A2 | s Inventur General",
                 "Nach Text!B2 | n 1 General",
                 "Nach Text!C2 | d 98100 [h]:mm:ss",
@@ -1139,7 +1427,10 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
                 "Einträge!E3 | n 1.26 0.00",
                 "Einträge!G3 | s läuft General",
                 "Woche!F4 | d 9930 [h]:mm:ss",
-                "Woche!J4 | s läuft General",
+                "Woche!J4 | n 2.76 0.00",
+                "Woche!K4 | s läuft General",
+                "Woche printed | landscape / 1 / 0 / $1:$1 / Zeitraum: Freitag, 01.01.2027 / &A / "
+                "Seite &P von &N",
                 "Nach Text!E2 | s läuft General",
             });
     add_row("texts as they stand, days before March 1900 as text", "grenzfaelle.log",

@@ -21,6 +21,8 @@ private slots:
     void exit_codes_data();
     void exit_codes();
     void finds_the_menu_log_from_an_empty_home();
+    void reads_the_settings_the_environment_names_data();
+    void reads_the_settings_the_environment_names();
     void output_that_cannot_be_written();
     void ended_while_writing_leaves_nothing();
     void reads_a_name_that_is_not_utf8();
@@ -46,6 +48,7 @@ void TestReportProgram::init() {
     QVERIFY(folder->isValid());
     environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
     environment.insert(QStringLiteral("HOME"), folder->filePath(QStringLiteral("home")));
     QVERIFY(QDir().mkpath(folder->filePath(QStringLiteral("home"))));
     QVERIFY(QDir().mkpath(folder->filePath(QStringLiteral("work"))));
@@ -139,6 +142,47 @@ void TestReportProgram::finds_the_menu_log_from_an_empty_home() {
     QProcessEnvironment elsewhere = environment;
     elsewhere.insert(QStringLiteral("XDG_DATA_HOME"), folder->filePath(QStringLiteral("daten")));
     QCOMPARE(run({}, elsewhere).exit_code, 2);
+}
+
+void TestReportProgram::reads_the_settings_the_environment_names_data() {
+    QTest::addColumn<QString>("config_home");
+    // Below the test's folder.
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("under the home folder")
+        << QString() << QStringLiteral("home/.config/pensumo/bericht.conf");
+    QTest::newRow("in XDG_CONFIG_HOME")
+        << QStringLiteral("@/konfig") << QStringLiteral("konfig/pensumo/bericht.conf");
+    QTest::newRow("a relative XDG_CONFIG_HOME is ignored")
+        << QStringLiteral("konfig") << QStringLiteral("home/.config/pensumo/bericht.conf");
+}
+
+// A broken file in the other place shows that only the one named is read.
+void TestReportProgram::reads_the_settings_the_environment_names() {
+    QFETCH(QString, config_home);
+    QFETCH(QString, settings);
+    const QString log = folder->filePath(QStringLiteral("work/tasks_log.tmp"));
+    QVERIFY(QFile::copy(QStringLiteral(REPORT_FIXTURES "/texte.log"), log));
+    for (const QString& place : {QStringLiteral("home/.config/pensumo/bericht.conf"),
+                                 QStringLiteral("konfig/pensumo/bericht.conf")}) {
+        QVERIFY(QDir().mkpath(QFileInfo(folder->filePath(place)).path()));
+        write_file(folder->filePath(place), place == settings ? "runden = 30\n" : "kaputt\n");
+    }
+    QProcessEnvironment configured = environment;
+    if (!config_home.isEmpty())
+        configured.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                          QString(config_home).replace(u'@', folder->path()));
+
+    const Run result = run({QStringLiteral("--von=2026-12-14")}, configured);
+    const Run expected =
+        run({QStringLiteral("--von=2026-12-14"), QStringLiteral("--runden=30"),
+             QStringLiteral("--keine-einstellungen")},
+            configured);
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, "pensumo-bericht: Protokoll: " + log.toUtf8() +
+                             "\npensumo-bericht: Einstellungen: " +
+                             folder->filePath(settings).toUtf8() + '\n');
+    QCOMPARE(result.out, expected.out);
+    QVERIFY(result.out.contains("Jeder Eintrag ist auf volle 30 Minuten aufgerundet"));
 }
 
 void TestReportProgram::output_that_cannot_be_written() {

@@ -177,11 +177,12 @@ void TestPowerCutOrder::report_reaches_the_disk_in_order() {
     log.close();
 
     // The shell's failing tests of the marks are faccessat calls; it opens
-    // the CSV's file before the operation begins.
+    // the CSV's file before the operation begins. The settings of the person
+    // who runs the test could refuse the report.
     const QByteArray trace = trace_of(
         work, {u"sh"_s, u"-c"_s,
                u"exec 3>>bericht.csv; test -r /pensumo-op/begin/report; "_s + command +
-                   u" && test -r /pensumo-op/end/report; :"_s,
+                   u" --keine-einstellungen && test -r /pensumo-op/end/report; :"_s,
                QStringLiteral(REPORT_PROGRAM_PATH)});
     QVERIFY(!trace.isEmpty());
     const QList<power_cut::OperationReport> reports = power_cut::check_trace(trace, work);

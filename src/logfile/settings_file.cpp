@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings_file.h"
+
+#include "logfile/ownership.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+Fault not_a_file(const std::filesystem::path& path, mode_t mode) {
+    Fault fault = Fault::of(Fault::Kind::NotAFile);
+    fault.name = QFile::decodeName(path.filename().c_str());
+    fault.found = Fault::found_by(mode);
+    return fault;
+}
+
+Fault too_large(qint64 size) {
+    Fault fault = Fault::of(Fault::Kind::TooLarge);
+    fault.number = size;
+    return fault;
+}
+
+// One more byte than allowed tells a file that grew since it was looked at.
+SettingsFileContent read_open_file(int fd, const std::filesystem::path& path) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return {true, {}, Fault::system(errno)};
+    if (!S_ISREG(status.st_mode))
+        return {true, {}, not_a_file(path, status.st_mode)};
+    QByteArray bytes(MAX_SETTINGS_BYTES + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {true, {}, Fault::system(errno)};
+        if (got == 0)
+            break;
+        done += got;
+    }
+    if (done > MAX_SETTINGS_BYTES)
+        return {true, {}, too_large(std::max<qint64>(status.st_size, done))};
+    bytes.truncate(done);
+    return {true, bytes, std::nullopt};
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> settings_file(const char* home, const char* config_home) {
+    const std::filesystem::path name("pensumo/bericht.conf");
+    if (config_home && std::filesystem::path(config_home).is_absolute())
+        return (std::filesystem::path(config_home) / name).lexically_normal();
+    if (!home || !std::filesystem::path(home).is_absolute())
+        return std::nullopt;
+    return (std::filesystem::path(home) / ".config" / name).lexically_normal();
+}
+
+std::optional<std::filesystem::path> settings_file() {
+    return settings_file(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
+}
+
+SettingsFileContent read_settings_file(const std::filesystem::path& path) {
+    const bool follow = links_trusted_in(path.parent_path());
+    struct stat status {};
+    if ((follow ? ::stat : ::lstat)(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        return {true, {}, Fault::system(errno)};
+    }
+    if (!S_ISREG(status.st_mode))
+        return {true, {}, not_a_file(path, status.st_mode)};
+    if (status.st_size > MAX_SETTINGS_BYTES)
+        return {true, {}, too_large(status.st_size)};
+    // Checked again on what was opened: another file may have taken the name.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                            (follow ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return {true, {}, Fault::system(errno)};
+    SettingsFileContent content = read_open_file(fd, path);
+    ::close(fd);
+    return content;
+}

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report_settings.h"
+
+#include "report/command_line.h"
+#include "report/report_options.h"
+#include "report/report_texts.h"
+#include "report/visible_text.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace {
+
+using namespace option_names;
+
+// A file that named the log or the workbook would make every report read or
+// replace that one, and help and version report nothing.
+bool only_on_command_line(const QString& name) {
+    static const QStringList names{HELP, VERSION, LOG, WORKBOOK, NO_SETTINGS};
+    return names.contains(name);
+}
+
+const ReportOption* long_option(const QString& name) {
+    for (const OptionGroup& group : option_groups())
+        for (const ReportOption& option : group.options)
+            if (option.names.last() == name && name.size() > 1)
+                return &option;
+    return nullptr;
+}
+
+// A line that names an option, as the command line would give it.
+struct SettingsLine {
+    qsizetype number = 0;
+    QString name;
+    // For "satz Kunde Müller = 95", "Kunde Müller"; empty for other lines.
+    QString group;
+    // Empty for an option without a value.
+    QByteArray value;
+};
+
+struct SettingsLines {
+    QList<SettingsLine> lines;
+    // Where each group's line stands, by option and group.
+    QHash<QString, qsizetype> group_lines;
+};
+
+// Why the line "name [group] [= value]" names no option, or nothing.
+std::optional<QString> refusal(const QString& name, const QString& group,
+                               const std::optional<QString>& value) {
+    namespace texts = report_texts;
+    if (name.isEmpty())
+        return texts::SETTING_WITHOUT_NAME;
+    if (name.startsWith(u'-'))
+        return texts::setting_with_dashes(name);
+    const ReportOption* option = long_option(name);
+    if (!group.isEmpty() && name != RATE)
+        return texts::setting_with_group(name);
+    if (!option && group.isEmpty())
+        return texts::unknown_setting(name);
+    if (group.isEmpty() && only_on_command_line(name))
+        return texts::setting_only_on_command_line(name);
+    const bool takes_value = !group.isEmpty() || !option->value_name.isEmpty();
+    if (takes_value && (!value || value->isEmpty()))
+        return texts::setting_without_value(name);
+    if (!takes_value && value)
+        return texts::setting_with_value(name);
+    return std::nullopt;
+}
+
+// Adds the line's option, if it names one, to `read`, or says why not. A
+// comment may be in any encoding, as it is never used.
+std::optional<QString> read_line(qsizetype number, QByteArrayView raw, SettingsLines& read) {
+    const QByteArray bare = raw.toByteArray().trimmed();
+    if (bare.isEmpty() || bare.startsWith('#'))
+        return std::nullopt;
+    if (!raw.isValidUtf8())
+        return report_texts::SETTING_NOT_UTF8;
+    const QString text = QString::fromUtf8(bare).trimmed();
+    const qsizetype equals = text.indexOf(u'=');
+    const QString key = (equals < 0 ? text : text.first(equals)).trimmed();
+    const std::optional<QString> value =
+        equals < 0 ? std::nullopt : std::optional(text.sliced(equals + 1).trimmed());
+    const qsizetype gap =
+        std::find_if(key.cbegin(), key.cend(), [](QChar c) { return c.isSpace(); }) - key.cbegin();
+    const QString name = key.first(gap);
+    const QString group = key.sliced(gap).trimmed();
+    if (const std::optional<QString> why =
+            refusal(visible_text(name), visible_text(group), value))
+        return why;
+    if (!group.isEmpty()) {
+        const QString key_of_group = name + u' ' + group;
+        if (const qsizetype first = read.group_lines.value(key_of_group); first > 0)
+            return report_texts::setting_given_twice(visible_text(key_of_group), first);
+        read.group_lines.insert(key_of_group, number);
+    }
+    read.lines.append({number, name, group, value.value_or(QString()).toUtf8()});
+    return std::nullopt;
+}
+
+struct ReadSettings {
+    QList<SettingsLine> lines;
+    std::optional<SettingsError> error;
+};
+
+// Lines end at LF or CR LF; an editor on Windows may begin the file with a
+// byte-order mark.
+ReadSettings read_lines(QByteArrayView bytes) {
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        bytes = bytes.sliced(3);
+    SettingsLines read;
+    qsizetype number = 0;
+    for (QByteArrayView rest = bytes; !rest.isEmpty();) {
+        const qsizetype end = rest.indexOf('\n');
+        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (const std::optional<QString> why = read_line(++number, line, read))
+            return {{}, SettingsError{number, *why}};
+    }
+    return {read.lines, std::nullopt};
+}
+
+GivenOptions given_by(QList<SettingsLine>::const_iterator begin,
+                      QList<SettingsLine>::const_iterator end) {
+    GivenOptions given;
+    for (auto line = begin; line != end; ++line) {
+        if (line->group.isEmpty())
+            given.values[line->name] << line->value;
+        else
+            given.group_values[line->name].insert(line->group, line->value);
+    }
+    return given;
+}
+
+// Why the checks refuse `count` lines from `first` on, or nothing.
+std::optional<QString> failure(const QList<SettingsLine>& lines, qsizetype first, qsizetype count,
+                               QDate today) {
+    const auto begin = lines.cbegin() + first;
+    return request_from(given_by(begin, begin + count), today).usage_error;
+}
+
+// The first line the checks refuse, alone or after the lines before it. A
+// line added never makes options that were refused right, so the shortest
+// refused beginning of the file ends at that line.
+std::optional<SettingsError> first_refused(const QList<SettingsLine>& lines, QDate today) {
+    for (qsizetype index = 0; index < lines.size(); ++index)
+        if (const std::optional<QString> why = failure(lines, index, 1, today))
+            return SettingsError{lines[index].number, *why};
+    if (!failure(lines, 0, lines.size(), today))
+        return std::nullopt;
+    qsizetype passes = 1;
+    qsizetype fails = lines.size();
+    while (fails - passes > 1) {
+        const qsizetype middle = passes + (fails - passes) / 2;
+        (failure(lines, 0, middle, today) ? fails : passes) = middle;
+    }
+    return SettingsError{lines[fails - 1].number, *failure(lines, 0, fails, today)};
+}
+
+// Whether an option the command line gives replaces the setting `name`.
+bool replaced(const QString& name, const GivenOptions& command_line) {
+    for (auto given = command_line.values.cbegin(); given != command_line.values.cend(); ++given)
+        if (given.key() == name || exclude_each_other(given.key(), name) ||
+            (names_the_range(given.key()) && names_the_range(name)))
+            return true;
+    return false;
+}
+
+GivenOptions merged(const GivenOptions& settings, const GivenOptions& command_line) {
+    GivenOptions given = command_line;
+    for (auto setting = settings.values.cbegin(); setting != settings.values.cend(); ++setting)
+        if (!replaced(setting.key(), command_line))
+            given.values.insert(setting.key(), setting.value());
+    for (auto setting = settings.group_values.cbegin(); setting != settings.group_values.cend();
+         ++setting)
+        if (!replaced(setting.key(), command_line))
+            given.group_values.insert(setting.key(), setting.value());
+    return given;
+}
+
+} // namespace
+
+SettingsRequest apply_settings(const QList<QByteArray>& arguments, QByteArrayView bytes,
+                               QDate today) {
+    const ScannedCommandLine scanned = scan_command_line(arguments, option_groups());
+    if (scanned.error)
+        return {parse_request(arguments, today), std::nullopt};
+    const ReadSettings read = read_lines(bytes);
+    if (read.error)
+        return {{}, read.error};
+    if (const std::optional<SettingsError> error = first_refused(read.lines, today))
+        return {{}, error};
+    const GivenOptions settings = given_by(read.lines.cbegin(), read.lines.cend());
+    return {request_from(merged(settings, scanned.given), today), std::nullopt};
+}
