@@ -26,10 +26,12 @@ ParsedEditRequest only(EditRequest::Action action) {
 }
 
 ValuedOption* option_named(QByteArrayView argument, std::array<ValuedOption, 2>& options) {
-    for (ValuedOption& option : options)
-        if (argument == option.name ||
-            (argument.startsWith(option.name) && argument.sliced(option.name.size()).startsWith('=')))
+    for (ValuedOption& option : options) {
+        const bool with_value = argument.startsWith(option.name) &&
+                                argument.sliced(option.name.size()).startsWith('=');
+        if (argument == option.name || with_value)
             return &option;
+    }
     return nullptr;
 }
 

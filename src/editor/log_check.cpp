@@ -247,7 +247,8 @@ bool same_times(const TaskEntry& one, const TaskEntry& other) {
 // The total a stopped entry keeps: its own where no time changed or where
 // start and end give it, give or take whole days; the derived one where it
 // is empty or as before.
-std::variant<QString, LineProblem> total_of(const Row& row, const std::optional<TaskEntry>& before) {
+std::variant<QString, LineProblem> total_of(const Row& row,
+                                            const std::optional<TaskEntry>& before) {
     const TaskEntry& entry = *row.entry;
     if (before && same_times(entry, *before))
         return entry.Zeit_gesamt;
