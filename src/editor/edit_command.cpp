@@ -40,10 +40,14 @@ int fail(const QString& text) {
     return EXIT_FAILED;
 }
 
+// Without the slash that "." leaves at the end.
 std::filesystem::path from_root(const std::filesystem::path& path) {
     std::error_code no_current_folder;
-    const std::filesystem::path whole = std::filesystem::absolute(path, no_current_folder);
-    return no_current_folder ? path : whole.lexically_normal();
+    const std::filesystem::path whole =
+        std::filesystem::absolute(path, no_current_folder).lexically_normal();
+    if (no_current_folder)
+        return path;
+    return whole.has_filename() || whole == whole.root_path() ? whole : whole.parent_path();
 }
 
 // A name as the messages show it: from the root, its escapes visible.
