@@ -162,7 +162,9 @@ bool is_running(const Row& row) {
 // The window stops the last running entry; any other would run on unseen.
 void check_running(const QList<Row>& rows, QList<LineProblem>& problems) {
     const auto last = std::find_if(rows.rbegin(), rows.rend(), is_running);
-    for (auto row = last == rows.rend() ? last : std::next(last); row != rows.rend(); ++row)
+    if (last == rows.rend())
+        return;
+    for (auto row = std::next(last); row != rows.rend(); ++row)
         if (is_running(*row))
             problems.append({row->number, Kind::SecondRunning, 0, {}, {}, last->number});
 }
