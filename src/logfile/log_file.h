@@ -109,7 +109,7 @@ BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now);
 BackupCopy keep_backup_copy(const QString& log_path, const LogFileContent& source,
                             const QDateTime& now);
 // Any bytes beside the log the same way, named "LOG.KIND-YYYYMMDD-HHMMSS",
-// with the permission bits `permissions` as far as the log's own allow.
+// with the log's permission bits `permissions`.
 BackupCopy keep_dated_copy(const QString& log_path, const QString& kind, QByteArrayView bytes,
                            quint32 permissions, const QDateTime& now);
 

@@ -199,9 +199,10 @@ void TestPowerCutOrder::edit_reaches_the_disk_in_order() {
     editor.close();
     QVERIFY(editor.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-    const QByteArray trace = trace_of(
-        work, {u"sh"_s, u"-c"_s, u"EDITOR=\"$1\" \"$0\" && test -r /pensumo-op/end/edit; :"_s,
-               QStringLiteral(EDIT_PROGRAM_PATH), editor.fileName()});
+    const QByteArray trace =
+        trace_of(work, {u"sh"_s, u"-c"_s,
+                        u"VISUAL= EDITOR=\"$1\" \"$0\" && test -r /pensumo-op/end/edit; :"_s,
+                        QStringLiteral(EDIT_PROGRAM_PATH), editor.fileName()});
     QVERIFY(!trace.isEmpty());
     const QList<power_cut::OperationReport> reports = power_cut::check_trace(trace, work);
     QCOMPARE(reports.size(), 1);
