@@ -49,6 +49,7 @@ private slots:
     void edits();
     void refused_while_the_window_has_the_log();
     void holds_the_lock_and_a_private_copy_while_editing();
+    void keeps_what_another_program_wrote_meanwhile();
     void stops_the_running_entry_data();
     void stops_the_running_entry();
     void edits_in_a_folder_whose_name_is_not_utf8();
@@ -63,7 +64,7 @@ private:
     void write_editor(const QByteArray& body);
     Run run(const QStringList& arguments, const QString& program = QStringLiteral(EDIT_PROGRAM));
     // Paths and time stamps as the expected texts write them: T for the
-    // temporary folder, STAMP for a copy's time.
+    // temporary folder, STAMP for a copy's time and number in that second.
     QByteArray normal(QByteArray text) const;
     QStringList work_files() const;
     // Every copy beside the log holds what it stands for.
@@ -113,7 +114,7 @@ Run TestEditProgram::run(const QStringList& arguments, const QString& program) {
 QByteArray TestEditProgram::normal(QByteArray text) const {
     text.replace(root.toUtf8(), "T");
     return QString::fromUtf8(text)
-        .replace(QRegularExpression(u"\\d{8}-\\d{6}"_s), u"STAMP"_s)
+        .replace(QRegularExpression(u"\\d{8}-\\d{6}(-\\d+)?"_s), u"STAMP"_s)
         .toUtf8();
 }
 
@@ -262,6 +263,30 @@ void TestEditProgram::holds_the_lock_and_a_private_copy_while_editing() {
     QVERIFY2(copy_folder.contains("/pensumo-bearbeiten-"), copy_folder.constData());
     QVERIFY2(!QFileInfo::exists(QString::fromUtf8(copy_folder)), copy_folder.constData());
     QCOMPARE(work_files(), (QStringList{u"tasks_log.tmp"_s, u"tasks_log.tmp.bak-STAMP"_s}));
+}
+
+// The lock keeps Pensumo out, not every program: what another one wrote to
+// the log during the edit is kept as well as the version the edit began with.
+void TestEditProgram::keeps_what_another_program_wrote_meanwhile() {
+    const QByteArray added = "2026-12-15|07:00:00|07:30:00|0:30:00|Post|No Image|Stopped\n";
+    write_editor("printf '" + added.trimmed() + "\\n' >> '" + work.toUtf8() +
+                 "/tasks_log.tmp'\nsed -i 's/12:10:00/11:30:00/' \"$1\"");
+    const Run result = run({});
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.out, "Zeile 2: Gesamtzeit aus Start und Ende: 2:15:00\n„T/work/tasks_log.tmp“ "
+                         "ersetzt: 1 Eintrag geändert.\n" +
+                             PREVIOUS +
+                             "Ein anderes Programm hatte das Protokoll inzwischen geändert; diese "
+                             "Fassung bleibt als „T/work/tasks_log.tmp.bak-STAMP“.\n");
+    QCOMPARE(result.exit_code, 0);
+    QStringList copies = folder_entries(work).filter(u".bak-"_s);
+    copies.sort();
+    QCOMPARE(copies.size(), 2);
+    QCOMPARE(file_bytes(work + u'/' + copies[0]), LOG);
+    QCOMPARE(file_bytes(work + u'/' + copies[1]), LOG + added);
+    QByteArray earlier = LOG;
+    QCOMPARE(file_bytes(work + u"/tasks_log.tmp"_s),
+             earlier.replace("12:10:00|2:55:00", "11:30:00|2:15:00"));
 }
 
 void TestEditProgram::stops_the_running_entry_data() {
