@@ -358,7 +358,8 @@ void TestEditProgram::stops_the_running_entry() {
     QVERIFY(!QFile::exists(root + u"/editor-started"_s));
 }
 
-// Everything beside the log is reached through its folder, by bytes.
+// Everything beside the log is reached through its folder, by bytes; a log's
+// own name must survive as a name its lock and copies can be made of.
 void TestEditProgram::edits_in_a_folder_whose_name_is_not_utf8() {
     const QByteArray latin = QFile::encodeName(work) + "/latin\xe4";
     QCOMPARE(::mkdir(latin.constData(), 0700), 0);
@@ -388,6 +389,23 @@ void TestEditProgram::edits_in_a_folder_whose_name_is_not_utf8() {
         ++entries;
     }
     QCOMPARE(entries, 2);
+
+    const auto with_file = [&](const QString& printed) {
+        return run({u"-c"_s, u"exec \"$0\" --datei=\"$(printf '"_s + printed + u"')\""_s,
+                    QStringLiteral(EDIT_PROGRAM)},
+                   u"/bin/sh"_s);
+    };
+    const Run named = with_file(u"latin\\344/tasks_log.tmp"_s);
+    QCOMPARE(named.exit_code, 0);
+    QCOMPARE(named.out, "Keine Änderung; „T/work/latin\\xe4/tasks_log.tmp“ bleibt, wie es ist.\n");
+    QVERIFY(std::filesystem::copy_file(latin.toStdString() + "/tasks_log.tmp",
+                                       latin.toStdString() + "/latin\xe4.log"));
+    const Run refused = with_file(u"latin\\344/latin\\344.log"_s);
+    QCOMPARE(refused.err, "pensumo-bearbeiten: „T/work/latin\\xe4/latin\\xe4.log“ lässt sich nicht "
+                          "bearbeiten, da sein Name kein gültiges UTF-8 ist. Bitte die Datei "
+                          "umbenennen.\n");
+    QCOMPARE(refused.out, QByteArray());
+    QCOMPARE(refused.exit_code, 2);
     std::filesystem::remove_all(latin.toStdString());
 }
 
