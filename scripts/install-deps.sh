@@ -18,6 +18,8 @@ fi
 run_packages=(
   cmake ninja-build g++ qt6-base-dev libgl-dev
   qt6-qpa-plugins qt6-translations-l10n
+  # sensible-editor, which pensumo-bearbeiten starts without VISUAL or EDITOR.
+  sensible-utils
   # Renders the window's PNG icons from the SVG at build time.
   librsvg2-bin
   # Writes the report's workbook; its link line names zlib, which the

@@ -25,6 +25,7 @@ declare -A below=(
   [window]="tasklog logfile wording window"
   [report]="tasklog logfile wording report"
   [launcher]="tasklog logfile wording launcher"
+  [editor]="tasklog logfile wording editor"
 )
 # The dialog program beside the launcher shows its dialogs with the window's.
 exception=launcher/failure_dialog.cpp

@@ -209,10 +209,11 @@ QString folder_of(const QString& path) {
     return QFileInfo(path).path();
 }
 
-// "tasks_log.tmp.bak-20261214-093000" for the first copy taken in that second,
-// then the same name with "-2", "-3", ...
-QString backup_file_name(const QString& log_path, const QDateTime& taken, int number) {
-    QString name = log_path + QStringLiteral(".bak-") + taken.toString(u"yyyyMMdd-HHmmss");
+// "tasks_log.tmp.bak-20261214-093000" for the first copy of its kind taken in
+// that second, then the same name with "-2", "-3", ...
+QString dated_file_name(const QString& log_path, const QString& kind, const QDateTime& taken,
+                        int number) {
+    QString name = log_path + u'.' + kind + u'-' + taken.toString(u"yyyyMMdd-HHmmss");
     if (number > 1)
         name += QStringLiteral("-%1").arg(number);
     return name;
@@ -419,18 +420,24 @@ BackupCopy keep_backup_copy(const QString& log_path, const LogFileContent& sourc
         return {{}, Fault::system(ENOENT)};
     if (source.error)
         return {{}, source.error};
+    return keep_dated_copy(log_path, QStringLiteral("bak"), source.bytes.view(),
+                           source.permissions, now);
+}
+
+BackupCopy keep_dated_copy(const QString& log_path, const QString& kind, QByteArrayView bytes,
+                           quint32 permissions, const QDateTime& now) {
     for (int number = 1; number <= MAX_BACKUPS_PER_SECOND; ++number) {
-        const QString name = backup_file_name(log_path, now, number);
+        const QString name = dated_file_name(log_path, kind, now, number);
         // O_EXCL: an earlier copy of the same name is never replaced, and a
         // link of that name never followed.
         const int fd = ::open(to_path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                              mode_t(source.permissions & 0666));
+                              mode_t(permissions & 0666));
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
             return {{}, Fault::system(errno)};
         give_to_folder_owner(fd, folder_of(name));
-        if (std::optional<Fault> error = fill_new_file(fd, name, source.bytes.view()))
+        if (std::optional<Fault> error = fill_new_file(fd, name, bytes))
             return {{}, error};
         // A copy its folder may forget is no copy to rely on.
         if (std::optional<Fault> error = sync_folder(folder_of(name))) {

@@ -115,6 +115,10 @@ BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now);
 // The same for a version of the log already read.
 BackupCopy keep_backup_copy(const QString& log_path, const LogFileContent& source,
                             const QDateTime& now);
+// Any bytes beside the log the same way, named "LOG.KIND-YYYYMMDD-HHMMSS",
+// with the log's permission bits `permissions`.
+BackupCopy keep_dated_copy(const QString& log_path, const QString& kind, QByteArrayView bytes,
+                           quint32 permissions, const QDateTime& now);
 
 // The log file a save is about to replace, held open across the save: what
 // another program writes to it after the last look and before the rename is

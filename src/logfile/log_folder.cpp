@@ -18,6 +18,10 @@
 LogFolder::LogFolder()
     : log_lock(lock_file_name_for(temp_file)) {}
 
+LogFolder::LogFolder(const QString& log_name)
+    : temp_file(log_name)
+    , log_lock(lock_file_name_for(temp_file)) {}
+
 LogFolder::LockOutcome LogFolder::lock() {
     log_lock.setStaleLockTime(0);
     errno = 0;
@@ -175,6 +179,17 @@ LogFolder::Saved LogFolder::save(QByteArrayView bytes) {
     }
     keep_what_came_meanwhile(replaced, saved);
     return saved;
+}
+
+LogFolder::Replaced LogFolder::replace(const LogFileContent& read, QByteArrayView bytes) {
+    last_seen = read.stamp;
+    Replaced replaced;
+    replaced.previous = keep_backup_copy(temp_file, read, Clock::now());
+    if (replaced.previous.error)
+        replaced.saved.failure = SaveFailure{*replaced.previous.error, true, false};
+    else
+        replaced.saved = save(bytes);
+    return replaced;
 }
 
 // Another program that wrote to the log while it was being replaced wrote to

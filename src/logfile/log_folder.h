@@ -15,6 +15,8 @@
 class LogFolder {
 public:
     LogFolder();
+    // For the log `log_name` in the current folder instead of tasks_log.tmp.
+    explicit LogFolder(const QString& log_name);
 
     enum class LockOutcome {
         Locked,
@@ -82,6 +84,17 @@ public:
     // Until a partly read file has its copy, it is not replaced; nor is a
     // file that another program changed since it was last read or written.
     Saved save(QByteArrayView bytes);
+
+    struct Replaced {
+        // The version replaced, kept first; or why it could not be, when the
+        // log stayed as it was.
+        BackupCopy previous;
+        Saved saved;
+    };
+    // Replaces the log that `read` read with `bytes`, as a person's edit of
+    // it does: that version is kept as a dated copy first, so the edit can be
+    // undone. A log changed since it was read is kept as well, as by save().
+    Replaced replace(const LogFileContent& read, QByteArrayView bytes);
 
     struct Cleared {
         // Why the log stayed; nothing else was deleted then.

@@ -2,7 +2,7 @@
 #include "log_lookup.h"
 
 #include "report/report_texts.h"
-#include "report/visible_text.h"
+#include "wording/visible_text.h"
 
 namespace {
 

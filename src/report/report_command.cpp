@@ -9,7 +9,7 @@
 #include "report/report_settings.h"
 #include "report/report_texts.h"
 #include "report/report_workbook.h"
-#include "report/visible_text.h"
+#include "wording/visible_text.h"
 
 namespace {
 

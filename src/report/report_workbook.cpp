@@ -4,8 +4,8 @@
 #include "report/report_grid.h"
 #include "report/report_output.h"
 #include "report/report_texts.h"
-#include "report/visible_text.h"
 #include "tasklog/task_entry.h"
+#include "wording/visible_text.h"
 
 #include <QRegularExpression>
 #include <functional>

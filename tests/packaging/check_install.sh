@@ -4,10 +4,10 @@
 # menu entry and its launcher, the metainfo, icons, manual pages, changelog and
 # copyright file land where desktops and Debian look for them and pass their
 # validators; that the menu entry starts Pensumo in a folder of its own, where
-# pensumo-bericht finds the log, or shows in a dialog why it cannot; that a
-# report action keeps a workbook changed since beside the new one, notes
-# where the workbook is when no program opens it and follows the report's
-# settings; that its
+# pensumo-bericht finds the log, or shows in a dialog why it cannot, and
+# pensumo-bearbeiten stops its running entry; that a report action keeps a
+# workbook changed since beside the new one, notes where the workbook is when
+# no program opens it and follows the report's settings; that its
 # window has the class the menu entry names under X and ends the start-up
 # notification, and maps natively under Wayland with the application's id;
 # and that the Debian package passes lintian without an error or a warning,
@@ -30,6 +30,7 @@ desktop=share/applications/$app_id.desktop
 programs=(
   bin/pensumo
   bin/pensumo-bericht
+  bin/pensumo-bearbeiten
   libexec/pensumo/pensumo-menu
   libexec/pensumo/pensumo-menu-bericht
   libexec/pensumo/pensumo-menu-fehler
@@ -41,6 +42,7 @@ expected=(
   "share/icons/hicolor/scalable/apps/$app_id.svg"
   "share/man/man1/pensumo.1.gz"
   "share/man/man1/pensumo-bericht.1.gz"
+  "share/man/man1/pensumo-bearbeiten.1.gz"
   "share/doc/pensumo/copyright"
   "share/doc/pensumo/changelog.gz"
 )
@@ -257,6 +259,14 @@ report=$(cd "$work/empty" && env -i HOME="$home" PATH=/usr/bin:/bin \
 grep -qF "1:30:00         1  Angebot Müller" <<< "$report" || fail "Bericht: $report"
 grep -qxF "pensumo-bericht: Protokoll: $folder/tasks_log.tmp" "$work/report-err" ||
   fail "Bericht nennt nicht das Protokoll des Menüs: $(cat "$work/report-err")"
+
+# pensumo-bearbeiten, from the same folder, stops the menu log's running entry.
+printf '2026-12-14|10:00:00|||Rückruf|No Image|Running\n' >> "$folder/tasks_log.tmp"
+(cd "$work/empty" && env -i HOME="$home" PATH=/usr/bin:/bin \
+  "$prefix/bin/pensumo-bearbeiten" --beenden-um=10:45 > "$work/edit-out" 2>&1) ||
+  fail "pensumo-bearbeiten: $(cat "$work/edit-out")"
+grep -qxF '2026-12-14|10:00:00|10:45:00|0:45:00|Rückruf|No Image|Stopped' "$folder/tasks_log.tmp" ||
+  fail "pensumo-bearbeiten beendete den Eintrag nicht: $(cat "$folder/tasks_log.tmp")"
 
 # This month's report from the menu, in the same home folder without a
 # documents folder: the workbook lands in the home folder's Pensumo-Berichte

@@ -60,6 +60,7 @@ private slots:
     void operation_reaches_the_disk_in_order();
     void report_reaches_the_disk_in_order_data();
     void report_reaches_the_disk_in_order();
+    void edit_reaches_the_disk_in_order();
     void rules_catch_disorder_data();
     void rules_catch_disorder();
 
@@ -194,6 +195,44 @@ void TestPowerCutOrder::report_reaches_the_disk_in_order() {
         QVERIFY2(report.changes.indexOf(QRegularExpression(change)) >= 0, qPrintable(seen));
     QVERIFY2(report.violations.isEmpty(),
              qPrintable(report.violations.join(u"\n  "_s) + u"\nits changes:\n  "_s + seen));
+}
+
+// pensumo-bearbeiten's replacement of the log, from the end of the editor,
+// which makes the first mark, to the end of the program. The lock goes at
+// its end as the window's does, without a sync: a lock that a power cut
+// brings back is taken over, its holder having ended.
+void TestPowerCutOrder::edit_reaches_the_disk_in_order() {
+    QTemporaryDir run;
+    QVERIFY(run.isValid() && QDir(run.path()).mkdir(u"work"_s));
+    const QString work = QFileInfo(run.filePath(u"work"_s)).canonicalFilePath();
+    QFile log(work + u"/tasks_log.tmp"_s);
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("2026-12-14|08:00:00|09:30:00|1:30:00|Angebot|No Image|Stopped\n");
+    log.close();
+    QFile editor(run.filePath(u"editor"_s));
+    QVERIFY(editor.open(QIODevice::WriteOnly));
+    editor.write("#!/bin/sh\nsed -i 's/09:30:00/09:00:00/' \"$1\"\n"
+                 "test -r /pensumo-op/begin/edit; exit 0\n");
+    editor.close();
+    QVERIFY(editor.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const QByteArray trace =
+        trace_of(work, {u"sh"_s, u"-c"_s,
+                        u"VISUAL= EDITOR=\"$1\" \"$0\" && test -r /pensumo-op/end/edit; :"_s,
+                        QStringLiteral(EDIT_PROGRAM_PATH), editor.fileName()});
+    QVERIFY(!trace.isEmpty());
+    const QList<power_cut::OperationReport> reports = power_cut::check_trace(trace, work);
+    QCOMPARE(reports.size(), 1);
+    const power_cut::OperationReport& report = reports.first();
+    const QString seen = report.changes.join(u"\n  "_s);
+    QVERIFY2(report.ended, qPrintable(seen));
+    for (const QString& change : {u"^create tasks_log\\.tmp\\.bak-\\d{8}-\\d{6}$"_s, LOG_REPLACED})
+        QVERIFY2(report.changes.indexOf(QRegularExpression(change)) >= 0, qPrintable(seen));
+    QStringList violations = report.violations;
+    violations.removeAll(u"rule 2: unlink tasks_log.tmp.lock is not followed by an fsync of the "
+                         u"working folder"_s);
+    QVERIFY2(violations.isEmpty(),
+             qPrintable(violations.join(u"\n  "_s) + u"\nits changes:\n  "_s + seen));
 }
 
 void TestPowerCutOrder::rules_catch_disorder_data() {

@@ -1,0 +1,310 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "edit_command.h"
+
+#include "editor/edit_request.h"
+#include "editor/editor_process.h"
+#include "editor/editor_texts.h"
+#include "editor/log_check.h"
+#include "editor/private_copy.h"
+#include "editor/stop_time.h"
+#include "logfile/log_file.h"
+#include "logfile/log_folder.h"
+#include "logfile/paths.h"
+#include "tasklog/clock.h"
+#include "wording/visible_text.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+namespace texts = editor_texts;
+
+namespace {
+
+void write_line(std::FILE* stream, const QByteArray& line) {
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stream);
+    std::fflush(stream);
+}
+
+void tell(const QString& text) {
+    write_line(stdout, text.toUtf8() + '\n');
+}
+
+void complain(const QString& text) {
+    write_line(stderr, QByteArray(texts::PROGRAM) + ": " + text.toUtf8() + '\n');
+}
+
+int fail(const QString& text) {
+    complain(text);
+    return EXIT_FAILED;
+}
+
+// Without the slash that "." leaves at the end.
+std::filesystem::path from_root(const std::filesystem::path& path) {
+    std::error_code no_current_folder;
+    const std::filesystem::path whole =
+        std::filesystem::absolute(path, no_current_folder).lexically_normal();
+    if (no_current_folder)
+        return path;
+    return whole.has_filename() || whole == whole.root_path() ? whole : whole.parent_path();
+}
+
+// A name as the messages show it: from the root, its escapes visible.
+QString shown(const std::filesystem::path& path) {
+    return visible_path(from_root(path));
+}
+
+QString shown(const QString& name) {
+    return shown(to_path(name));
+}
+
+// Whether the name leads to a log that can be read, found without reading it.
+std::optional<QString> unreadable(const std::filesystem::path& path) {
+    const LogFileContent look = read_newest_bytes(path, 0);
+    if (!look.exists)
+        return texts::file_missing(shown(path));
+    if (look.error)
+        return texts::file_unreadable(shown(path), *look.error);
+    return std::nullopt;
+}
+
+struct LogChoice {
+    std::filesystem::path path;
+    std::optional<QString> failure;
+};
+
+// As the report finds it: the named file, else the log here, else the menu's.
+LogChoice choose_log(const std::optional<std::filesystem::path>& named, const MenuFolder& menu) {
+    if (named)
+        return {*named, unreadable(*named)};
+    const std::filesystem::path here = LOG_FILE_NAME;
+    if (read_newest_bytes(here, 0).exists)
+        return {here, unreadable(here)};
+    if (menu.missing)
+        return {here, texts::no_log_and_no_menu_folder(*menu.missing)};
+    const std::filesystem::path in_menu = menu.path / LOG_FILE_NAME;
+    if (!read_newest_bytes(in_menu, 0).exists)
+        return {in_menu, texts::no_log_here_or_in_menu(shown(in_menu))};
+    return {in_menu, unreadable(in_menu)};
+}
+
+struct EnteredFolder {
+    QString log_name;
+    std::optional<QString> failure;
+};
+
+// The log, its lock and copies are reached by names relative to the log's
+// folder, as in the window: a folder's name need not be UTF-8.
+EnteredFolder enter_folder_of(const std::filesystem::path& log) {
+    const std::filesystem::path folder = log.parent_path();
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0)
+        return {{}, texts::folder_not_entered(shown(folder), Fault::system(errno).detail)};
+    const std::string name = log.filename().native();
+    const QString decoded = QFile::decodeName(name.c_str());
+    if (QFile::encodeName(decoded).toStdString() != name)
+        return {{}, texts::name_not_utf8(shown(log.filename()))};
+    return {decoded, std::nullopt};
+}
+
+std::optional<QString> lock_refusal(LogFolder& folder) {
+    const LogFolder::LockOutcome outcome = folder.lock();
+    if (outcome == LogFolder::LockOutcome::Locked)
+        return std::nullopt;
+    const std::filesystem::path lock = from_root(to_path(folder.lock_file_name()));
+    return texts::lock_refused(outcome, visible_path(lock.parent_path()), visible_path(lock),
+                               folder.lock_failure_reason(), folder.lock_holder());
+}
+
+// The edited text beside the log, where a person finds it again.
+void keep_edit(const LogFolder& folder, const LogFileContent& read, QByteArrayView edited) {
+    const BackupCopy kept = keep_dated_copy(folder.temp_file, texts::EDITED_KIND, edited,
+                                            read.permissions, Clock::now());
+    complain(kept.error ? texts::edit_not_kept(*kept.error) : texts::edit_kept(shown(kept.path)));
+}
+
+enum class Replacement { Done, NotReplaced, ReplacedWithFailure };
+
+bool replaced_anyway(const LogFolder::SaveFailure& failure) {
+    return failure.after_replacing || failure.reason.kind == Fault::Kind::FolderNotDurable;
+}
+
+// Replaces the log with `bytes`, its version read kept as a copy first, and
+// tells `done` once it is replaced.
+Replacement replace(LogFolder& folder, const LogFileContent& read, QByteArrayView bytes,
+                    const QStringList& done) {
+    const LogFolder::Replaced replaced = folder.replace(read, bytes);
+    const std::optional<LogFolder::SaveFailure>& failure = replaced.saved.failure;
+    if (failure && !replaced_anyway(*failure)) {
+        complain(texts::not_replaced(*failure));
+        return Replacement::NotReplaced;
+    }
+    for (const QString& line : done)
+        tell(line);
+    tell(texts::previous_kept(shown(replaced.previous.path)));
+    if (replaced.saved.changed_outside_copy)
+        tell(texts::changed_meanwhile(shown(*replaced.saved.changed_outside_copy)));
+    if (!failure)
+        return Replacement::Done;
+    complain(texts::replaced_but(*failure));
+    return Replacement::ReplacedWithFailure;
+}
+
+int take_edit(LogFolder& folder, const LogFileContent& read, QByteArrayView edited,
+              const CheckedLog& checked) {
+    QStringList done;
+    for (const DerivedTotal& total : checked.derived)
+        done << texts::derived(total);
+    done << texts::replaced(shown(folder.temp_file), checked);
+    switch (replace(folder, read, checked.bytes, done)) {
+    case Replacement::Done:
+        return EXIT_DONE;
+    case Replacement::NotReplaced:
+        keep_edit(folder, read, edited);
+        break;
+    case Replacement::ReplacedWithFailure:
+        break;
+    }
+    return EXIT_FAILED;
+}
+
+std::optional<QString> editor_failure(const EditorRun& ran) {
+    const QString command = visible_bytes(ran.command);
+    switch (ran.outcome) {
+    case EditorRun::Outcome::Ended:
+        return std::nullopt;
+    case EditorRun::Outcome::NoneFound:
+        return texts::editor_not_found();
+    case EditorRun::Outcome::NotStarted:
+        return texts::editor_not_started(command, Fault::system(ran.number).detail);
+    case EditorRun::Outcome::Failed:
+        return texts::editor_failed(command, ran.number);
+    case EditorRun::Outcome::Killed:
+        break;
+    }
+    return texts::editor_killed(command, ran.number);
+}
+
+// A line of standard input without its line feed; nothing once it has ended.
+std::optional<QByteArray> read_line() {
+    QByteArray line;
+    for (int c; (c = std::fgetc(stdin)) != EOF;) {
+        if (c == '\n')
+            return line;
+        line += char(c);
+    }
+    return line.isEmpty() ? std::nullopt : std::optional(line);
+}
+
+enum class Answer { Edit, Discard, None };
+
+// Asks until the answer is one of the two; none without a terminal, or
+// once its input has ended.
+Answer ask_on_terminal() {
+    if (!::isatty(STDIN_FILENO))
+        return Answer::None;
+    for (;;) {
+        write_line(stderr, texts::PROMPT.toUtf8());
+        const std::optional<QByteArray> line = read_line();
+        if (!line)
+            return Answer::None;
+        const QByteArray answer = line->trimmed().toLower();
+        if (answer == "b")
+            return Answer::Edit;
+        if (answer == "v")
+            return Answer::Discard;
+    }
+}
+
+// The editor on a private copy, again after each wrong edit a person chose
+// to go on with; the log is replaced only with a text without problems.
+int edit(LogFolder& folder, const LogFileContent& read) {
+    const PrivateCopy copy(read.bytes.view(), to_path(folder.temp_file).filename());
+    if (copy.error() != 0)
+        return fail(texts::copy_not_made(Fault::system(copy.error()).detail));
+    for (;;) {
+        if (const std::optional<QString> failure = editor_failure(run_editor(copy.file())))
+            return fail(*failure);
+        const LogFileContent edited = read_log_file(copy.file());
+        if (!edited.exists || edited.error)
+            return fail(texts::edited_unreadable(edited.error.value_or(Fault::system(ENOENT))));
+        const CheckedLog checked = check_edited_log(read.bytes.view(), edited.bytes.view());
+        if (checked.unchanged) {
+            tell(texts::unchanged(shown(folder.temp_file)));
+            return EXIT_DONE;
+        }
+        if (checked.problems.isEmpty())
+            return take_edit(folder, read, edited.bytes.view(), checked);
+        for (const LineProblem& problem : checked.problems)
+            complain(texts::problem(problem));
+        const Answer answer = ask_on_terminal();
+        if (answer == Answer::Edit)
+            continue;
+        if (answer == Answer::Discard)
+            complain(texts::DISCARDED);
+        else
+            keep_edit(folder, read, edited.bytes.view());
+        return EXIT_EDIT_REFUSED;
+    }
+}
+
+int stop_running(LogFolder& folder, const LogFileContent& read, const StopTime& at) {
+    const StoppedLog stopped = stop_running_entry(read.bytes.view(), at, Clock::now());
+    switch (stopped.outcome) {
+    case StoppedLog::Outcome::NothingRunning:
+        return fail(texts::nothing_running(shown(folder.temp_file)));
+    case StoppedLog::Outcome::UnreadableStart:
+        return fail(texts::unreadable_start(stopped.entry));
+    case StoppedLog::Outcome::BeforeStart:
+        return fail(texts::before_start(stopped));
+    case StoppedLog::Outcome::InFuture:
+        return fail(texts::in_future(stopped));
+    case StoppedLog::Outcome::Stopped:
+        break;
+    }
+    const Replacement replaced = replace(folder, read, stopped.bytes, {texts::stopped(stopped)});
+    return replaced == Replacement::Done ? EXIT_DONE : EXIT_FAILED;
+}
+
+// The log found and locked, and read only then: what the lock guards.
+int open_and_run(const EditRequest& request, const MenuFolder& menu) {
+    const LogChoice choice = choose_log(request.file, menu);
+    if (choice.failure)
+        return fail(*choice.failure);
+    const EnteredFolder entered = enter_folder_of(choice.path);
+    if (entered.failure)
+        return fail(*entered.failure);
+    LogFolder folder(entered.log_name);
+    if (const std::optional<QString> refusal = lock_refusal(folder))
+        return fail(*refusal);
+    const LogFileContent read = read_log_file(folder.temp_file);
+    if (!read.exists)
+        return fail(texts::file_missing(shown(folder.temp_file)));
+    if (read.error)
+        return fail(texts::file_unreadable(shown(folder.temp_file), *read.error));
+    if (request.action == EditRequest::Action::StopRunning)
+        return stop_running(folder, read, request.stop_at);
+    return edit(folder, read);
+}
+
+} // namespace
+
+int run_edit(const QList<QByteArray>& arguments, const MenuFolder& menu) {
+    const ParsedEditRequest parsed = parse_edit_request(arguments);
+    if (parsed.usage_error) {
+        complain(*parsed.usage_error);
+        return fail(texts::HELP_HINT);
+    }
+    switch (parsed.request.action) {
+    case EditRequest::Action::Help:
+        write_line(stdout, texts::help().toUtf8());
+        return EXIT_DONE;
+    case EditRequest::Action::Version:
+        write_line(stdout, texts::version());
+        return EXIT_DONE;
+    case EditRequest::Action::Edit:
+    case EditRequest::Action::StopRunning:
+        break;
+    }
+    return open_and_run(parsed.request, menu);
+}

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor_process.h"
+
+#include <QList>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int PASSED_SIGNALS[] = {SIGINT, SIGQUIT};
+
+// Ignores what the terminal sends the whole foreground group while it
+// lives, as system() does.
+class SignalsPassed {
+public:
+    SignalsPassed() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        for (std::size_t at = 0; at < std::size(PASSED_SIGNALS); ++at)
+            ::sigaction(PASSED_SIGNALS[at], &ignore, &before[at]);
+    }
+    ~SignalsPassed() {
+        for (std::size_t at = 0; at < std::size(PASSED_SIGNALS); ++at)
+            ::sigaction(PASSED_SIGNALS[at], &before[at], nullptr);
+    }
+    SignalsPassed(const SignalsPassed&) = delete;
+    SignalsPassed& operator=(const SignalsPassed&) = delete;
+
+private:
+    struct sigaction before[std::size(PASSED_SIGNALS)] {};
+};
+
+// errno, or 0 with the child's `pid`. The child takes the signals' defaults.
+int spawn(const QList<QByteArray>& words, pid_t& pid) {
+    std::vector<char*> argv;
+    for (const QByteArray& word : words)
+        argv.push_back(const_cast<char*>(word.constData()));
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    ::sigemptyset(&defaults);
+    for (const int passed : PASSED_SIGNALS)
+        ::sigaddset(&defaults, passed);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const int error = ::posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    return error;
+}
+
+EditorRun wait_for(pid_t pid, const QByteArray& command) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status))
+        return {EditorRun::Outcome::Killed, command, WTERMSIG(status)};
+    if (WEXITSTATUS(status) != 0)
+        return {EditorRun::Outcome::Failed, command, WEXITSTATUS(status)};
+    return {EditorRun::Outcome::Ended, command, 0};
+}
+
+// The words of $VISUAL or else $EDITOR; none when neither names anything.
+QList<QByteArray> chosen_command() {
+    for (const char* variable : {"VISUAL", "EDITOR"}) {
+        const QByteArray value = qgetenv(variable).simplified();
+        if (!value.isEmpty())
+            return value.split(' ');
+    }
+    return {};
+}
+
+EditorRun run(QList<QByteArray> words, const std::filesystem::path& file) {
+    const QByteArray command = words.join(' ');
+    words.append(QByteArray::fromStdString(file.native()));
+    pid_t pid = 0;
+    if (const int error = spawn(words, pid))
+        return {EditorRun::Outcome::NotStarted, command, error};
+    return wait_for(pid, command);
+}
+
+} // namespace
+
+EditorRun run_editor(const std::filesystem::path& file) {
+    const SignalsPassed passed;
+    const QList<QByteArray> chosen = chosen_command();
+    if (!chosen.isEmpty())
+        return run(chosen, file);
+    for (const char* fallback : {"sensible-editor", "editor", "nano", "vi"}) {
+        const EditorRun ran = run({fallback}, file);
+        if (ran.outcome != EditorRun::Outcome::NotStarted || ran.number != ENOENT)
+            return ran;
+    }
+    return {};
+}

@@ -1,0 +1,362 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor_texts.h"
+
+#include "logfile/log_file.h"
+#include "logfile/reason_text.h"
+#include "pensumo_version.h"
+#include "wording/visible_text.h"
+#include "wording/wording.h"
+
+#include <QStringList>
+
+namespace editor_texts {
+
+namespace {
+
+const QString UNTOUCHED = QStringLiteral("das Protokoll bleibt, wie es ist.");
+
+QString line_fault(const LineProblem& problem) {
+    using Kind = LineProblem::Kind;
+    switch (problem.kind) {
+    case Kind::NotUtf8:
+        return QStringLiteral("ist kein gültiges UTF-8.");
+    case Kind::FieldCount:
+        return QStringLiteral("hat %1 statt 7 Felder, durch | getrennt.").arg(problem.fields);
+    case Kind::BarInText:
+        return QStringLiteral("Der Text enthält ein |, das die Felder trennt.");
+    case Kind::BreakInText:
+        return QStringLiteral("Ein Zeilenumbruch im Text teilt den Eintrag.");
+    case Kind::Date:
+        return QStringLiteral("Das Datum hat nicht die Form JJJJ-MM-TT.");
+    case Kind::Start:
+        return QStringLiteral("Der Start ist keine Uhrzeit der Form HH:MM:SS.");
+    case Kind::End:
+        return QStringLiteral("Das Ende ist keine Uhrzeit der Form HH:MM:SS.");
+    case Kind::Total:
+        return QStringLiteral("Die Gesamtzeit ist weder leer noch eine Dauer der Form H:MM:SS.");
+    case Kind::EmptyText:
+        return QStringLiteral("Der Text ist leer.");
+    case Kind::Status:
+        return QStringLiteral("Der Status ist weder Running noch Stopped.");
+    case Kind::RunningWithEnd:
+        return QStringLiteral("Ein laufender Eintrag (Running) hat weder Ende noch Gesamtzeit.");
+    case Kind::TotalContradicts:
+        return QStringLiteral("Die Gesamtzeit %1 passt nicht zu Start und Ende, die %2 ergeben; "
+                              "leer wird sie neu berechnet.")
+            .arg(problem.given, problem.derived);
+    case Kind::EndBeforeStart:
+        return QStringLiteral("Das Ende liegt vor dem Start, ohne Tageswechsel: Die Gesamtzeit "
+                              "%1 passt nicht zu einem Ende am Tag danach, das %2 ergibt; leer "
+                              "wird sie neu berechnet.")
+            .arg(problem.given, problem.derived);
+    case Kind::SecondRunning:
+        return QStringLiteral("Noch ein laufender Eintrag neben dem in Zeile %1; nur einer darf "
+                              "laufen.")
+            .arg(problem.other_line);
+    }
+    return {};
+}
+
+// "1 Eintrag geändert, 2 gelöscht": the noun after the first number only.
+QString counts(const CheckedLog& checked) {
+    const std::pair<qsizetype, QString> parts[] = {{checked.changed, QStringLiteral("geändert")},
+                                                   {checked.deleted, QStringLiteral("gelöscht")},
+                                                   {checked.added, QStringLiteral("neu")}};
+    QStringList named;
+    for (const auto& [count, what] : parts) {
+        if (count == 0)
+            continue;
+        const QString noun = count == 1 ? QStringLiteral(" Eintrag") : QStringLiteral(" Einträge");
+        named << QString::number(count) + (named.isEmpty() ? noun : QString()) + u' ' + what;
+    }
+    return named.isEmpty() ? QStringLiteral("die Reihenfolge der Einträge geändert")
+                           : named.join(QStringLiteral(", "));
+}
+
+QString moment(const QDateTime& moment) {
+    return moment.toString(u"dd.MM.yyyy HH:mm:ss");
+}
+
+} // namespace
+
+QString help() {
+    return QStringLiteral(
+        "Aufruf: pensumo-bearbeiten [--datei=PFAD]\n"
+        "        pensumo-bearbeiten [--datei=PFAD] --beenden-um=ZEIT\n"
+        "Berichtigt das Protokoll von Pensumo: öffnet eine Kopie im Editor, prüft jede\n"
+        "Zeile und ersetzt das Protokoll erst, wenn alles stimmt. Mit --beenden-um\n"
+        "beendet es den laufenden Eintrag ohne Editor.\n"
+        "\n"
+        "Ohne --datei wird tasks_log.tmp im aktuellen Ordner bearbeitet und, wenn es\n"
+        "dort keines gibt, das Protokoll, das Pensumo aus dem Anwendungsmenü führt:\n"
+        "tasks_log.tmp in $XDG_DATA_HOME/pensumo, meist ~/.local/share/pensumo.\n"
+        "Solange ein Fenster von Pensumo das Protokoll geöffnet hat, bleibt es\n"
+        "unberührt, und während der Bearbeitung öffnet es kein Fenster.\n"
+        "\n"
+        "Optionen:\n"
+        "      --datei=PFAD       dieses Protokoll bearbeiten statt tasks_log.tmp\n"
+        "      --beenden-um=ZEIT  den laufenden Eintrag um ZEIT beenden: HH:MM[:SS] an\n"
+        "                         seinem Starttag, oder am Tag danach, wenn früher als\n"
+        "                         sein Start; oder JJJJ-MM-TT HH:MM[:SS] oder\n"
+        "                         TT.MM.JJJJ HH:MM[:SS]\n"
+        "  -h, --help             diese Hilfe zeigen\n"
+        "  -v, --version          die Version zeigen\n"
+        "\n"
+        "Bearbeiten:\n"
+        "  Der Editor ist $VISUAL, sonst $EDITOR (an Leerzeichen in Wörter geteilt,\n"
+        "  ohne Shell), sonst der erste von sensible-editor, editor, nano und vi. Er\n"
+        "  bekommt eine Kopie in einem Ordner, den nur der Benutzer öffnen kann; sie\n"
+        "  wird danach gelöscht.\n"
+        "\n"
+        "  Eine Zeile je Eintrag, sieben Felder durch | getrennt: Datum (JJJJ-MM-TT),\n"
+        "  Start und Ende (HH:MM:SS), Gesamtzeit (H:MM:SS), Text, Bild und Status\n"
+        "  (Running oder Stopped). Der laufende Eintrag hat weder Ende noch\n"
+        "  Gesamtzeit, und nur einer darf laufen. Wer eine Zeile löscht, löscht den\n"
+        "  Eintrag.\n"
+        "\n"
+        "  Wo Start oder Ende geändert sind und die Gesamtzeit leer ist oder wie\n"
+        "  zuvor, wird sie neu berechnet wie im Fenster: Ein Ende vor dem Start liegt\n"
+        "  am Tag danach. Eine von Hand geänderte Gesamtzeit muss dazu passen, auf\n"
+        "  ganze Tage genau.\n"
+        "\n"
+        "  Eine falsche Zeile wird mit ihrer Nummer und dem Grund genannt. Im Terminal\n"
+        "  fragt pensumo-bearbeiten dann, ob weiter bearbeitet oder verworfen wird;\n"
+        "  sonst bleibt der bearbeitete Text neben dem Protokoll als\n"
+        "  tasks_log.tmp.bearbeitet-JJJJMMTT-HHMMSS. Bevor das Protokoll ersetzt wird,\n"
+        "  bleibt seine vorige Fassung als tasks_log.tmp.bak-JJJJMMTT-HHMMSS.\n"
+        "\n"
+        "Exit-Status:\n"
+        "  0  das Protokoll ist ersetzt, oder es gab nichts zu ändern\n"
+        "  1  der bearbeitete Text hat Fehler oder wurde verworfen; das Protokoll\n"
+        "     bleibt, wie es ist\n"
+        "  2  falscher Aufruf, kein Protokoll, Pensumo hat es geöffnet, kein\n"
+        "     laufender Eintrag, eine unmögliche ZEIT, kein Editor, oder das\n"
+        "     Protokoll ließ sich nicht ersetzen\n"
+        "\n"
+        "Beispiele:\n"
+        "  pensumo-bearbeiten\n"
+        "      das Protokoll im Editor berichtigen\n"
+        "  pensumo-bearbeiten --beenden-um=17:30\n"
+        "      den vergessenen laufenden Eintrag um 17:30 beenden\n"
+        "  EDITOR=mousepad pensumo-bearbeiten --datei=alt/tasks_log.tmp\n"
+        "      ein anderes Protokoll in einem anderen Editor berichtigen\n");
+}
+
+QByteArray version() {
+    return QByteArrayLiteral(
+        "pensumo-bearbeiten (Pensumo) " PENSUMO_VERSION "\n"
+        "Copyright (C) 2026 Die Pensumo-Autoren\n"
+        "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
+        "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
+        "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.\n");
+}
+
+QString unknown_option(const QString& option) {
+    return QStringLiteral("Unbekannte Option „%1“.").arg(option);
+}
+
+QString unexpected_argument(const QString& argument) {
+    return QStringLiteral("Unerwartetes Argument „%1“.").arg(argument);
+}
+
+QString missing_value(const QString& option) {
+    return QStringLiteral("Nach „%1“ fehlt der Wert.").arg(option);
+}
+
+QString given_twice(const QString& option) {
+    return QStringLiteral("„%1“ ist zweimal angegeben.").arg(option);
+}
+
+QString not_a_stop_time(const QString& value) {
+    return QStringLiteral("„%1“ ist keine Zeit der Form HH:MM[:SS], JJJJ-MM-TT HH:MM[:SS] oder "
+                          "TT.MM.JJJJ HH:MM[:SS].")
+        .arg(value);
+}
+
+QString no_log_and_no_menu_folder(MenuFolder::Missing missing) {
+    return QStringLiteral("Kein Protokoll gefunden: „%1“ gibt es im aktuellen Ordner "
+                          "nicht, und das Anwendungsmenü hat keinen Ordner, da %2.")
+        .arg(QLatin1StringView(LOG_FILE_NAME), wording::home_missing(missing));
+}
+
+QString no_log_here_or_in_menu(const QString& menu_log) {
+    return QStringLiteral("Kein Protokoll gefunden: weder „%1“ im aktuellen Ordner "
+                          "noch „%2“ aus dem Anwendungsmenü.")
+        .arg(QLatin1StringView(LOG_FILE_NAME), menu_log);
+}
+
+QString file_missing(const QString& path) {
+    return QStringLiteral("„%1“ gibt es nicht.").arg(path);
+}
+
+QString file_unreadable(const QString& path, const Fault& reason) {
+    return QStringLiteral("„%1“ kann nicht gelesen werden: %2")
+        .arg(path, as_sentence(wording::fault(reason)));
+}
+
+QString folder_not_entered(const QString& folder, const QString& reason) {
+    return QStringLiteral("In den Ordner „%1“ lässt sich nicht wechseln: %2")
+        .arg(folder, as_sentence(reason));
+}
+
+QString name_not_utf8(const QString& path) {
+    return QStringLiteral("„%1“ lässt sich nicht bearbeiten, da sein Name kein gültiges UTF-8 "
+                          "ist. Bitte die Datei umbenennen.")
+        .arg(path);
+}
+
+QString lock_refused(LogFolder::LockOutcome outcome, const QString& folder,
+                     const QString& lock_file, const std::optional<Fault>& reason,
+                     const QString& holder) {
+    using Outcome = LogFolder::LockOutcome;
+    if (outcome == Outcome::HeldElsewhere)
+        return QStringLiteral("Pensumo hat das Protokoll im Ordner „%1“ geöffnet. Bitte zuerst "
+                              "das Fenster schließen (oder die andere Bearbeitung beenden); ")
+                   .arg(folder) +
+               UNTOUCHED;
+    if (outcome == Outcome::HeldOnOtherMachine)
+        return QStringLiteral("Nach der Sperrdatei „%1“ hat Pensumo das Protokoll auf dem Rechner "
+                              "„%2“ geöffnet. Läuft es dort nicht mehr, bitte die Sperrdatei "
+                              "löschen.")
+            .arg(lock_file, holder);
+    const QString because =
+        reason ? QStringLiteral(": ") + as_sentence(wording::fault(*reason)) : QStringLiteral(".");
+    if (outcome == Outcome::LeftByOtherUser)
+        return QStringLiteral("Die Sperrdatei „%1“ stammt von einem beendeten Pensumo des "
+                              "Benutzers „%2“ und darf hier nicht gelöscht werden%3 Bitte die "
+                              "Datei als „%2“ oder als Administrator löschen.")
+            .arg(lock_file, holder, because);
+    return QStringLiteral("Die Sperrdatei „%1“ konnte nicht angelegt werden").arg(lock_file) +
+           because;
+}
+
+QString copy_not_made(const QString& reason) {
+    return QStringLiteral("Die Kopie für den Editor ließ sich nicht anlegen: %1 ")
+               .arg(as_sentence(reason)) +
+           UNTOUCHED;
+}
+
+QString editor_not_found() {
+    return QStringLiteral("Kein Editor gefunden: Weder VISUAL noch EDITOR ist gesetzt, und "
+                          "keiner von sensible-editor, editor, nano und vi ist da; ") +
+           UNTOUCHED;
+}
+
+QString editor_not_started(const QString& command, const QString& reason) {
+    return QStringLiteral("Der Editor „%1“ ließ sich nicht starten: %2 ")
+               .arg(command, as_sentence(reason)) +
+           UNTOUCHED;
+}
+
+QString editor_failed(const QString& command, int status) {
+    return QStringLiteral("Der Editor „%1“ endete mit Status %2; ").arg(command).arg(status) +
+           UNTOUCHED;
+}
+
+QString editor_killed(const QString& command, int signal) {
+    return QStringLiteral("Der Editor „%1“ wurde durch Signal %2 beendet; ")
+               .arg(command)
+               .arg(signal) +
+           UNTOUCHED;
+}
+
+QString edited_unreadable(const Fault& reason) {
+    return QStringLiteral("Die bearbeitete Kopie lässt sich nicht lesen: %1 ")
+               .arg(as_sentence(wording::fault(reason))) +
+           UNTOUCHED;
+}
+
+QString unchanged(const QString& log) {
+    return QStringLiteral("Keine Änderung; „%1“ bleibt, wie es ist.").arg(log);
+}
+
+QString problem(const LineProblem& problem) {
+    if (problem.kind == LineProblem::Kind::BreakInText)
+        return QStringLiteral("Zeilen %1 und %2: ").arg(problem.line).arg(problem.line + 1) +
+               line_fault(problem);
+    if (problem.kind == LineProblem::Kind::NotUtf8 || problem.kind == LineProblem::Kind::FieldCount)
+        return QStringLiteral("Zeile %1 ").arg(problem.line) + line_fault(problem);
+    return QStringLiteral("Zeile %1: ").arg(problem.line) + line_fault(problem);
+}
+
+QString edit_kept(const QString& copy) {
+    return QStringLiteral("Das Protokoll bleibt, wie es ist; der bearbeitete Text liegt in "
+                          "„%1“.")
+        .arg(copy);
+}
+
+QString edit_not_kept(const Fault& reason) {
+    return QStringLiteral("Das Protokoll bleibt, wie es ist; der bearbeitete Text ließ sich "
+                          "nicht daneben sichern: ") +
+           as_sentence(wording::fault(reason));
+}
+
+QString derived(const DerivedTotal& total) {
+    return QStringLiteral("Zeile %1: Gesamtzeit aus Start und Ende: %2")
+        .arg(total.line)
+        .arg(total.total);
+}
+
+QString replaced(const QString& log, const CheckedLog& checked) {
+    return QStringLiteral("„%1“ ersetzt: %2.").arg(log, counts(checked));
+}
+
+QString nothing_running(const QString& log) {
+    return QStringLiteral("In „%1“ läuft kein Eintrag; ").arg(log) + UNTOUCHED;
+}
+
+QString unreadable_start(const TaskEntry& running) {
+    return QStringLiteral("Der laufende Eintrag „%1“ hat kein lesbares Datum oder keinen "
+                          "lesbaren Start; bitte ohne %2 berichtigen.")
+        .arg(visible_text(running.Text), QLatin1StringView(STOP_OPTION));
+}
+
+QString before_start(const StoppedLog& stopped) {
+    return QStringLiteral("Das Ende %1 läge vor dem Start des laufenden Eintrags „%2“ am %3 "
+                          "%4; ")
+               .arg(moment(stopped.end), visible_text(stopped.entry.Text),
+                    QDate::fromString(stopped.entry.Datum, DATE_FORMAT).toString(u"dd.MM.yyyy"),
+                    stopped.entry.Start_Uhrzeit) +
+           UNTOUCHED;
+}
+
+QString in_future(const StoppedLog& stopped) {
+    return QStringLiteral("Das Ende %1 liegt in der Zukunft; ").arg(moment(stopped.end)) +
+           UNTOUCHED;
+}
+
+QString stopped(const StoppedLog& stopped) {
+    const QDateTime start(QDate::fromString(stopped.entry.Datum, DATE_FORMAT),
+                          QTime::fromString(stopped.entry.Start_Uhrzeit, TIME_FORMAT));
+    return QStringLiteral("„%1“ beendet: %2 bis %3, Gesamtzeit %4.")
+        .arg(visible_text(stopped.entry.Text), moment(start), moment(stopped.end),
+             stopped.entry.Zeit_gesamt);
+}
+
+QString previous_kept(const QString& copy) {
+    return QStringLiteral("Die vorige Fassung bleibt als „%1“.").arg(copy);
+}
+
+QString changed_meanwhile(const QString& copy) {
+    return QStringLiteral("Ein anderes Programm hatte das Protokoll inzwischen geändert; diese "
+                          "Fassung bleibt als „%1“.")
+        .arg(copy);
+}
+
+QString not_replaced(const LogFolder::SaveFailure& failure) {
+    const QString cause = failure.backup_missing
+                              ? QStringLiteral("Die Sicherungskopie ließ sich nicht anlegen: ")
+                              : QString();
+    return QStringLiteral("Das Protokoll bleibt, wie es ist: ") + cause +
+           as_sentence(wording::fault(failure.reason));
+}
+
+QString replaced_but(const LogFolder::SaveFailure& failure) {
+    if (!failure.after_replacing)
+        return as_sentence(wording::fault(failure.reason));
+    return QStringLiteral("Das Protokoll ist ersetzt, doch was ein anderes Programm währenddessen "
+                          "hineinschrieb, ließ sich nicht sichern: ") +
+           as_sentence(wording::fault(failure.reason));
+}
+
+} // namespace editor_texts

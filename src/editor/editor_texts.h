@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "editor/log_check.h"
+#include "editor/stop_time.h"
+#include "logfile/fault.h"
+#include "logfile/log_folder.h"
+#include "logfile/menu_folder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Every text pensumo-bearbeiten writes, in one place. Paths come already
+// shown with their escapes.
+namespace editor_texts {
+
+inline constexpr auto PROGRAM = "pensumo-bearbeiten";
+inline constexpr auto FILE_OPTION = "--datei";
+inline constexpr auto STOP_OPTION = "--beenden-um";
+// The kind of file the edited text is kept as beside the log:
+// tasks_log.tmp.bearbeitet-JJJJMMTT-HHMMSS.
+inline const QString EDITED_KIND = QStringLiteral("bearbeitet");
+
+QString help();
+QByteArray version();
+
+// A wrong command line, and the line after it.
+inline const QString HELP_HINT = QStringLiteral("Hilfe mit „pensumo-bearbeiten --help“.");
+QString unknown_option(const QString& option);
+QString unexpected_argument(const QString& argument);
+QString missing_value(const QString& option);
+QString given_twice(const QString& option);
+QString not_a_stop_time(const QString& value);
+
+// No log to edit, or none that can be.
+QString no_log_and_no_menu_folder(MenuFolder::Missing missing);
+QString no_log_here_or_in_menu(const QString& menu_log);
+QString file_missing(const QString& path);
+QString file_unreadable(const QString& path, const Fault& reason);
+QString folder_not_entered(const QString& folder, const QString& reason);
+QString name_not_utf8(const QString& path);
+QString lock_refused(LogFolder::LockOutcome outcome, const QString& folder,
+                     const QString& lock_file, const std::optional<Fault>& reason,
+                     const QString& holder);
+
+// The editor and the private copy it edits.
+QString copy_not_made(const QString& reason);
+QString editor_not_found();
+QString editor_not_started(const QString& command, const QString& reason);
+QString editor_failed(const QString& command, int status);
+QString editor_killed(const QString& command, int signal);
+QString edited_unreadable(const Fault& reason);
+
+// What the edit came to.
+QString unchanged(const QString& log);
+QString problem(const LineProblem& problem);
+inline const QString PROMPT = QStringLiteral("Was nun? (b)earbeiten, (v)erwerfen? ");
+inline const QString DISCARDED =
+    QStringLiteral("Die Bearbeitung ist verworfen; das Protokoll bleibt, wie es ist.");
+QString edit_kept(const QString& copy);
+QString edit_not_kept(const Fault& reason);
+QString derived(const DerivedTotal& total);
+QString replaced(const QString& log, const CheckedLog& checked);
+
+// --beenden-um.
+QString nothing_running(const QString& log);
+QString unreadable_start(const TaskEntry& running);
+QString before_start(const StoppedLog& stopped);
+QString in_future(const StoppedLog& stopped);
+QString stopped(const StoppedLog& stopped);
+
+// The replacement: the copy of the version replaced, another program's
+// version kept beside it, or why the log stays as it was.
+QString previous_kept(const QString& copy);
+QString changed_meanwhile(const QString& copy);
+QString not_replaced(const LogFolder::SaveFailure& failure);
+QString replaced_but(const LogFolder::SaveFailure& failure);
+
+// A failure that ended the program half way.
+inline constexpr auto OUT_OF_MEMORY = "%s: Nicht genug Arbeitsspeicher; das Protokoll bleibt, "
+                                      "wie es ist.\n";
+inline constexpr auto ABORTED = "%s: Abgebrochen: %s; das Protokoll bleibt, wie es ist.\n";
+
+} // namespace editor_texts

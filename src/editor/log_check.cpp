@@ -1,0 +1,315 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "log_check.h"
+
+#include "tasklog/line_format.h"
+#include "tasklog/task_entry.h"
+
+#include <QHash>
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <variant>
+
+namespace {
+
+using Kind = LineProblem::Kind;
+
+constexpr qint64 DAY_MSECS = qint64(24) * 60 * 60 * 1000;
+
+// A line without its break, and its number counted from 1.
+struct Line {
+    qsizetype number = 0;
+    QByteArrayView bytes;
+};
+
+// Lines end at LF, CR LF or a lone CR, as the window reads them.
+QList<Line> split_lines(QByteArrayView bytes) {
+    QList<Line> lines;
+    qsizetype start = 0;
+    for (qsizetype number = 1; start < bytes.size(); ++number) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        lines.append({number, bytes.sliced(start, end - start)});
+        start = end + (bytes.sliced(end).startsWith("\r\n") ? 2 : 1);
+    }
+    return lines;
+}
+
+// What an edit must change to change the log: the lines that are not blank,
+// without the spaces at their ends, which the window drops as well.
+QList<QByteArrayView> content_lines(QByteArrayView bytes) {
+    QList<QByteArrayView> content;
+    for (const Line& line : split_lines(bytes))
+        if (!line.bytes.trimmed().isEmpty())
+            content.append(line.bytes.trimmed());
+    return content;
+}
+
+// A line that is not blank, as text, and as an entry when it has seven fields.
+struct Row {
+    qsizetype number = 0;
+    QString text;
+    std::optional<TaskEntry> entry;
+};
+
+Row row_of(const Line& line) {
+    Row row{line.number, QString::fromUtf8(line.bytes).trimmed(), std::nullopt};
+    const QStringList fields = row.text.split(QLatin1Char(FIELD_SEPARATOR));
+    if (fields.size() == TaskEntry::FIELD_COUNT) {
+        row.entry.emplace();
+        for (int field = 0; field < TaskEntry::FIELD_COUNT; ++field)
+            (*row.entry)[field] = fields[field];
+    }
+    return row;
+}
+
+// Exactly as the window writes them and reads them back.
+bool is_date(const QString& text) {
+    return text.size() == 10 && QDate::fromString(text, DATE_FORMAT).isValid();
+}
+
+bool is_time(const QString& text) {
+    return text.size() == 8 && QTime::fromString(text, TIME_FORMAT).isValid();
+}
+
+std::optional<Kind> entry_fault(const TaskEntry& entry) {
+    if (!is_date(entry.Datum))
+        return Kind::Date;
+    if (!is_time(entry.Start_Uhrzeit))
+        return Kind::Start;
+    if (check_task_text(entry.Text.trimmed()) == TextProblem::Empty)
+        return Kind::EmptyText;
+    if (entry.Status == QLatin1String(STATUS_RUNNING)) {
+        const bool open = entry.Ende_Uhrzeit.isEmpty() && entry.Zeit_gesamt.isEmpty();
+        return open ? std::nullopt : std::optional(Kind::RunningWithEnd);
+    }
+    if (entry.Status != QLatin1String(STATUS_STOPPED))
+        return Kind::Status;
+    if (!is_time(entry.Ende_Uhrzeit))
+        return Kind::End;
+    if (!entry.Zeit_gesamt.isEmpty() && !parse_total(entry.Zeit_gesamt.toUtf8()))
+        return Kind::Total;
+    return std::nullopt;
+}
+
+// More fields than seven between a date and a status: the text holds a "|".
+Kind count_fault(const QStringList& fields) {
+    const QString& status = fields.last();
+    const bool framed = fields.size() > TaskEntry::FIELD_COUNT && is_date(fields.first()) &&
+                        (status == QLatin1String(STATUS_RUNNING) ||
+                         status == QLatin1String(STATUS_STOPPED));
+    return framed ? Kind::BarInText : Kind::FieldCount;
+}
+
+// A line break in a text leaves the fields before it on one line and those
+// after it on the next, which share the text's field.
+bool split_by_break(const QStringList& fields, const QList<Line>& lines, qsizetype next) {
+    if (next >= lines.size() || fields.size() >= TaskEntry::FIELD_COUNT)
+        return false;
+    const qsizetype after = lines[next].bytes.count(FIELD_SEPARATOR) + 1;
+    return fields.size() + after - 1 == TaskEntry::FIELD_COUNT;
+}
+
+LineProblem problem_at(qsizetype line, Kind kind, qsizetype fields = 0) {
+    LineProblem problem;
+    problem.line = line;
+    problem.kind = kind;
+    problem.fields = fields;
+    return problem;
+}
+
+struct CheckedRows {
+    // Those without a fault.
+    QList<Row> rows;
+    QList<LineProblem> problems;
+};
+
+CheckedRows check_rows(QByteArrayView edited) {
+    CheckedRows checked;
+    const QList<Line> lines = split_lines(edited);
+    for (qsizetype at = 0; at < lines.size(); ++at) {
+        const Line& line = lines[at];
+        if (!line.bytes.isValidUtf8()) {
+            checked.problems.append(problem_at(line.number, Kind::NotUtf8));
+            continue;
+        }
+        const Row row = row_of(line);
+        if (row.text.isEmpty())
+            continue;
+        if (row.entry) {
+            if (const std::optional<Kind> fault = entry_fault(*row.entry))
+                checked.problems.append(problem_at(line.number, *fault));
+            else
+                checked.rows.append(row);
+            continue;
+        }
+        const QStringList fields = row.text.split(QLatin1Char(FIELD_SEPARATOR));
+        if (split_by_break(fields, lines, at + 1)) {
+            checked.problems.append(problem_at(line.number, Kind::BreakInText));
+            ++at;
+            continue;
+        }
+        checked.problems.append(problem_at(line.number, count_fault(fields), fields.size()));
+    }
+    return checked;
+}
+
+bool is_running(const Row& row) {
+    return row.entry->Status == QLatin1String(STATUS_RUNNING);
+}
+
+// The window stops the last running entry; any other would run on unseen.
+void check_running(const QList<Row>& rows, QList<LineProblem>& problems) {
+    const auto last = std::find_if(rows.rbegin(), rows.rend(), is_running);
+    if (last == rows.rend())
+        return;
+    for (auto row = std::next(last); row != rows.rend(); ++row)
+        if (is_running(*row))
+            problems.append({row->number, Kind::SecondRunning, 0, {}, {}, last->number});
+}
+
+using Key = QString (*)(const Row&);
+
+QString whole_line(const Row& row) {
+    return row.text;
+}
+
+QString date_and_start(const Row& row) {
+    return row.entry ? row.entry->Datum + u'|' + row.entry->Start_Uhrzeit : QString();
+}
+
+QString date_and_end(const Row& row) {
+    return row.entry && !row.entry->Ende_Uhrzeit.isEmpty()
+               ? row.entry->Datum + u'|' + row.entry->Ende_Uhrzeit
+               : QString();
+}
+
+// Pairs each row of `after` not yet paired with the first unused row of
+// `before` of the same key; -1 stands for none.
+void pair_by(Key key, const QList<Row>& before, const QList<Row>& after,
+             QList<qsizetype>& paired, QList<bool>& used) {
+    QHash<QString, QList<qsizetype>> unused;
+    for (qsizetype at = 0; at < before.size(); ++at) {
+        const QString found = key(before[at]);
+        if (!used[at] && !found.isEmpty())
+            unused[found].append(at);
+    }
+    for (qsizetype at = 0; at < after.size(); ++at) {
+        if (paired[at] >= 0)
+            continue;
+        const auto found = unused.find(key(after[at]));
+        if (found == unused.end() || found->isEmpty())
+            continue;
+        paired[at] = found->takeFirst();
+        used[paired[at]] = true;
+    }
+}
+
+// For each edited row, the row of the log it came from, or -1 for a new one:
+// the same line first, then the same date and start, then date and end.
+QList<qsizetype> pair_rows(const QList<Row>& before, const QList<Row>& after) {
+    QList<qsizetype> paired(after.size(), -1);
+    QList<bool> used(before.size(), false);
+    for (const Key key : std::array<Key, 3>{whole_line, date_and_start, date_and_end})
+        pair_by(key, before, after, paired, used);
+    return paired;
+}
+
+QList<Row> rows_of(QByteArrayView bytes) {
+    QList<Row> rows;
+    for (const Line& line : split_lines(bytes)) {
+        Row row = row_of(line);
+        if (!row.text.isEmpty())
+            rows.append(std::move(row));
+    }
+    return rows;
+}
+
+QTime time_of(const QString& text) {
+    return QTime::fromString(text, TIME_FORMAT);
+}
+
+// The entry as Stop would have ended it at its end time, as a naive reading
+// like the window's: on its start day, or on the next when that time is
+// earlier than its start.
+QString derived_total(const TaskEntry& entry) {
+    const QTime end = time_of(entry.Ende_Uhrzeit);
+    const int next_day = end < time_of(entry.Start_Uhrzeit) ? 1 : 0;
+    const QDateTime ended(QDate::fromString(entry.Datum, DATE_FORMAT).addDays(next_day), end,
+                          Qt::UTC);
+    return stopped_entry(entry, ended)->Zeit_gesamt;
+}
+
+bool same_times(const TaskEntry& one, const TaskEntry& other) {
+    return one.Start_Uhrzeit == other.Start_Uhrzeit && one.Ende_Uhrzeit == other.Ende_Uhrzeit &&
+           one.Zeit_gesamt == other.Zeit_gesamt;
+}
+
+// The total a stopped entry keeps: its own where no time changed or where
+// start and end give it, give or take whole days; the derived one where it
+// is empty or as before.
+std::variant<QString, LineProblem> total_of(const Row& row,
+                                            const std::optional<TaskEntry>& before) {
+    const TaskEntry& entry = *row.entry;
+    if (before && same_times(entry, *before))
+        return entry.Zeit_gesamt;
+    const QString derived = derived_total(entry);
+    if (entry.Zeit_gesamt.isEmpty() || (before && entry.Zeit_gesamt == before->Zeit_gesamt))
+        return derived;
+    const qint64 given = *parse_total(entry.Zeit_gesamt.toUtf8());
+    if (given >= 0 && (given - *parse_total(derived.toUtf8())) % DAY_MSECS == 0)
+        return entry.Zeit_gesamt;
+    const bool end_first = time_of(entry.Ende_Uhrzeit) < time_of(entry.Start_Uhrzeit);
+    return LineProblem{row.number, end_first ? Kind::EndBeforeStart : Kind::TotalContradicts, 0,
+                       entry.Zeit_gesamt, derived};
+}
+
+// The entries to write, with their totals; problems with totals go to
+// `checked`, and so do the counts.
+void write_rows(const QList<Row>& before, const QList<Row>& after, CheckedLog& checked) {
+    const QList<qsizetype> paired = pair_rows(before, after);
+    for (qsizetype at = 0; at < after.size(); ++at) {
+        const Row& row = after[at];
+        const Row* original = paired[at] >= 0 ? &before[paired[at]] : nullptr;
+        TaskEntry entry = *row.entry;
+        const auto total = is_running(row)
+                               ? std::variant<QString, LineProblem>(QString())
+                               : total_of(row, original ? original->entry : std::nullopt);
+        if (const LineProblem* problem = std::get_if<LineProblem>(&total)) {
+            checked.problems.append(*problem);
+        } else if (std::get<QString>(total) != entry.Zeit_gesamt) {
+            entry.Zeit_gesamt = std::get<QString>(total);
+            checked.derived.append({row.number, entry.Zeit_gesamt});
+        }
+        checked.bytes += format_line(entry) + LINE_BREAK;
+        if (!original)
+            ++checked.added;
+        else if (original->text != row.text)
+            ++checked.changed;
+    }
+    checked.deleted = before.size() - (after.size() - checked.added);
+}
+
+} // namespace
+
+CheckedLog check_edited_log(QByteArrayView original, QByteArrayView edited) {
+    CheckedLog checked;
+    if (content_lines(original) == content_lines(edited)) {
+        checked.unchanged = true;
+        return checked;
+    }
+    CheckedRows rows = check_rows(edited);
+    checked.problems = std::move(rows.problems);
+    check_running(rows.rows, checked.problems);
+    write_rows(rows_of(original), rows.rows, checked);
+    std::stable_sort(checked.problems.begin(), checked.problems.end(),
+                     [](const LineProblem& one, const LineProblem& other) {
+                         return one.line < other.line;
+                     });
+    if (checked.problems.isEmpty())
+        return checked;
+    CheckedLog refused;
+    refused.problems = std::move(checked.problems);
+    return refused;
+}

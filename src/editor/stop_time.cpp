@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stop_time.h"
+
+#include "tasklog/line_format.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Naive readings, as the window's totals compare them: a change to or from
+// summer time moves neither side.
+QDateTime naive(const QDate& day, const QTime& time) {
+    return QDateTime(day, time, Qt::UTC);
+}
+
+QDateTime moment_of(const StopTime& at, const QDateTime& start) {
+    if (at.day)
+        return naive(*at.day, at.time);
+    return naive(start.date().addDays(at.time < start.time() ? 1 : 0), at.time);
+}
+
+} // namespace
+
+std::optional<StopTime> parse_stop_time(QByteArrayView text) {
+    static const QRegularExpression form(QStringLiteral(
+        "^(?:([0-9]{4})-([0-9]{2})-([0-9]{2}) |([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4}) )?"
+        "([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?$"));
+    const QRegularExpressionMatch match = form.match(QString::fromUtf8(text));
+    if (!text.isValidUtf8() || !match.hasMatch())
+        return std::nullopt;
+    const auto number = [&](int group) { return match.captured(group).toInt(); };
+    StopTime stop{std::nullopt, QTime(number(7), number(8), number(9))};
+    if (match.hasCaptured(1))
+        stop.day = QDate(number(1), number(2), number(3));
+    else if (match.hasCaptured(4))
+        stop.day = QDate(number(6), number(5), number(4));
+    if (!stop.time.isValid() || (stop.day && !stop.day->isValid()))
+        return std::nullopt;
+    return stop;
+}
+
+StoppedLog stop_running_entry(QByteArrayView log, const StopTime& at, const QDateTime& now) {
+    const ParsedLog parsed = parse_log(log);
+    if (parsed.running_row < 0)
+        return {};
+    const LineSpan span = parsed.rows.at(parsed.running_row);
+    const TaskEntry running = parse_line(log.sliced(span.offset, span.length));
+    const QDate day = QDate::fromString(running.Datum, DATE_FORMAT);
+    const QTime time = QTime::fromString(running.Start_Uhrzeit, TIME_FORMAT);
+    if (!day.isValid() || !time.isValid())
+        return {StoppedLog::Outcome::UnreadableStart, running, {}, {}};
+    const QDateTime start = naive(day, time);
+    const QDateTime end = moment_of(at, start);
+    if (end < start)
+        return {StoppedLog::Outcome::BeforeStart, running, end, {}};
+    if (end > naive(now.date(), now.time()))
+        return {StoppedLog::Outcome::InFuture, running, end, {}};
+    const TaskEntry stopped = *stopped_entry(running, end);
+    const QByteArray bytes =
+        log.first(span.offset).toByteArray() + format_line(stopped) +
+        log.sliced(span.offset + span.length).toByteArray();
+    return {StoppedLog::Outcome::Stopped, stopped, end, bytes};
+}

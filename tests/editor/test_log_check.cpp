@@ -1,0 +1,333 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The edited log's check, the derived totals, the stopping of the running
+// entry and the command line, as functions over small logs.
+#include "editor/edit_request.h"
+#include "editor/editor_texts.h"
+#include "editor/log_check.h"
+#include "editor/stop_time.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A day's log: a meeting to correct, one past midnight and one running.
+const QByteArray LOG = "2026-12-14|08:02:11|09:14:40|1:12:29|E-Mails|No Image|Stopped\n"
+                       "2026-12-14|09:15:00|12:10:00|2:55:00|Besprechung|No Image|Stopped\n"
+                       "2026-12-14|22:40:00|00:25:30|1:45:30|Angebot Müller|No Image|Stopped\n"
+                       "2026-12-15|08:00:00|||Rückruf|No Image|Running\n";
+
+// LOG with `from` replaced by `to`, as an editor's one change.
+QByteArray edited(const QByteArray& from, const QByteArray& to) {
+    QByteArray log = LOG;
+    return log.replace(from, to);
+}
+
+QStringList problem_texts(const CheckedLog& checked) {
+    QStringList texts;
+    for (const LineProblem& problem : checked.problems)
+        texts << editor_texts::problem(problem);
+    return texts;
+}
+
+QDateTime naive(const char* day, const char* time) {
+    return QDateTime(QDate::fromString(QLatin1String(day), Qt::ISODate),
+                     QTime::fromString(QLatin1String(time), Qt::ISODate), Qt::UTC);
+}
+
+} // namespace
+
+class TestLogCheck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wrong_lines_are_named_data();
+    void wrong_lines_are_named();
+    void totals_derive_and_changes_count_data();
+    void totals_derive_and_changes_count();
+    void only_blank_lines_and_line_ends_change_nothing();
+    void stop_times_read_data();
+    void stop_times_read();
+    void running_entry_stops_data();
+    void running_entry_stops();
+    void command_line_data();
+    void command_line();
+};
+
+void TestLogCheck::wrong_lines_are_named_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("problems");
+    const QByteArray stopped = "|No Image|Stopped\n";
+    QTest::newRow("not UTF-8") << edited("Müller", "M\xfcller")
+                               << QStringList{u"Zeile 3 ist kein gültiges UTF-8."_s};
+    QTest::newRow("six fields")
+        << edited("|Besprechung|No Image", "|Besprechung")
+        << QStringList{u"Zeile 2 hat 6 statt 7 Felder, durch | getrennt."_s};
+    QTest::newRow("bar in a text")
+        << edited("Besprechung", "Besprechung | Protokoll")
+        << QStringList{u"Zeile 2: Der Text enthält ein |, das die Felder trennt."_s};
+    QTest::newRow("line break in a text")
+        << edited("Besprechung", "Besprechung\nProtokoll")
+        << QStringList{u"Zeilen 2 und 3: Ein Zeilenumbruch im Text teilt den Eintrag."_s};
+    QTest::newRow("lone CR in a text")
+        << edited("Besprechung", "Besprechung\rProtokoll")
+        << QStringList{u"Zeilen 2 und 3: Ein Zeilenumbruch im Text teilt den Eintrag."_s};
+    QTest::newRow("date") << edited("2026-12-14|09:15", "2026-12-32|09:15")
+                          << QStringList{u"Zeile 2: Das Datum hat nicht die Form JJJJ-MM-TT."_s};
+    QTest::newRow("start hour 25")
+        << edited("09:15:00", "25:10:00")
+        << QStringList{u"Zeile 2: Der Start ist keine Uhrzeit der Form HH:MM:SS."_s};
+    QTest::newRow("end without seconds")
+        << edited("12:10:00", "12:10")
+        << QStringList{u"Zeile 2: Das Ende ist keine Uhrzeit der Form HH:MM:SS."_s};
+    QTest::newRow("total") << edited("2:55:00", "2h55")
+                           << QStringList{u"Zeile 2: Die Gesamtzeit ist weder leer noch eine "
+                                          u"Dauer der Form H:MM:SS."_s};
+    QTest::newRow("empty text") << edited("|Besprechung|", "|  |")
+                                << QStringList{u"Zeile 2: Der Text ist leer."_s};
+    QTest::newRow("status")
+        << edited("No Image|Running", "No Image|Läuft")
+        << QStringList{u"Zeile 4: Der Status ist weder Running noch Stopped."_s};
+    QTest::newRow("running with an end")
+        << edited("08:00:00||", "08:00:00|09:00:00|")
+        << QStringList{u"Zeile 4: Ein laufender Eintrag (Running) hat weder Ende noch "
+                       u"Gesamtzeit."_s};
+    QTest::newRow("two running")
+        << edited("12:10:00|2:55:00|Besprechung|No Image|Stopped", "||Besprechung|No Image|Running")
+        << QStringList{u"Zeile 2: Noch ein laufender Eintrag neben dem in Zeile 4; nur einer "
+                       u"darf laufen."_s};
+    QTest::newRow("total typed against start and end")
+        << edited("12:10:00|2:55:00", "11:30:00|2:10:00")
+        << QStringList{u"Zeile 2: Die Gesamtzeit 2:10:00 passt nicht zu Start und Ende, die "
+                       u"2:15:00 ergeben; leer wird sie neu berechnet."_s};
+    QTest::newRow("end before start without a day change")
+        << edited("09:15:00|12:10:00|2:55:00", "12:10:00|09:15:00|-2:55:00")
+        << QStringList{u"Zeile 2: Das Ende liegt vor dem Start, ohne Tageswechsel: Die "
+                       u"Gesamtzeit -2:55:00 passt nicht zu einem Ende am Tag danach, das "
+                       u"21:05:00 ergibt; leer wird sie neu berechnet."_s};
+    QTest::newRow("every line its first fault, in order")
+        << "2026-12-14|25:00:00|26:00:00|1:00:00||No Image|Stopped\n\n"
+           "2026-12-14|08:00:00|09:00:00|5:00:00|Akte|No Image|Stopped\n"
+           "kein Eintrag\n" + QByteArray(1 << 20, 'x') + stopped
+        << QStringList{u"Zeile 1: Der Start ist keine Uhrzeit der Form HH:MM:SS."_s,
+                       u"Zeile 3: Die Gesamtzeit 5:00:00 passt nicht zu Start und Ende, die "
+                       u"1:00:00 ergeben; leer wird sie neu berechnet."_s,
+                       u"Zeile 4 hat 1 statt 7 Felder, durch | getrennt."_s,
+                       u"Zeile 5 hat 3 statt 7 Felder, durch | getrennt."_s};
+}
+
+// Each line is named with its first fault, and nothing is to be written.
+void TestLogCheck::wrong_lines_are_named() {
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, problems);
+    const CheckedLog checked = check_edited_log(LOG, text);
+    QCOMPARE(problem_texts(checked), problems);
+    QVERIFY(!checked.unchanged);
+    QCOMPARE(checked.bytes, QByteArray());
+}
+
+void TestLogCheck::totals_derive_and_changes_count_data() {
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("written");
+    // "line total" for each total derived.
+    QTest::addColumn<QStringList>("derived");
+    // Changed, deleted, new.
+    QTest::addColumn<QList<qsizetype>>("counts");
+    const QList<QByteArray> lines = LOG.split('\n');
+    const QByteArray morning = lines[0] + '\n';
+    const QByteArray meeting =
+        "2026-12-14|09:15:00|11:30:00|2:15:00|Besprechung|No Image|Stopped\n";
+    const QByteArray night = lines[2] + '\n';
+    const QByteArray running = lines[3] + '\n';
+    QTest::newRow("end earlier, total as before")
+        << LOG << edited("12:10:00", "11:30:00") << morning + meeting + night + running
+        << QStringList{u"2 2:15:00"_s} << QList<qsizetype>{1, 0, 0};
+    QTest::newRow("total emptied")
+        << LOG << edited("12:10:00|2:55:00", "11:30:00|") << morning + meeting + night + running
+        << QStringList{u"2 2:15:00"_s} << QList<qsizetype>{1, 0, 0};
+    QTest::newRow("end past midnight moved")
+        << LOG << edited("00:25:30", "01:10:00")
+        << morning + lines[1] + '\n' +
+               "2026-12-14|22:40:00|01:10:00|2:30:00|Angebot Müller|No Image|Stopped\n" + running
+        << QStringList{u"3 2:30:00"_s} << QList<qsizetype>{1, 0, 0};
+    QTest::newRow("forgotten overnight, end on the start day")
+        << QByteArray("2026-12-14|21:45:00|18:11:00|20:26:00|Angebot|No Image|Stopped\n")
+        << QByteArray("2026-12-14|21:45:00|23:00:00|20:26:00|Angebot|No Image|Stopped\n")
+        << QByteArray("2026-12-14|21:45:00|23:00:00|1:15:00|Angebot|No Image|Stopped\n")
+        << QStringList{u"1 1:15:00"_s} << QList<qsizetype>{1, 0, 0};
+    QTest::newRow("total typed a day longer")
+        << LOG << edited("12:10:00|2:55:00", "11:30:00|26:15:00")
+        << morning + "2026-12-14|09:15:00|11:30:00|26:15:00|Besprechung|No Image|Stopped\n" +
+               night + running
+        << QStringList() << QList<qsizetype>{1, 0, 0};
+    QTest::newRow("text only, a negative total stays")
+        << QByteArray("2026-12-14|10:00:00|09:59:50|-0:00:10|Akte|No Image|Stopped\n")
+        << QByteArray("2026-12-14|10:00:00|09:59:50|-0:00:10|Akten|No Image|Stopped\n")
+        << QByteArray("2026-12-14|10:00:00|09:59:50|-0:00:10|Akten|No Image|Stopped\n")
+        << QStringList() << QList<qsizetype>{1, 0, 0};
+    QTest::newRow("running entry stopped by hand, a line deleted, one added")
+        << LOG
+        << morning + night + "2026-12-15|08:00:00|08:45:00||Rückruf|No Image|Stopped\n" +
+               "2026-12-15|09:00:00|09:30:00||Nachtrag|No Image|Stopped\n"
+        << morning + night + "2026-12-15|08:00:00|08:45:00|0:45:00|Rückruf|No Image|Stopped\n" +
+               "2026-12-15|09:00:00|09:30:00|0:30:00|Nachtrag|No Image|Stopped\n"
+        << QStringList{u"3 0:45:00"_s, u"4 0:30:00"_s} << QList<qsizetype>{1, 1, 1};
+    QTest::newRow("start changed, end kept")
+        << LOG << edited("09:15:00|12:10:00", "09:40:00|12:10:00")
+        << morning + "2026-12-14|09:40:00|12:10:00|2:30:00|Besprechung|No Image|Stopped\n" +
+               night + running
+        << QStringList{u"2 2:30:00"_s} << QList<qsizetype>{1, 0, 0};
+    const QByteArray swapped = morning + night + lines[1] + '\n' + running;
+    QTest::newRow("lines swapped") << LOG << swapped << swapped << QStringList()
+                                   << QList<qsizetype>{0, 0, 0};
+}
+
+void TestLogCheck::totals_derive_and_changes_count() {
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, written);
+    QFETCH(QStringList, derived);
+    QFETCH(QList<qsizetype>, counts);
+    const CheckedLog checked = check_edited_log(original, text);
+    QCOMPARE(problem_texts(checked), QStringList());
+    QCOMPARE(checked.bytes, written);
+    QStringList totals;
+    for (const DerivedTotal& total : checked.derived)
+        totals << QString::number(total.line) + u' ' + total.total;
+    QCOMPARE(totals, derived);
+    QCOMPARE((QList<qsizetype>{checked.changed, checked.deleted, checked.added}), counts);
+}
+
+// What the window would read the same is no change, old faults included.
+void TestLogCheck::only_blank_lines_and_line_ends_change_nothing() {
+    const QByteArray with_fault = LOG + "kein Eintrag\n";
+    QByteArray text = with_fault;
+    text.replace("\n", "\r\n").prepend("\n  ").append("\n\n");
+    const CheckedLog checked = check_edited_log(with_fault, text);
+    QVERIFY(checked.unchanged);
+    QCOMPARE(problem_texts(checked), QStringList());
+    QVERIFY(!check_edited_log(LOG, LOG + "\n2026-12-15|x|y|z|a|b|c").unchanged);
+}
+
+void TestLogCheck::stop_times_read_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("HH:MM") << QByteArray("17:30") << QString() << u"17:30:00"_s;
+    QTest::newRow("H:MM:SS") << QByteArray("7:05:09") << QString() << u"07:05:09"_s;
+    QTest::newRow("ISO day") << QByteArray("2026-12-15 00:25") << u"2026-12-15"_s
+                             << u"00:25:00"_s;
+    QTest::newRow("German day") << QByteArray("5.1.2027 08:00:30") << u"2027-01-05"_s
+                                << u"08:00:30"_s;
+    QTest::newRow("hour 24") << QByteArray("24:00") << QString() << QString();
+    QTest::newRow("no 31st of November") << QByteArray("2026-11-31 08:00") << QString()
+                                         << QString();
+    QTest::newRow("day alone") << QByteArray("2026-12-15") << QString() << QString();
+    QTest::newRow("other digits") << QByteArray("١٧:٣٠") << QString() << QString();
+    QTest::newRow("trailing text") << QByteArray("17:30 Uhr") << QString() << QString();
+}
+
+void TestLogCheck::stop_times_read() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, day);
+    QFETCH(QString, time);
+    const std::optional<StopTime> read = parse_stop_time(text);
+    QCOMPARE(read.has_value(), !time.isEmpty());
+    if (!read)
+        return;
+    QCOMPARE(read->day.value_or(QDate()).toString(Qt::ISODate), day);
+    QCOMPARE(read->time.toString(u"HH:mm:ss"), time);
+}
+
+void TestLogCheck::running_entry_stops_data() {
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QByteArray>("at");
+    QTest::addColumn<StoppedLog::Outcome>("outcome");
+    // The log's running line afterwards, the rest staying as it was.
+    QTest::addColumn<QByteArray>("line");
+    using Outcome = StoppedLog::Outcome;
+    const QByteArray stopped = "2026-12-14|22:40:00|00:25:00|1:45:00|Angebot|No Image|Stopped";
+    const QByteArray night = "2026-12-14|22:40:00|||Angebot|No Image|Running";
+    QTest::newRow("on its day")
+        << night << QByteArray("23:10") << Outcome::Stopped
+        << QByteArray("2026-12-14|22:40:00|23:10:00|0:30:00|Angebot|No Image|Stopped");
+    QTest::newRow("after midnight") << night << QByteArray("00:25") << Outcome::Stopped
+                                    << stopped;
+    QTest::newRow("after midnight, by its day")
+        << night << QByteArray("15.12.2026 00:25") << Outcome::Stopped << stopped;
+    QTest::newRow("before its start") << night << QByteArray("2026-12-14 22:00")
+                                      << Outcome::BeforeStart << night;
+    QTest::newRow("in the future") << night << QByteArray("2026-12-16 09:00:01")
+                                   << Outcome::InFuture << night;
+    QTest::newRow("nothing running") << stopped << QByteArray("23:10")
+                                     << Outcome::NothingRunning << stopped;
+    QTest::newRow("unreadable start")
+        << QByteArray("2026-12-14|spät|||Angebot|No Image|Running") << QByteArray("23:10")
+        << Outcome::UnreadableStart << QByteArray("2026-12-14|spät|||Angebot|No Image|Running");
+}
+
+// Only the running line changes; what stands around it stays byte for byte.
+void TestLogCheck::running_entry_stops() {
+    QFETCH(QByteArray, log);
+    QFETCH(QByteArray, at);
+    QFETCH(StoppedLog::Outcome, outcome);
+    QFETCH(QByteArray, line);
+    const QByteArray before = "2026-12-13|08:00:00|09:00:00|1:00:00|Akte|No Image|Stopped\r\n"
+                              "sechs|Felder|nur|hier|x|y\r\n  ";
+    const StoppedLog stopped =
+        stop_running_entry(before + log + "  \r\n", *parse_stop_time(at),
+                           naive("2026-12-16", "09:00:00"));
+    QCOMPARE(stopped.outcome, outcome);
+    QCOMPARE(stopped.bytes, outcome == StoppedLog::Outcome::Stopped ? before + line + "  \r\n"
+                                                                    : QByteArray());
+}
+
+void TestLogCheck::command_line_data() {
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<EditRequest::Action>("action");
+    QTest::addColumn<QByteArray>("file");
+    // The usage error, when there is one.
+    QTest::addColumn<QString>("error");
+    using Action = EditRequest::Action;
+    QTest::newRow("nothing") << QList<QByteArray>() << Action::Edit << QByteArray() << QString();
+    QTest::newRow("file, not UTF-8")
+        << QList<QByteArray>{"--datei", "alt/latin\xe4.log"} << Action::Edit
+        << QByteArray("alt/latin\xe4.log") << QString();
+    QTest::newRow("stop with =") << QList<QByteArray>{"--beenden-um=17:30", "--datei=x"}
+                                 << Action::StopRunning << QByteArray("x") << QString();
+    QTest::newRow("help wins") << QList<QByteArray>{"--datei=x", "-h", "--gestern"} << Action::Help
+                               << QByteArray() << QString();
+    QTest::newRow("version") << QList<QByteArray>{"--version"} << Action::Version << QByteArray()
+                             << QString();
+    QTest::newRow("unknown option") << QList<QByteArray>{"--dateiname=x"} << Action::Edit
+                                    << QByteArray() << u"Unbekannte Option „--dateiname=x“."_s;
+    QTest::newRow("argument") << QList<QByteArray>{"tasks_log\x1b.tmp"} << Action::Edit
+                              << QByteArray() << u"Unerwartetes Argument „tasks_log\\x1b.tmp“."_s;
+    QTest::newRow("missing value") << QList<QByteArray>{"--beenden-um"} << Action::Edit
+                                   << QByteArray() << u"Nach „--beenden-um“ fehlt der Wert."_s;
+    QTest::newRow("empty value") << QList<QByteArray>{"--datei="} << Action::Edit << QByteArray()
+                                 << u"Nach „--datei“ fehlt der Wert."_s;
+    QTest::newRow("twice") << QList<QByteArray>{"--datei=a", "--datei", "b"} << Action::Edit
+                           << QByteArray() << u"„--datei“ ist zweimal angegeben."_s;
+    QTest::newRow("not a time") << QList<QByteArray>{"--beenden-um", "halb sechs"} << Action::Edit
+                                << QByteArray()
+                                << u"„halb sechs“ ist keine Zeit der Form HH:MM[:SS], "
+                                   u"JJJJ-MM-TT HH:MM[:SS] oder TT.MM.JJJJ HH:MM[:SS]."_s;
+}
+
+void TestLogCheck::command_line() {
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(EditRequest::Action, action);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, error);
+    const ParsedEditRequest parsed =
+        parse_edit_request(QList<QByteArray>{"pensumo-bearbeiten"} + arguments);
+    QCOMPARE(parsed.usage_error.value_or(QString()), error);
+    QCOMPARE(parsed.request.action, action);
+    QCOMPARE(QByteArray::fromStdString(parsed.request.file.value_or("").native()), file);
+}
+
+QTEST_GUILESS_MAIN(TestLogCheck)
+#include "test_log_check.moc"
