@@ -4,7 +4,7 @@
 #include "report/command_line.h"
 #include "report/report_options.h"
 #include "report/report_texts.h"
-#include "report/visible_text.h"
+#include "wording/visible_text.h"
 
 #include <QHash>
 #include <algorithm>
