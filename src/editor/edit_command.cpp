@@ -7,11 +7,13 @@
 #include "editor/log_check.h"
 #include "editor/private_copy.h"
 #include "editor/stop_time.h"
+#include "logfile/log_choice.h"
 #include "logfile/log_file.h"
 #include "logfile/log_folder.h"
 #include "logfile/paths.h"
 #include "tasklog/clock.h"
 #include "wording/visible_text.h"
+#include "wording/wording.h"
 
 #include <QFile>
 #include <cerrno>
@@ -63,30 +65,17 @@ QString shown(const QString& name) {
 std::optional<QString> unreadable(const std::filesystem::path& path) {
     const LogFileContent look = read_newest_bytes(path, 0);
     if (!look.exists)
-        return texts::file_missing(shown(path));
+        return wording::file_missing(shown(path));
     if (look.error)
-        return texts::file_unreadable(shown(path), *look.error);
+        return wording::file_unreadable(shown(path), *look.error);
     return std::nullopt;
 }
 
-struct LogChoice {
-    std::filesystem::path path;
-    std::optional<QString> failure;
-};
-
-// As the report finds it: the named file, else the log here, else the menu's.
-LogChoice choose_log(const std::optional<std::filesystem::path>& named, const MenuFolder& menu) {
-    if (named)
-        return {*named, unreadable(*named)};
-    const std::filesystem::path here = LOG_FILE_NAME;
-    if (read_newest_bytes(here, 0).exists)
-        return {here, unreadable(here)};
-    if (menu.missing)
-        return {here, texts::no_log_and_no_menu_folder(*menu.missing)};
-    const std::filesystem::path in_menu = menu.path / LOG_FILE_NAME;
-    if (!read_newest_bytes(in_menu, 0).exists)
-        return {in_menu, texts::no_log_here_or_in_menu(shown(in_menu))};
-    return {in_menu, unreadable(in_menu)};
+// Why the log chosen, as the report chooses it, cannot be edited.
+std::optional<QString> choice_failure(const LogChoice& choice) {
+    if (!choice.found || choice.no_menu_folder)
+        return wording::log_not_found(choice, shown(choice.path));
+    return unreadable(choice.path);
 }
 
 struct EnteredFolder {
@@ -269,8 +258,8 @@ int stop_running(LogFolder& folder, const LogFileContent& read, const StopTime& 
 // The log found and locked, and read only then: what the lock guards.
 int open_and_run(const EditRequest& request, const MenuFolder& menu) {
     const LogChoice choice = choose_log(request.file, menu);
-    if (choice.failure)
-        return fail(*choice.failure);
+    if (const std::optional<QString> failure = choice_failure(choice))
+        return fail(*failure);
     const EnteredFolder entered = enter_folder_of(choice.path);
     if (entered.failure)
         return fail(*entered.failure);
@@ -279,9 +268,9 @@ int open_and_run(const EditRequest& request, const MenuFolder& menu) {
         return fail(*refusal);
     const LogFileContent read = read_log_file(folder.temp_file);
     if (!read.exists)
-        return fail(texts::file_missing(shown(folder.temp_file)));
+        return fail(wording::file_missing(shown(folder.temp_file)));
     if (read.error)
-        return fail(texts::file_unreadable(shown(folder.temp_file), *read.error));
+        return fail(wording::file_unreadable(shown(folder.temp_file), *read.error));
     if (request.action == EditRequest::Action::StopRunning)
         return stop_running(folder, read, request.stop_at);
     return edit(folder, read);
@@ -300,7 +289,7 @@ int run_edit(const QList<QByteArray>& arguments, const MenuFolder& menu) {
         write_line(stdout, texts::help().toUtf8());
         return EXIT_DONE;
     case EditRequest::Action::Version:
-        write_line(stdout, texts::version());
+        write_line(stdout, wording::version(texts::PROGRAM));
         return EXIT_DONE;
     case EditRequest::Action::Edit:
     case EditRequest::Action::StopRunning:

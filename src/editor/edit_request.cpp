@@ -3,6 +3,7 @@
 
 #include "editor/editor_texts.h"
 #include "wording/visible_text.h"
+#include "wording/wording.h"
 
 #include <array>
 
@@ -47,7 +48,7 @@ std::optional<QString> take_value(const QList<QByteArray>& arguments, qsizetype&
     else if (at + 1 < arguments.size())
         option.value = arguments[++at];
     if (!option.value || option.value->isEmpty())
-        return editor_texts::missing_value(name);
+        return wording::missing_value(name);
     return std::nullopt;
 }
 
@@ -78,9 +79,9 @@ ParsedEditRequest parse_edit_request(const QList<QByteArray>& arguments) {
             return only(EditRequest::Action::Version);
         ValuedOption* option = option_named(argument, options);
         if (!option && argument.startsWith('-'))
-            return wrong(editor_texts::unknown_option(visible_bytes(argument)));
+            return wrong(wording::unknown_option(visible_bytes(argument)));
         if (!option)
-            return wrong(editor_texts::unexpected_argument(visible_bytes(argument)));
+            return wrong(wording::unexpected_argument(visible_bytes(argument)));
         if (const std::optional<QString> error = take_value(arguments, at, *option))
             return wrong(*error);
     }

@@ -3,7 +3,6 @@
 
 #include "logfile/log_file.h"
 #include "logfile/reason_text.h"
-#include "pensumo_version.h"
 #include "wording/visible_text.h"
 #include "wording/wording.h"
 
@@ -142,26 +141,9 @@ QString help() {
         "      ein anderes Protokoll in einem anderen Editor berichtigen\n");
 }
 
-QByteArray version() {
-    return QByteArrayLiteral(
-        "pensumo-bearbeiten (Pensumo) " PENSUMO_VERSION "\n"
-        "Copyright (C) 2026 Die Pensumo-Autoren\n"
-        "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
-        "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
-        "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.\n");
-}
 
-QString unknown_option(const QString& option) {
-    return QStringLiteral("Unbekannte Option „%1“.").arg(option);
-}
 
-QString unexpected_argument(const QString& argument) {
-    return QStringLiteral("Unerwartetes Argument „%1“.").arg(argument);
-}
 
-QString missing_value(const QString& option) {
-    return QStringLiteral("Nach „%1“ fehlt der Wert.").arg(option);
-}
 
 QString given_twice(const QString& option) {
     return QStringLiteral("„%1“ ist zweimal angegeben.").arg(option);
@@ -173,26 +155,9 @@ QString not_a_stop_time(const QString& value) {
         .arg(value);
 }
 
-QString no_log_and_no_menu_folder(MenuFolder::Missing missing) {
-    return QStringLiteral("Kein Protokoll gefunden: „%1“ gibt es im aktuellen Ordner "
-                          "nicht, und das Anwendungsmenü hat keinen Ordner, da %2.")
-        .arg(QLatin1StringView(LOG_FILE_NAME), wording::home_missing(missing));
-}
 
-QString no_log_here_or_in_menu(const QString& menu_log) {
-    return QStringLiteral("Kein Protokoll gefunden: weder „%1“ im aktuellen Ordner "
-                          "noch „%2“ aus dem Anwendungsmenü.")
-        .arg(QLatin1StringView(LOG_FILE_NAME), menu_log);
-}
 
-QString file_missing(const QString& path) {
-    return QStringLiteral("„%1“ gibt es nicht.").arg(path);
-}
 
-QString file_unreadable(const QString& path, const Fault& reason) {
-    return QStringLiteral("„%1“ kann nicht gelesen werden: %2")
-        .arg(path, as_sentence(wording::fault(reason)));
-}
 
 QString folder_not_entered(const QString& folder, const QString& reason) {
     return QStringLiteral("In den Ordner „%1“ lässt sich nicht wechseln: %2")

@@ -23,21 +23,13 @@ inline constexpr auto STOP_OPTION = "--beenden-um";
 inline const QString EDITED_KIND = QStringLiteral("bearbeitet");
 
 QString help();
-QByteArray version();
 
 // A wrong command line, and the line after it.
 inline const QString HELP_HINT = QStringLiteral("Hilfe mit „pensumo-bearbeiten --help“.");
-QString unknown_option(const QString& option);
-QString unexpected_argument(const QString& argument);
-QString missing_value(const QString& option);
 QString given_twice(const QString& option);
 QString not_a_stop_time(const QString& value);
 
 // No log to edit, or none that can be.
-QString no_log_and_no_menu_folder(MenuFolder::Missing missing);
-QString no_log_here_or_in_menu(const QString& menu_log);
-QString file_missing(const QString& path);
-QString file_unreadable(const QString& path, const Fault& reason);
 QString folder_not_entered(const QString& folder, const QString& reason);
 QString name_not_utf8(const QString& path);
 QString lock_refused(LogFolder::LockOutcome outcome, const QString& folder,

@@ -373,6 +373,10 @@ bool log_file_exists(const QString& path) {
     return find_log_target(path).exists;
 }
 
+bool log_file_exists(const std::filesystem::path& path) {
+    return find_log_target(path).exists;
+}
+
 // A new file beside the log, with the log's permissions or a new file's,
 // renamed over it once whole. Written by hand, as QSaveFile names its file by
 // an absolute path, which a folder whose name is not UTF-8 does not survive.

@@ -90,6 +90,7 @@ LogReading load_log_file(const QString& path);
 
 // Whether the name leads to anything; a dangling link leads nowhere yet.
 bool log_file_exists(const QString& path);
+bool log_file_exists(const std::filesystem::path& path);
 
 // Runs between the moment a save's new file is whole and its rename over the
 // log; tests put another program's write there.

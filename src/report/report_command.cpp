@@ -10,6 +10,7 @@
 #include "report/report_texts.h"
 #include "report/report_workbook.h"
 #include "wording/visible_text.h"
+#include "wording/wording.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext&
     if (parsed.request.action == ReportRequest::Action::Help)
         return {EXIT_REPORTED, help_text().toUtf8(), {}};
     if (parsed.request.action == ReportRequest::Action::Version)
-        return {EXIT_REPORTED, report_texts::version(), {}};
+        return {EXIT_REPORTED, wording::version(report_texts::PROGRAM), {}};
     const WithSettings settings = with_settings(arguments, parsed, context);
     if (settings.failure)
         return *settings.failure;

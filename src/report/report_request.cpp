@@ -5,6 +5,7 @@
 #include "report/date_option.h"
 #include "report/report_options.h"
 #include "report/report_texts.h"
+#include "wording/wording.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ QList<ReportOption> valued_options() {
 QString scan_error(const CommandLineError& error) {
     switch (error.kind) {
     case CommandLineError::Kind::UnknownOption:
-        return report_texts::unknown_option(error.option);
+        return wording::unknown_option(error.option);
     case CommandLineError::Kind::MissingValue:
-        return report_texts::missing_value(error.option);
+        return wording::missing_value(error.option);
     case CommandLineError::Kind::UnexpectedValue:
         return report_texts::unexpected_value(error.option);
     }
@@ -170,7 +171,7 @@ ParsedRequest request_from(const GivenOptions& given, QDate today) {
     if (given.has(VERSION))
         return only(ReportRequest::Action::Version);
     if (!given.arguments.isEmpty())
-        return wrong(report_texts::unexpected_argument(
+        return wrong(wording::unexpected_argument(
             QString::fromLocal8Bit(given.arguments.first())));
     for (const ReportOption& valued : valued_options())
         if (given.values.value(valued.names.last()).size() > 1)
@@ -178,7 +179,7 @@ ParsedRequest request_from(const GivenOptions& given, QDate today) {
     if (const std::optional<QString> error = conflict(given))
         return wrong(*error);
     if (given.has(WORKBOOK) && given.bytes(WORKBOOK).isEmpty())
-        return wrong(report_texts::missing_value(dashed(WORKBOOK)));
+        return wrong(wording::missing_value(dashed(WORKBOOK)));
     const RangeChoice range = choose_range(given, today);
     if (range.error)
         return wrong(*range.error);

@@ -4,7 +4,6 @@
 #include "logfile/log_file.h"
 #include "logfile/reason_text.h"
 #include "logfile/settings_file.h"
-#include "pensumo_version.h"
 
 #include <QLocale>
 #include <xlsxwriter.h>
@@ -196,30 +195,13 @@ QString help_rules() {
         "      der letzte Monat, auf Viertelstunden gerundet, als Arbeitsmappe\n");
 }
 
-QByteArray version() {
-    return QByteArrayLiteral(
-        "pensumo-bericht (Pensumo) " PENSUMO_VERSION "\n"
-        "Copyright (C) 2026 Die Pensumo-Autoren\n"
-        "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
-        "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
-        "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.\n");
-}
 
-QString unknown_option(const QString& option) {
-    return QStringLiteral("Unbekannte Option „%1“.").arg(option);
-}
 
-QString missing_value(const QString& option) {
-    return QStringLiteral("Nach „%1“ fehlt der Wert.").arg(option);
-}
 
 QString unexpected_value(const QString& option) {
     return QStringLiteral("„%1“ nimmt keinen Wert.").arg(option);
 }
 
-QString unexpected_argument(const QString& argument) {
-    return QStringLiteral("Unerwartetes Argument „%1“.").arg(argument);
-}
 
 QString given_twice(const QString& option) {
     return QStringLiteral("„%1“ ist mehrfach angegeben.").arg(option);
@@ -341,26 +323,9 @@ QString skipped(qsizetype skipped_lines, const QList<qsizetype>& lines_not_utf8,
         .arg(kinds.join(QStringLiteral(", ")));
 }
 
-QString no_log_and_no_menu_folder(MenuFolder::Missing missing) {
-    return QStringLiteral("Kein Protokoll gefunden: „%1“ gibt es im aktuellen Ordner "
-                          "nicht, und das Anwendungsmenü hat keinen Ordner, da %2.")
-        .arg(QLatin1StringView(LOG_FILE_NAME), wording::home_missing(missing));
-}
 
-QString no_log_here_or_in_menu(const QString& menu_log) {
-    return QStringLiteral("Kein Protokoll gefunden: weder „%1“ im aktuellen Ordner "
-                          "noch „%2“ aus dem Anwendungsmenü.")
-        .arg(QLatin1StringView(LOG_FILE_NAME), menu_log);
-}
 
-QString file_missing(const QString& path) {
-    return QStringLiteral("Die Datei „%1“ gibt es nicht.").arg(path);
-}
 
-QString file_unreadable(const QString& path, const Fault& reason) {
-    return QStringLiteral("„%1“ kann nicht gelesen werden: %2")
-        .arg(path, as_sentence(fault(reason)));
-}
 
 QString output_not_written(const QString& path, const OutputFailure& failure) {
     const QString refused = QStringLiteral("Die Arbeitsmappe „%1“ wird nicht geschrieben: ");

@@ -65,14 +65,10 @@ inline const QString NO_SETTINGS_HELP =
 inline const QString HELP_HELP = QStringLiteral("diese Hilfe zeigen");
 inline const QString VERSION_HELP = QStringLiteral("die Version zeigen");
 
-QByteArray version();
 
 // A wrong command line, and the line after it.
 inline const QString HELP_HINT = QStringLiteral("Hilfe mit „pensumo-bericht --help“.");
-QString unknown_option(const QString& option);
-QString missing_value(const QString& option);
 QString unexpected_value(const QString& option);
-QString unexpected_argument(const QString& argument);
 QString given_twice(const QString& option);
 QString not_a_date(const QString& value, const QString& option);
 QString no_such_date(const QString& value, const QString& option, const DateOption& date);
@@ -102,10 +98,6 @@ QString skipped(qsizetype skipped_lines, const QList<qsizetype>& lines_not_utf8,
                 qsizetype unreadable_entries);
 
 // No log to read.
-QString no_log_and_no_menu_folder(MenuFolder::Missing missing);
-QString no_log_here_or_in_menu(const QString& menu_log);
-QString file_missing(const QString& path);
-QString file_unreadable(const QString& path, const Fault& reason);
 // Why a log could not be read, or not to its end.
 using wording::fault;
 

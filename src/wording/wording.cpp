@@ -2,6 +2,8 @@
 #include "wording.h"
 
 #include "logfile/log_file.h"
+#include "logfile/reason_text.h"
+#include "pensumo_version.h"
 
 namespace wording {
 
@@ -85,6 +87,46 @@ QString home_missing(MenuFolder::Missing missing) {
         return QStringLiteral("HOME kein absoluter Pfad ist");
     }
     return {};
+}
+
+QString log_not_found(const LogChoice& choice, const QString& shown) {
+    if (choice.no_menu_folder)
+        return QStringLiteral("Kein Protokoll gefunden: „%1“ gibt es im aktuellen Ordner "
+                              "nicht, und das Anwendungsmenü hat keinen Ordner, da %2.")
+            .arg(QLatin1StringView(LOG_FILE_NAME), home_missing(*choice.no_menu_folder));
+    return QStringLiteral("Kein Protokoll gefunden: weder „%1“ im aktuellen Ordner "
+                          "noch „%2“ aus dem Anwendungsmenü.")
+        .arg(QLatin1StringView(LOG_FILE_NAME), shown);
+}
+
+QString file_missing(const QString& path) {
+    return QStringLiteral("Die Datei „%1“ gibt es nicht.").arg(path);
+}
+
+QString file_unreadable(const QString& path, const Fault& reason) {
+    return QStringLiteral("„%1“ kann nicht gelesen werden: %2")
+        .arg(path, as_sentence(fault(reason)));
+}
+
+QString unknown_option(const QString& option) {
+    return QStringLiteral("Unbekannte Option „%1“.").arg(option);
+}
+
+QString missing_value(const QString& option) {
+    return QStringLiteral("Nach „%1“ fehlt der Wert.").arg(option);
+}
+
+QString unexpected_argument(const QString& argument) {
+    return QStringLiteral("Unerwartetes Argument „%1“.").arg(argument);
+}
+
+QByteArray version(const char* program) {
+    return QByteArray(program) +
+           " (Pensumo) " PENSUMO_VERSION "\n"
+           "Copyright (C) 2026 Die Pensumo-Autoren\n"
+           "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
+           "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
+           "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.\n";
 }
 
 QString log_read(const QString& path) {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "logfile/fault.h"
+#include "logfile/log_choice.h"
 #include "logfile/menu_folder.h"
 #include "tasklog/date_range.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -20,6 +22,19 @@ QString found(Fault::Found found);
 // Why the menu has no folder, as the end of a sentence that names
 // XDG_DATA_HOME beside it: "HOME nicht gesetzt ist".
 QString home_missing(MenuFolder::Missing missing);
+
+// Why a program beside the window found no log; `shown` is the choice's
+// path as the message shows it.
+QString log_not_found(const LogChoice& choice, const QString& shown);
+QString file_missing(const QString& path);
+QString file_unreadable(const QString& path, const Fault& reason);
+
+// The words of the programs' command lines.
+QString unknown_option(const QString& option);
+QString missing_value(const QString& option);
+QString unexpected_argument(const QString& argument);
+// What --version prints for `program`.
+QByteArray version(const char* program);
 
 // The report's lines on standard error that name the files it read and
 // wrote, which the menu's actions leave out of their notes.

@@ -2,6 +2,7 @@
 // pensumo-bearbeiten as a process, the editor a shell script given in
 // EDITOR: every stream, the exit code, the log and every file beside it.
 #include "editor/editor_texts.h"
+#include "wording/wording.h"
 #include "test_files.h"
 
 #include <QProcess>
@@ -506,8 +507,8 @@ void TestEditProgram::command_line_data() {
     const QByteArray hint = "pensumo-bearbeiten: Hilfe mit „pensumo-bearbeiten --help“.\n";
     QTest::newRow("help") << QStringList{u"--help"_s} << true << 0
                           << editor_texts::help().toUtf8() << QByteArray();
-    QTest::newRow("version") << QStringList{u"-v"_s} << true << 0 << editor_texts::version()
-                             << QByteArray();
+    QTest::newRow("version") << QStringList{u"-v"_s} << true << 0
+                             << wording::version(editor_texts::PROGRAM) << QByteArray();
     QTest::newRow("unknown option")
         << QStringList{u"--alles"_s} << true << 2 << QByteArray()
         << "pensumo-bearbeiten: Unbekannte Option „--alles“.\n" + hint;
