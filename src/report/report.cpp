@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 
 // A log near its size limit, full of the largest totals the window can write,
@@ -169,6 +170,49 @@ QList<TextSum> text_sums(const Report& report) {
     return sums;
 }
 
+namespace {
+
+// Each text is matched once, however many entries it has.
+class KeptTexts {
+public:
+    explicit KeptTexts(const TextFilter& filter) : filter(filter) {}
+    bool keeps(int number, const TextNumbers& numbers) {
+        if (number >= qsizetype(kept.size()))
+            kept.push_back(filter.keeps(numbers.text(number)));
+        return kept[std::size_t(number)];
+    }
+
+private:
+    const TextFilter& filter;
+    std::vector<bool> kept;
+};
+
+} // namespace
+
+void leave_out_entries(Report& report, const TextFilter& filter) {
+    TextNumbers numbers;
+    KeptTexts kept(filter);
+    QHash<int, qint64> left_out_seconds;
+    qsizetype kept_entries = 0;
+    for (const ReportEntry& entry : report.entries) {
+        const int number = numbers.number(report.text_field(entry));
+        if (kept.keeps(number, numbers)) {
+            report.entries[kept_entries++] = entry;
+            continue;
+        }
+        qint64& seconds = left_out_seconds[number];
+        seconds = add_saturating(seconds, entry.exact_seconds);
+        ++report.left_out.entries;
+    }
+    report.entries.truncate(kept_entries);
+    for (auto text = left_out_seconds.cbegin(); text != left_out_seconds.cend(); ++text)
+        report.left_out.texts.append({numbers.text(text.key()), text.value()});
+    std::sort(report.left_out.texts.begin(), report.left_out.texts.end(),
+              [](const auto& a, const auto& b) {
+                  return a.second != b.second ? a.second > b.second : a.first < b.first;
+              });
+}
+
 qint64 total_seconds(const Report& report) {
     qint64 total = 0;
     for (const ReportEntry& entry : report.entries)
@@ -181,18 +225,4 @@ qint64 exact_total_seconds(const Report& report) {
     for (const ReportEntry& entry : report.entries)
         total = add_saturating(total, entry.exact_seconds);
     return total;
-}
-
-void round_up_entries(Report& report, int minutes) {
-    report.round_minutes = minutes;
-    const qint64 step = qint64(minutes) * 60;
-    // Beyond it no multiple is left to round up to.
-    const qint64 largest = std::numeric_limits<qint64>::max() / step * step;
-    for (ReportEntry& entry : report.entries) {
-        const qint64 exact = entry.exact_seconds;
-        if (exact <= 0 || exact % step == 0)
-            entry.seconds = exact;
-        else
-            entry.seconds = exact > largest ? exact : (exact / step + 1) * step;
-    }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "logfile/log_file.h"
+#include "report/report_billing.h"
 #include "report/report_range.h"
 #include "tasklog/page_buffer.h"
 
@@ -44,7 +45,16 @@ struct Report {
     qsizetype unreadable_entries = 0;
     // The entries' times are rounded up to multiples of this; 0 for none.
     int round_minutes = 0;
+    RoundingLevel round_per = RoundingLevel::Entry;
     bool rounded() const { return round_minutes > 0; }
+    // Entries of the range that a TextFilter left out.
+    struct LeftOut {
+        qsizetype entries = 0;
+        // Each text left out with its time, the largest first.
+        QList<std::pair<QString, qint64>> texts;
+    } left_out;
+    // The amounts' rates; none for a report without amounts.
+    Rates rates;
 
     QByteArrayView line(const ReportEntry& entry) const;
     QString field(const ReportEntry& entry, int field) const;
@@ -113,15 +123,12 @@ struct TextSum {
 // sums in the order of their texts.
 QList<TextSum> text_sums(const Report& report);
 
+// Leaves out the entries whose texts `filter` does not keep, and counts
+// them with their texts' times in `report.left_out`.
+void leave_out_entries(Report& report, const TextFilter& filter);
+
 qint64 total_seconds(const Report& report);
 qint64 exact_total_seconds(const Report& report);
-
-// Rounds each entry's time up to the next multiple of `minutes`, so that
-// every sum is a sum of rounded entries and adds up to the rounded total. A
-// time already on a multiple, 0:00:00 among them, stays. A negative time is
-// a fault of the log, not work to bill: it stays as it is, marked negative
-// like without rounding.
-void round_up_entries(Report& report, int minutes);
 
 // Saturates at the ends of qint64 instead of overflowing.
 qint64 add_saturating(qint64 sum, qint64 seconds);

@@ -29,8 +29,10 @@ QList<ReportOption> range_shortcuts() {
     return options_where([](const ReportOption& option) { return option.shortcut.has_value(); });
 }
 
-QList<ReportOption> valued_options() {
-    return options_where([](const ReportOption& option) { return !option.value_name.isEmpty(); });
+QList<ReportOption> single_valued_options() {
+    return options_where([](const ReportOption& option) {
+        return !option.value_name.isEmpty() && !option.repeatable;
+    });
 }
 
 QString scan_error(const CommandLineError& error) {
@@ -96,7 +98,9 @@ RangeChoice choose_range(const GivenOptions& given, QDate today) {
 // and a view beside the workbook, which holds them all.
 std::optional<QString> conflict(const GivenOptions& given) {
     static const QList<std::pair<QString, QString>> exclusive{
-        {BY_TEXT, GRID}, {CSV, WORKBOOK}, {BY_TEXT, WORKBOOK}, {GRID, WORKBOOK}};
+        {BY_TEXT, GRID},   {CSV, WORKBOOK},   {BY_TEXT, WORKBOOK},
+        {GRID, WORKBOOK},  {BY_TEXT, BY_GROUP}, {GRID, BY_GROUP},
+        {BY_GROUP, WORKBOOK}};
     for (const auto& [first, second] : exclusive)
         if (given.has(first) && given.has(second))
             return report_texts::exclusive_options(dashed(first), dashed(second));
@@ -118,9 +122,55 @@ std::optional<int> round_minutes(const GivenOptions& given) {
     return minutes;
 }
 
+// Nothing for a level --runden-je does not know.
+std::optional<RoundingLevel> rounding_level(const GivenOptions& given) {
+    static const QHash<QString, RoundingLevel> levels{
+        {QStringLiteral("eintrag"), RoundingLevel::Entry},
+        {QStringLiteral("text-und-tag"), RoundingLevel::TextAndDay},
+        {QStringLiteral("tag"), RoundingLevel::Day}};
+    if (!given.has(ROUND_PER))
+        return RoundingLevel::Entry;
+    const auto level = levels.constFind(given.text(ROUND_PER));
+    return level == levels.cend() ? std::nullopt : std::optional(*level);
+}
+
+// Each value of a repeatable option; an empty pattern is most likely a
+// quoting slip, and would match only an empty text.
+std::optional<QString> patterns(const GivenOptions& given, const QString& name,
+                                QStringList& patterns) {
+    for (const QByteArray& value : given.values.value(name)) {
+        patterns << QString::fromLocal8Bit(value);
+        if (patterns.last().trimmed().isEmpty())
+            return report_texts::missing_value(dashed(name));
+    }
+    return std::nullopt;
+}
+
+// Rounding level, filter and rate, into `request`; why not, in words.
+std::optional<QString> billing(const GivenOptions& given, ReportRequest& request) {
+    const std::optional<RoundingLevel> level = rounding_level(given);
+    if (!level)
+        return report_texts::not_a_level(given.text(ROUND_PER));
+    if (given.has(ROUND_PER) && !given.has(ROUND))
+        return report_texts::level_without_rounding();
+    request.round_per = *level;
+    if (const auto error = patterns(given, ONLY, request.filter.only))
+        return error;
+    if (const auto error = patterns(given, WITHOUT, request.filter.without))
+        return error;
+    if (!given.has(RATE))
+        return std::nullopt;
+    request.rates.per_hour = parse_euros(given.bytes(RATE));
+    if (!request.rates.per_hour)
+        return report_texts::not_a_rate(given.text(RATE));
+    return std::nullopt;
+}
+
 ReportRequest::View chosen_view(const GivenOptions& given) {
     if (given.has(BY_TEXT))
         return ReportRequest::View::PerText;
+    if (given.has(BY_GROUP))
+        return ReportRequest::View::PerGroup;
     return given.has(GRID) ? ReportRequest::View::Grid : ReportRequest::View::PerDay;
 }
 
@@ -155,7 +205,7 @@ ParsedRequest parse_request(const QList<QByteArray>& arguments, QDate today) {
     if (!given.arguments.isEmpty())
         return wrong(report_texts::unexpected_argument(
             QString::fromLocal8Bit(given.arguments.first())));
-    for (const ReportOption& valued : valued_options())
+    for (const ReportOption& valued : single_valued_options())
         if (given.values.value(valued.names.last()).size() > 1)
             return wrong(report_texts::given_twice(dashed(valued.names.last())));
     if (const std::optional<QString> error = conflict(given))
@@ -169,6 +219,8 @@ ParsedRequest parse_request(const QList<QByteArray>& arguments, QDate today) {
     if (!minutes)
         return wrong(report_texts::not_round_minutes(given.text(ROUND), MOST_ROUND_MINUTES));
     ReportRequest request;
+    if (const std::optional<QString> error = billing(given, request))
+        return wrong(*error);
     request.range = range.range;
     request.view = chosen_view(given);
     request.format = chosen_format(given);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "report/report_billing.h"
 #include "report/report_range.h"
 
 #include <QByteArray>
@@ -13,7 +14,7 @@
 // What a command line asks pensumo-bericht for.
 struct ReportRequest {
     enum class Action { Report, Help, Version };
-    enum class View { PerDay, PerText, Grid };
+    enum class View { PerDay, PerText, Grid, PerGroup };
     // A workbook holds every view at once.
     enum class Format { Table, Csv, Workbook };
 
@@ -27,6 +28,11 @@ struct ReportRequest {
     std::filesystem::path workbook;
     // Each entry rounded up to a multiple of this many minutes; 0 for none.
     int round_minutes = 0;
+    RoundingLevel round_per = RoundingLevel::Entry;
+    // --nur and --ohne, each pattern as given.
+    TextFilter filter;
+    // --satz as `rates.per_hour`; `rates.by_group` is the settings file's.
+    Rates rates;
 };
 
 struct ParsedRequest {

@@ -1114,7 +1114,7 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
                 "Nach Text!A9 | s Gesamt General",
                 "Nach Text!B9 | n 8 General",
                 "Nach Text!C9 | d 119690 [h]:mm:ss",
-                "Nach Text!E9 | n 33.25 0.00",
+                "Nach Text!E9 | n 33.24722222222222 0.00",
             });
     add_row("texts that begin like formulas stay text", "formeln.log",
             QStringList{QStringLiteral("--heute")}, at(2026, 12, 14),
@@ -1136,7 +1136,7 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
                 "Einträge!B3 | d 10:00:00 hh:mm:ss",
                 "Einträge!C3 | -",
                 "Einträge!D3 | d 4530 [h]:mm:ss",
-                "Einträge!E3 | n 1.26 0.00",
+                "Einträge!E3 | n 1.258333333333333 0.00",
                 "Einträge!G3 | s läuft General",
                 "Woche!F4 | d 9930 [h]:mm:ss",
                 "Woche!J4 | s läuft General",
