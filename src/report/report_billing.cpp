@@ -73,6 +73,7 @@ std::optional<qint64> parse_euros(QByteArrayView text) {
         (separator >= 0 && (cents.isEmpty() || cents.size() > MOST_CENT_DIGITS)) ||
         !all_digits(cents))
         return std::nullopt;
-    const qint64 cent_value = cents.isEmpty() ? 0 : cents.toLongLong() * (cents.size() == 1 ? 10 : 1);
+    // "85,5" is 85 euros and 50 cents.
+    const qint64 cent_value = cents.size() == 1 ? cents.toLongLong() * 10 : cents.toLongLong();
     return euros.toLongLong() * 100 + cent_value;
 }

@@ -216,8 +216,9 @@ QString entry_line(const Report& report, const ReportEntry& entry, const TimeWid
 
 // Where the start and end of an entry stand, a block has its entries' number.
 QString block_line(const Report& report, const DayBlock& block, const TimeWidths& widths) {
-    return INDENT + report_texts::entry_count(block.entries).leftJustified(2 * TIME_WIDTH + GAP.size()) +
-           GAP + time_cells(report, total(block.seconds), block.exact_seconds, widths) + GAP +
+    const QString entries = report_texts::entry_count(block.entries);
+    return INDENT + entries.leftJustified(2 * TIME_WIDTH + GAP.size()) + GAP +
+           time_cells(report, total(block.seconds), block.exact_seconds, widths) + GAP +
            visible_text(block.text) + marks(block.running, block.negative) + u'\n';
 }
 
@@ -460,8 +461,8 @@ void append_day(QList<QStringList>& csv, const Report& report, const DaySum& day
     for (qsizetype at = 0; at < rows.size(); ++at)
         csv.append(day_row(report, rows[at], date,
                            rows[at].seconds ? std::optional(hundredths[at]) : std::nullopt));
-    csv.append(day_row(report, {report_texts::DAY_SUM_ROW, {}, {}, day.seconds, day.exact_seconds, {}, {}},
-                       date, day_hundredths));
+    const DayRow sum{report_texts::DAY_SUM_ROW, {}, {}, day.seconds, day.exact_seconds, {}, {}};
+    csv.append(day_row(report, sum, date, day_hundredths));
 }
 
 QStringList text_row(const Report& report, const QString& kind, const QString& text,
@@ -540,8 +541,8 @@ void append_grid_row(QByteArray& csv, const Report& report, const QString& kind,
 } // namespace
 
 QByteArray grid_csv(const Report& report) {
-    QByteArray csv =
-        csv_lines({with_amount(report, report_texts::GRID_CSV_HEADER, report_texts::AMOUNT_HEADING)});
+    QByteArray csv = csv_lines(
+        {with_amount(report, report_texts::GRID_CSV_HEADER, report_texts::AMOUNT_HEADING)});
     const QList<GridWeek> weeks = week_grid(report);
     const Billed total = billed_total(report);
     const QList<WeekBilled> billed = billed_weeks(report, weeks, total);

@@ -79,8 +79,9 @@ void round_entries(Report& report, int minutes, RoundingLevel level) {
     TextNumbers numbers;
     std::vector<Member> members;
     for (qsizetype first = 0; first < report.entries.size();) {
+        const QDate day = report.entries[first].date;
         qsizetype end = first;
-        while (end < report.entries.size() && report.entries[end].date == report.entries[first].date)
+        while (end < report.entries.size() && report.entries[end].date == day)
             ++end;
         round_day(report, first, end, step, level, numbers, members);
         first = end;
