@@ -111,8 +111,8 @@ QString help_rules() {
         "  Anfang und Ende genau übereinstimmen. Am Ende jeder Ansicht steht die\n"
         "  Gesamtsumme, auch in Stunden als Dezimalzahl.\n"
         "\n"
-        "  Mit --runden zählt jeder Eintrag, auch der laufende, aufgerundet auf das\n"
-        "  nächste Vielfache; was schon darauf liegt, auch 0:00:00, bleibt. Jede\n"
+        "  Mit --runden allein zählt jeder Eintrag, auch der laufende, aufgerundet auf\n"
+        "  das nächste Vielfache; was schon darauf liegt, auch 0:00:00, bleibt. Jede\n"
         "  Summe ist die Summe der gerundeten Einträge, sodass die Zeilen die\n"
         "  Gesamtsumme ergeben; die Zeit ohne Rundung steht daneben. Eine negative\n"
         "  Gesamtzeit ist ein Fehler im Protokoll, keine Arbeit: Sie bleibt\n"
@@ -157,10 +157,12 @@ QString help_rules() {
         "  Standardfehlerausgabe („3 Zeilen übersprungen: ...“).\n"
         "\n"
         "Arbeitsmappe:\n"
-        "  --xlsx schreibt drei Blätter: „Einträge“ mit einer Zeile je Eintrag (Datum,\n"
+        "  --xlsx schreibt vier Blätter: „Einträge“ mit einer Zeile je Eintrag (Datum,\n"
         "  Start und Ende als Datum und Uhrzeit, Zeit als Dauer, Stunden als Zahl, der\n"
-        "  Text immer als Text, nie als Formel), „Woche“ mit dem Raster und „Nach\n"
-        "  Text“ mit der Gesamtsumme. Die Datei entsteht unter einem vorläufigen Namen\n"
+        "  Text immer als Text, nie als Formel), „Woche“ mit dem Raster, „Nach Text“\n"
+        "  und „Nach Gruppe“ mit der Gesamtsumme; mit --satz auch die Beträge als\n"
+        "  Zahlen in Euro. Jede Spalte von Stunden und Beträgen ergibt als Summe genau\n"
+        "  die Gesamtsumme darunter. Die Datei entsteht unter einem vorläufigen Namen\n"
         "  daneben und erhält ihren Namen erst, wenn sie vollständig ist; scheitert\n"
         "  etwas, bleibt eine ältere Datei dieses Namens unverändert. Ist DATEI das\n"
         "  gelesene Protokoll (unter welchem Namen auch immer) oder keine gewöhnliche\n"
@@ -194,7 +196,9 @@ QString help_rules() {
         "  pensumo-bericht --von=2026-12-01 --bis=2026-12-31 --csv > dezember.csv\n"
         "      der Dezember 2026 für eine Tabellenkalkulation\n"
         "  pensumo-bericht --letzter-monat --runden=15 --xlsx=abrechnung.xlsx\n"
-        "      der letzte Monat, auf Viertelstunden gerundet, als Arbeitsmappe\n");
+        "      der letzte Monat, auf Viertelstunden gerundet, als Arbeitsmappe\n"
+        "  pensumo-bericht --monat --nach-gruppe --ohne=mittagspause --satz=85\n"
+        "      dieser Monat je Kunde mit Betrag, ohne die Mittagspausen\n");
 }
 
 QByteArray version() {

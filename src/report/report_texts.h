@@ -56,8 +56,8 @@ inline const QString BY_TEXT_HELP =
 inline const QString GRID_HELP = QStringLiteral(
     "je Kalenderwoche ein Raster: eine Zeile je Text,\neine Spalte je Tag, Montag zuerst, mit Summen");
 inline const QString ROUND_HELP = QStringLiteral(
-    "jeden Eintrag auf ein Vielfaches von MINUTEN\n(1 bis 60, etwa 6, 10, 15 oder 30) aufrunden;\n"
-    "alle Summen sind Summen der gerundeten\nEinträge");
+    "die Zeiten auf ein Vielfaches von MINUTEN\n(1 bis 60, etwa 6, 10, 15 oder 30) aufrunden,\n"
+    "ohne --runden-je jeden Eintrag; alle Summen\nsind Summen der gerundeten Zeiten");
 inline const QString ONLY_HELP = QStringLiteral(
     "nur Einträge, deren Text MUSTER entspricht;\nmehrfach angegeben: einem der MUSTER");
 inline const QString WITHOUT_HELP = QStringLiteral(
@@ -71,8 +71,8 @@ inline const QString RATE_HELP = QStringLiteral(
     "Stundensatz in Euro (85 oder 85,50): der Betrag\nje Text, je Gruppe, je Woche im Raster und\n"
     "gesamt");
 inline const QString WORKBOOK_HELP = QStringLiteral(
-    "alle Ansichten als Arbeitsmappe (.xlsx) in DATEI\nschreiben: Blätter „Einträge“, „Woche“ und\n"
-    "„Nach Text“");
+    "alle Ansichten als Arbeitsmappe (.xlsx) in DATEI\nschreiben: Blätter „Einträge“, „Woche“, „Nach\n"
+    "Text“ und „Nach Gruppe“");
 inline const QString CSV_HELP = QStringLiteral(
     "dieselben Zeilen als CSV für eine\nTabellenkalkulation: UTF-8, durch Semikolon\ngetrennt, "
     "Texte in Anführungszeichen, die\nStunden auch als Dezimalzahl mit Komma (1,50)");
