@@ -12,6 +12,22 @@
 #include <filesystem>
 #include <optional>
 
+// Every distinct text of a report gets a number once, counted from 0 in the
+// order the texts first appear, so that a million entries are summed without
+// decoding and trimming their texts each time. Fields that trim to the same
+// text share a number.
+class TextNumbers {
+public:
+    int number(QByteArrayView field);
+    const QString& text(int number) const { return texts.at(number); }
+    int size() const { return int(texts.size()); }
+
+private:
+    QHash<QByteArrayView, int> by_field;
+    QHash<QString, int> by_text;
+    QList<QString> texts;
+};
+
 // One entry of the log that a report counts.
 struct ReportEntry {
     QDate date;
@@ -23,6 +39,8 @@ struct ReportEntry {
     // runs, rounded up when the report rounds; may be negative.
     qint64 seconds = 0;
     bool running = false;
+    // Its text's number in Report::texts.
+    int text = 0;
     // Its time before rounding.
     qint64 exact_seconds = 0;
 };
@@ -47,6 +65,9 @@ struct Report {
     int round_minutes = 0;
     RoundingLevel round_per = RoundingLevel::Entry;
     bool rounded() const { return round_minutes > 0; }
+    // The entries' texts, each numbered once: every view and step that goes by
+    // text finds it by the entry's number.
+    TextNumbers texts;
     // Entries of the range that a TextFilter left out.
     struct LeftOut {
         qsizetype entries = 0;
@@ -75,6 +96,9 @@ struct ReportReading {
     Report report;
 };
 
+// Numbers the texts of all entries in `report.texts`, as reading does.
+void number_texts(Report& report);
+
 // Reads the log at `path` with the core's reader and keeps the
 // entries of the range. An entry counts on its start date with its stored
 // total. Only the row the window would stop, the last one with status
@@ -94,21 +118,6 @@ struct DaySum {
 };
 
 QList<DaySum> day_sums(const Report& report);
-
-// Every distinct text of a report gets a number once, counted from 0 in the
-// order the texts first appear, so that a million entries are summed without
-// decoding and trimming their texts each time. Fields that trim to the same
-// text share a number.
-class TextNumbers {
-public:
-    int number(QByteArrayView field);
-    const QString& text(int number) const { return texts.at(number); }
-
-private:
-    QHash<QByteArrayView, int> by_field;
-    QHash<QString, int> by_text;
-    QList<QString> texts;
-};
 
 struct TextSum {
     QString text;

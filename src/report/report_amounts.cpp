@@ -5,7 +5,7 @@
 
 namespace {
 
-// Hours printed with two decimals, as decimal_hours rounds them.
+// Hours printed with two decimals, rounded half away from zero.
 qint64 hundredths(qint64 seconds) {
     return rounded_quotient(seconds, SECONDS_PER_HUNDREDTH);
 }
@@ -37,15 +37,12 @@ Billed billed_total(const Report& report) {
     if (!report.rates.any())
         return total;
     // Each text's rate is looked up once, however many entries it has.
-    TextNumbers numbers;
     std::vector<std::optional<qint64>> rates;
+    for (int number = 0; number < report.texts.size(); ++number)
+        rates.push_back(rate_of_text(report, report.texts.text(number)));
     Wide amount = 0;
-    for (const ReportEntry& entry : report.entries) {
-        const int number = numbers.number(report.text_field(entry));
-        if (number == qsizetype(rates.size()))
-            rates.push_back(rate_of_text(report, numbers.text(number)));
-        amount += exact_amount(entry.seconds, rates[std::size_t(number)]).value_or(0);
-    }
+    for (const ReportEntry& entry : report.entries)
+        amount += exact_amount(entry.seconds, rates[std::size_t(entry.text)]).value_or(0);
     total.cents = rounded_quotient(amount, SECONDS_PER_HOUR);
     return total;
 }
@@ -84,10 +81,16 @@ QList<WeekBilled> billed_weeks(const Report& report, const QList<GridWeek>& week
     QList<qint64> week_seconds;
     QList<std::optional<Wide>> week_amounts;
     QList<QList<std::optional<Wide>>> row_amounts;
+    // A text's rate once, not again in every week.
+    QHash<QString, std::optional<qint64>> rates;
     for (const GridWeek& week : weeks) {
         QList<std::optional<Wide>> amounts;
-        for (const GridRow& row : week.rows)
-            amounts.append(exact_amount(row.sum, rate_of_text(report, row.text)));
+        for (const GridRow& row : week.rows) {
+            auto rate = rates.constFind(row.text);
+            if (rate == rates.cend())
+                rate = rates.insert(row.text, rate_of_text(report, row.text));
+            amounts.append(exact_amount(row.sum, *rate));
+        }
         week_seconds.append(week.sums.sum);
         week_amounts.append(sum_of(amounts));
         row_amounts.append(amounts);

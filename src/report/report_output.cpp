@@ -124,10 +124,6 @@ qint64 hours_in_hundredths(qint64 seconds) {
     return seconds < 0 ? -hundredths : hundredths;
 }
 
-QString decimal_hours(qint64 seconds) {
-    return decimal_hundredths(hours_in_hundredths(seconds));
-}
-
 QString decimal_hundredths(qint64 hundredths) {
     const quint64 magnitude = hundredths < 0 ? 0 - quint64(hundredths) : quint64(hundredths);
     // In place, as totals are: a grid has a sum in hours on every row.
@@ -169,9 +165,8 @@ QList<QList<DayBlock>> blocks_of_days(const Report& report, const QList<DaySum>&
     QList<QList<DayBlock>> blocks;
     if (shows_entries(report))
         return blocks;
-    TextNumbers numbers;
     for (const DaySum& day : days)
-        blocks.append(day_blocks(report, day, numbers));
+        blocks.append(day_blocks(report, day));
     return blocks;
 }
 

@@ -37,10 +37,8 @@ QByteArray grid_csv(const Report& report);
 // group as well, so that the rows of either kind add up to the total.
 QByteArray groups_csv(const Report& report);
 
-// Hours with two decimals and a decimal comma, rounded half away from zero:
-// 5400 s is "1,50".
-QString decimal_hours(qint64 seconds);
-// The same hours as a whole number of hundredths: 5400 s is 150.
+// Hours as a whole number of hundredths, rounded half away from zero: 5400 s
+// is 150.
 qint64 hours_in_hundredths(qint64 seconds);
-// Hundredths, of an hour or of a euro, written so: 150 is "1,50".
+// Hundredths, of an hour or of a euro, with a decimal comma: 150 is "1,50".
 QString decimal_hundredths(qint64 hundredths);

@@ -98,9 +98,8 @@ RangeChoice choose_range(const GivenOptions& given, QDate today) {
 // and a view beside the workbook, which holds them all.
 std::optional<QString> conflict(const GivenOptions& given) {
     static const QList<std::pair<QString, QString>> exclusive{
-        {BY_TEXT, GRID},   {CSV, WORKBOOK},   {BY_TEXT, WORKBOOK},
-        {GRID, WORKBOOK},  {BY_TEXT, BY_GROUP}, {GRID, BY_GROUP},
-        {BY_GROUP, WORKBOOK}};
+        {BY_TEXT, GRID},     {CSV, WORKBOOK},  {BY_TEXT, WORKBOOK}, {GRID, WORKBOOK},
+        {BY_TEXT, BY_GROUP}, {GRID, BY_GROUP}, {BY_GROUP, WORKBOOK}};
     for (const auto& [first, second] : exclusive)
         if (given.has(first) && given.has(second))
             return report_texts::exclusive_options(dashed(first), dashed(second));

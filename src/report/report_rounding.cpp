@@ -43,7 +43,7 @@ struct Member {
 
 // One day's entries from `first` to `end` in their blocks.
 void round_day(Report& report, qsizetype first, qsizetype end, qint64 step, RoundingLevel level,
-               TextNumbers& numbers, std::vector<Member>& members) {
+               std::vector<Member>& members) {
     members.clear();
     for (qsizetype index = first; index < end; ++index) {
         ReportEntry& entry = report.entries[index];
@@ -51,7 +51,7 @@ void round_day(Report& report, qsizetype first, qsizetype end, qint64 step, Roun
         if (entry.exact_seconds < 0)
             continue;
         const bool by_text = level == RoundingLevel::TextAndDay;
-        members.push_back({by_text ? numbers.number(report.text_field(entry)) : 0, index});
+        members.push_back({by_text ? entry.text : 0, index});
     }
     std::stable_sort(members.begin(), members.end(),
                      [](const Member& a, const Member& b) { return a.block < b.block; });
@@ -76,29 +76,28 @@ void round_entries(Report& report, int minutes, RoundingLevel level) {
             entry.seconds = rounded_up(entry.exact_seconds, step);
         return;
     }
-    TextNumbers numbers;
     std::vector<Member> members;
     for (qsizetype first = 0; first < report.entries.size();) {
         const QDate day = report.entries[first].date;
         qsizetype end = first;
         while (end < report.entries.size() && report.entries[end].date == day)
             ++end;
-        round_day(report, first, end, step, level, numbers, members);
+        round_day(report, first, end, step, level, members);
         first = end;
     }
 }
 
-QList<DayBlock> day_blocks(const Report& report, const DaySum& day, TextNumbers& numbers) {
+QList<DayBlock> day_blocks(const Report& report, const DaySum& day) {
     QList<DayBlock> blocks;
-    QHash<int, qsizetype> block_of_number;
+    // A day has a few texts: looking through its blocks is quicker than a hash.
+    QList<int> numbers;
     for (qsizetype index = day.first; index < day.first + day.count; ++index) {
         const ReportEntry& entry = report.entries[index];
-        const int number = numbers.number(report.text_field(entry));
-        const auto known = block_of_number.constFind(number);
-        const qsizetype at = known != block_of_number.cend() ? *known : blocks.size();
-        if (at == blocks.size()) {
-            block_of_number.insert(number, at);
-            blocks.append(DayBlock{numbers.text(number)});
+        qsizetype at = numbers.indexOf(entry.text);
+        if (at < 0) {
+            at = blocks.size();
+            numbers.append(entry.text);
+            blocks.append(DayBlock{report.texts.text(entry.text)});
         }
         DayBlock& block = blocks[at];
         ++block.entries;

@@ -29,4 +29,4 @@ struct DayBlock {
 };
 
 // A day's blocks in the order their texts first appear that day.
-QList<DayBlock> day_blocks(const Report& report, const DaySum& day, TextNumbers& numbers);
+QList<DayBlock> day_blocks(const Report& report, const DaySum& day);

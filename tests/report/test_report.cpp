@@ -228,7 +228,7 @@ void TestReport::decimal_hours_data() {
 void TestReport::decimal_hours() {
     QFETCH(qint64, seconds);
     QFETCH(QString, hours);
-    QCOMPARE(::decimal_hours(seconds), hours);
+    QCOMPARE(decimal_hundredths(hours_in_hundredths(seconds)), hours);
 }
 
 void TestReport::hundredths_apportioned_data() {
@@ -1433,6 +1433,7 @@ void TestReport::sums_stop_at_the_ends_of_the_range() {
                                false});
         report.bytes.append(line);
     }
+    number_texts(report);
     QCOMPARE(total_seconds(report), sum);
     QCOMPARE(day_sums(report).first().seconds, sum);
     QCOMPARE(text_sums(report).first().seconds, sum);
