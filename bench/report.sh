@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Times pensumo-bericht on the benchmark's generated log of 1M entries, 186k of
 # them from 2000 on: per text, the README's figure, and per day; then the grid
-# and the workbook, over the 186k and over the whole log; last, libxlsxwriter
-# alone writing a million rows, the least a workbook of them can take.
+# and the workbook, over the 186k and over the whole log; then each view of the
+# whole log as a bill: texts left out, rounded per text and day, with amounts;
+# last, the workbook of that bill in turns with libxlsxwriter alone writing a
+# million rows, the least a workbook of them can take.
 # $1 is the build folder, $2 the number of runs per view. The log is read once
 # before, so every run finds it in the page cache.
 set -euo pipefail
@@ -41,9 +43,24 @@ measure --raster --csv --von 1800-01-01
 measure --xlsx "$work/bericht.xlsx" --von 2000-01-01
 measure --xlsx "$work/bericht.xlsx" --von 1800-01-01
 echo "Arbeitsmappe über das ganze Protokoll: $(du -m "$work/bericht.xlsx" | cut -f1) MiB"
+
+bill=(--von 1800-01-01 --ohne 'tages*' --ohne 'büromaterial bestellen' --runden 15
+      --runden-je text-und-tag --satz 85,50)
+echo "Als Abrechnung (${bill[*]}):"
+measure --nach-text "${bill[@]}"
+measure --nach-gruppe "${bill[@]}"
+measure --raster "${bill[@]}"
+measure "${bill[@]}"
+
+# In turns, so that both see the same machine; the ratio of their medians.
 for _ in $(seq "$runs"); do
+    /usr/bin/time -f "%e" -o "$work/time" "$build/src/pensumo-bericht" \
+        --datei "$work/tasks_log.tmp" --xlsx "$work/bericht.xlsx" "${bill[@]}" >/dev/null 2>&1
+    report=$(cat "$work/time")
     /usr/bin/time -f "%e" -o "$work/time" "$build/bench/bare_workbook" 1000000 "$work/bare.xlsx"
-    cat "$work/time"
-done | sort -n | awk '{ seconds[NR] = $1 }
-    END { printf "libxlsxwriter allein, 1000000 Zeilen: %.2f s (%.2f–%.2f s over %d runs)\n",
-                 seconds[int((NR + 1) / 2)], seconds[1], seconds[NR], NR }'
+    echo "$report $(cat "$work/time")"
+done >"$work/turns"
+median() { cut -d' ' -f"$1" "$work/turns" | sort -n | awk '{ s[NR] = $1 } END { print s[int((NR + 1) / 2)] }'; }
+awk -v report="$(median 1)" -v bare="$(median 2)" -v runs="$runs" 'BEGIN {
+    printf "Arbeitsmappe der Abrechnung %.2f s, libxlsxwriter allein, 1000000 Zeilen: %.2f s (Mediane über %d Runden im Wechsel): %.2f×\n",
+           report, bare, runs, report / bare }'

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 
 // A log near its size limit, full of the largest totals the window can write,
@@ -46,7 +47,7 @@ void keep_entry(Report& report, QDate date, qsizetype row, LineSpan span, bool i
         return;
     }
     const qint64 seconds = floor_seconds(*msecs);
-    report.entries.append({date, row, span, seconds, is_running, seconds});
+    report.entries.append({date, row, span, seconds, is_running, 0, seconds});
 }
 
 // Lines end at LF, CR LF or a lone CR, as the core's reader takes them. Each
@@ -118,6 +119,7 @@ ReportReading read_report(const std::filesystem::path& path, const ReportRange& 
     };
     if (!std::is_sorted(report.entries.begin(), report.entries.end(), by_date_and_row))
         std::sort(report.entries.begin(), report.entries.end(), by_date_and_row);
+    number_texts(report);
     return reading;
 }
 
@@ -149,24 +151,62 @@ int TextNumbers::number(QByteArrayView field) {
     return number;
 }
 
+void number_texts(Report& report) {
+    for (ReportEntry& entry : report.entries)
+        entry.text = report.texts.number(report.text_field(entry));
+}
+
 QList<TextSum> text_sums(const Report& report) {
-    TextNumbers numbers;
-    QList<TextSum> sums;
+    QList<TextSum> sums(report.texts.size());
     for (const ReportEntry& entry : report.entries) {
-        const int number = numbers.number(report.text_field(entry));
-        if (number == sums.size())
-            sums.append(TextSum{numbers.text(number)});
-        TextSum& sum = sums[number];
+        TextSum& sum = sums[entry.text];
+        sum.text = report.texts.text(entry.text);
         sum.seconds = add_saturating(sum.seconds, entry.seconds);
         sum.exact_seconds = add_saturating(sum.exact_seconds, entry.exact_seconds);
         ++sum.entries;
         sum.running = sum.running || entry.running;
         sum.negative = sum.negative || entry.seconds < 0;
     }
+    // Texts of entries left out have no sum.
+    sums.removeIf([](const TextSum& sum) { return sum.entries == 0; });
     std::sort(sums.begin(), sums.end(), [](const TextSum& a, const TextSum& b) {
         return a.seconds != b.seconds ? a.seconds > b.seconds : a.text < b.text;
     });
     return sums;
+}
+
+namespace {
+
+// Each text is matched once, however many entries it has.
+std::vector<bool> kept_texts(const Report& report, const TextFilter& filter) {
+    std::vector<bool> kept;
+    for (int number = 0; number < report.texts.size(); ++number)
+        kept.push_back(filter.keeps(report.texts.text(number)));
+    return kept;
+}
+
+} // namespace
+
+void leave_out_entries(Report& report, const TextFilter& filter) {
+    const std::vector<bool> kept = kept_texts(report, filter);
+    QHash<int, qint64> left_out_seconds;
+    qsizetype kept_entries = 0;
+    for (const ReportEntry& entry : report.entries) {
+        if (kept[std::size_t(entry.text)]) {
+            report.entries[kept_entries++] = entry;
+            continue;
+        }
+        qint64& seconds = left_out_seconds[entry.text];
+        seconds = add_saturating(seconds, entry.exact_seconds);
+        ++report.left_out.entries;
+    }
+    report.entries.truncate(kept_entries);
+    for (auto text = left_out_seconds.cbegin(); text != left_out_seconds.cend(); ++text)
+        report.left_out.texts.append({report.texts.text(text.key()), text.value()});
+    std::sort(report.left_out.texts.begin(), report.left_out.texts.end(),
+              [](const auto& a, const auto& b) {
+                  return a.second != b.second ? a.second > b.second : a.first < b.first;
+              });
 }
 
 qint64 total_seconds(const Report& report) {
@@ -181,18 +221,4 @@ qint64 exact_total_seconds(const Report& report) {
     for (const ReportEntry& entry : report.entries)
         total = add_saturating(total, entry.exact_seconds);
     return total;
-}
-
-void round_up_entries(Report& report, int minutes) {
-    report.round_minutes = minutes;
-    const qint64 step = qint64(minutes) * 60;
-    // Beyond it no multiple is left to round up to.
-    const qint64 largest = std::numeric_limits<qint64>::max() / step * step;
-    for (ReportEntry& entry : report.entries) {
-        const qint64 exact = entry.exact_seconds;
-        if (exact <= 0 || exact % step == 0)
-            entry.seconds = exact;
-        else
-            entry.seconds = exact > largest ? exact : (exact / step + 1) * step;
-    }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "logfile/log_file.h"
+#include "report/report_billing.h"
 #include "report/report_range.h"
 #include "tasklog/page_buffer.h"
 
@@ -10,6 +11,22 @@
 #include <QList>
 #include <filesystem>
 #include <optional>
+
+// Every distinct text of a report gets a number once, counted from 0 in the
+// order the texts first appear, so that a million entries are summed without
+// decoding and trimming their texts each time. Fields that trim to the same
+// text share a number.
+class TextNumbers {
+public:
+    int number(QByteArrayView field);
+    const QString& text(int number) const { return texts.at(number); }
+    int size() const { return int(texts.size()); }
+
+private:
+    QHash<QByteArrayView, int> by_field;
+    QHash<QString, int> by_text;
+    QList<QString> texts;
+};
 
 // One entry of the log that a report counts.
 struct ReportEntry {
@@ -22,6 +39,8 @@ struct ReportEntry {
     // runs, rounded up when the report rounds; may be negative.
     qint64 seconds = 0;
     bool running = false;
+    // Its text's number in Report::texts.
+    int text = 0;
     // Its time before rounding.
     qint64 exact_seconds = 0;
 };
@@ -44,7 +63,19 @@ struct Report {
     qsizetype unreadable_entries = 0;
     // The entries' times are rounded up to multiples of this; 0 for none.
     int round_minutes = 0;
+    RoundingLevel round_per = RoundingLevel::Entry;
     bool rounded() const { return round_minutes > 0; }
+    // The entries' texts, each numbered once: every view and step that goes by
+    // text finds it by the entry's number.
+    TextNumbers texts;
+    // Entries of the range that a TextFilter left out.
+    struct LeftOut {
+        qsizetype entries = 0;
+        // Each text left out with its time, the largest first.
+        QList<std::pair<QString, qint64>> texts;
+    } left_out;
+    // The amounts' rates; none for a report without amounts.
+    Rates rates;
 
     QByteArrayView line(const ReportEntry& entry) const;
     QString field(const ReportEntry& entry, int field) const;
@@ -64,6 +95,9 @@ struct ReportReading {
     } log;
     Report report;
 };
+
+// Numbers the texts of all entries in `report.texts`, as reading does.
+void number_texts(Report& report);
 
 // Reads the log at `path` with the core's reader and keeps the
 // entries of the range. An entry counts on its start date with its stored
@@ -85,21 +119,6 @@ struct DaySum {
 
 QList<DaySum> day_sums(const Report& report);
 
-// Every distinct text of a report gets a number once, counted from 0 in the
-// order the texts first appear, so that a million entries are summed without
-// decoding and trimming their texts each time. Fields that trim to the same
-// text share a number.
-class TextNumbers {
-public:
-    int number(QByteArrayView field);
-    const QString& text(int number) const { return texts.at(number); }
-
-private:
-    QHash<QByteArrayView, int> by_field;
-    QHash<QString, int> by_text;
-    QList<QString> texts;
-};
-
 struct TextSum {
     QString text;
     qint64 seconds = 0;
@@ -113,15 +132,12 @@ struct TextSum {
 // sums in the order of their texts.
 QList<TextSum> text_sums(const Report& report);
 
+// Leaves out the entries whose texts `filter` does not keep, and counts
+// them with their texts' times in `report.left_out`.
+void leave_out_entries(Report& report, const TextFilter& filter);
+
 qint64 total_seconds(const Report& report);
 qint64 exact_total_seconds(const Report& report);
-
-// Rounds each entry's time up to the next multiple of `minutes`, so that
-// every sum is a sum of rounded entries and adds up to the rounded total. A
-// time already on a multiple, 0:00:00 among them, stays. A negative time is
-// a fault of the log, not work to bill: it stays as it is, marked negative
-// like without rounding.
-void round_up_entries(Report& report, int minutes);
 
 // Saturates at the ends of qint64 instead of overflowing.
 qint64 add_saturating(qint64 sum, qint64 seconds);

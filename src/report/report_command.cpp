@@ -6,6 +6,7 @@
 #include "report/report_output.h"
 #include "logfile/settings_file.h"
 #include "report/report_request.h"
+#include "report/report_rounding.h"
 #include "report/report_settings.h"
 #include "report/report_texts.h"
 #include "report/report_workbook.h"
@@ -36,6 +37,12 @@ QByteArray diagnostics(const LogLookup& log, const QByteArray& settings_line) {
     if (report.skipped_lines + report.lines_not_utf8.size() + report.unreadable_entries > 0)
         err += message(report_texts::skipped(report.skipped_lines, report.lines_not_utf8,
                                              report.unreadable_entries));
+    if (report.left_out.entries > 0) {
+        QList<std::pair<QString, qint64>> texts;
+        for (const auto& [text, seconds] : report.left_out.texts)
+            texts.append({visible_text(text), seconds});
+        err += message(report_texts::left_out(report.left_out.entries, texts));
+    }
     return err;
 }
 
@@ -46,6 +53,8 @@ QByteArray view(const ReportRequest& request, const Report& report) {
         return csv ? texts_csv(report) : texts_text(report, request.range);
     case ReportRequest::View::Grid:
         return csv ? grid_csv(report) : grid_text(report, request.range);
+    case ReportRequest::View::PerGroup:
+        return csv ? groups_csv(report) : groups_text(report, request.range);
     case ReportRequest::View::PerDay:
         break;
     }
@@ -116,8 +125,12 @@ ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext&
     LogLookup log = look_up_log(request.file, request.range, context.now, context.menu_folder);
     if (log.failure)
         return {EXIT_USAGE_OR_FILE, {}, message(*log.failure)};
+    Report& report = log.reading.report;
+    if (request.filter.filters())
+        leave_out_entries(report, request.filter);
     if (request.round_minutes > 0)
-        round_up_entries(log.reading.report, request.round_minutes);
+        round_entries(report, request.round_minutes, request.round_per);
+    report.rates = request.rates;
     if (request.format == ReportRequest::Format::Workbook)
         return workbook(request, log, settings.read_line);
     return {EXIT_REPORTED, view(request, log.reading.report),

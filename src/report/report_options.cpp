@@ -29,11 +29,19 @@ QList<OptionGroup> make_option_groups() {
              shortcut(texts::LAST_MONTH_HELP,
                       RangeShortcut::LastMonth),
          }},
+        {texts::CHOICE_HEADING,
+         {
+             {{ONLY}, texts::PATTERN_VALUE, texts::ONLY_HELP, {}, true},
+             {{WITHOUT}, texts::PATTERN_VALUE, texts::WITHOUT_HELP, {}, true},
+         }},
         {texts::VIEW_HEADING,
          {
              {{BY_TEXT}, {}, texts::BY_TEXT_HELP, {}},
              {{GRID}, {}, texts::GRID_HELP, {}},
              {{ROUND}, texts::MINUTES_VALUE, texts::ROUND_HELP, {}},
+             {{ROUND_PER}, texts::LEVEL_VALUE, texts::ROUND_PER_HELP, {}},
+             {{BY_GROUP}, {}, texts::BY_GROUP_HELP, {}},
+             {{RATE}, texts::AMOUNT_VALUE, texts::RATE_HELP, {}},
          }},
         {texts::FORMAT_HEADING,
          {

@@ -18,6 +18,8 @@ struct ReportOption {
     QString description;
     // Set for the options that name a range by themselves.
     std::optional<RangeShortcut> shortcut;
+    // Whether it may be given more than once, each value counting.
+    bool repeatable = false;
 };
 
 struct OptionGroup {
@@ -33,6 +35,10 @@ inline const QString BY_TEXT = QStringLiteral("nach-text");
 inline const QString CSV = QStringLiteral("csv");
 inline const QString GRID = QStringLiteral("raster");
 inline const QString ROUND = QStringLiteral("runden");
+inline const QString ROUND_PER = QStringLiteral("runden-je");
+inline const QString BY_GROUP = QStringLiteral("nach-gruppe");
+inline const QString ONLY = QStringLiteral("nur");
+inline const QString WITHOUT = QStringLiteral("ohne");
 inline const QString WORKBOOK = QStringLiteral("xlsx");
 inline const QString NO_SETTINGS = QStringLiteral("keine-einstellungen");
 // A rate; in the settings also for one group.

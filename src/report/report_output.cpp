@@ -2,7 +2,9 @@
 #include "report_output.h"
 
 #include "report/report_grid.h"
+#include "report/report_rounding.h"
 #include "report/report_texts.h"
+#include "report/view_parts.h"
 #include "tasklog/task_entry.h"
 #include "wording/visible_text.h"
 
@@ -11,41 +13,34 @@
 #include <array>
 #include <charconv>
 
-namespace {
+using namespace view_parts;
 
-constexpr int TIME_WIDTH = 8;
-constexpr QByteArrayView INDENT_BYTES("  ");
-constexpr QByteArrayView GAP_BYTES("  ");
-const QString INDENT = QString::fromLatin1(INDENT_BYTES);
-const QString GAP = QString::fromLatin1(GAP_BYTES);
-
-// A field of the log as the views show it.
-QString shown_field(const Report& report, const ReportEntry& entry, int field) {
-    return visible_text(report.field(entry, field));
-}
+namespace view_parts {
 
 QString total(qint64 seconds) {
     return format_total_seconds(seconds);
 }
 
-// The range, and the rounding when there is one.
 QString head_lines(const Report& report, const ReportRange& range, bool in_parentheses) {
     QString text = report_texts::range_line(describe_range(range)) + u'\n';
     if (report.rounded())
-        text += report_texts::rounding_note(report.round_minutes, in_parentheses) + u'\n';
+        text += report_texts::rounding_note(report.round_minutes, report.round_per,
+                                            in_parentheses) +
+                u'\n';
     return text;
 }
 
-QString grand_total_line(const Report& report) {
-    const qint64 seconds = total_seconds(report);
-    QString line =
-        report_texts::grand_total(total(seconds), decimal_hours(seconds), report.entries.size());
+QString grand_total_line(const Report& report, const Billed& billed) {
+    QString line = report_texts::grand_total(total(total_seconds(report)),
+                                             decimal_hundredths(billed.hundredths),
+                                             report.entries.size());
     if (report.rounded())
         line += report_texts::unrounded_total(total(exact_total_seconds(report)));
+    if (billed.cents)
+        line += report_texts::total_amount(report_texts::euros(*billed.cents));
     return line + u'\n';
 }
 
-// "[läuft]", "[negativ]" or both after a text; nothing when neither applies.
 QString marks(bool running, bool negative) {
     QString text;
     if (running)
@@ -57,6 +52,15 @@ QString marks(bool running, bool negative) {
 
 QString csv_text(const QString& text) {
     return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace view_parts
+
+namespace {
+
+// A field of the log as the views show it.
+QString shown_field(const Report& report, const ReportEntry& entry, int field) {
+    return visible_text(report.field(entry, field));
 }
 
 // A field that is not free text goes unquoted, so that the spreadsheet reads a
@@ -73,9 +77,16 @@ QString inert(const QString& field) {
     return !field.isEmpty() && formula_starts.contains(field.front()) ? u'\'' + field : field;
 }
 
-// In quotes, so that no spreadsheet splits "1,50" at its comma.
-QString csv_hours(qint64 seconds) {
-    return csv_text(decimal_hours(seconds));
+} // namespace
+
+namespace view_parts {
+
+QString csv_log_text(const QString& text) {
+    return csv_text(inert(visible_text(text)));
+}
+
+QString csv_decimal(qint64 hundredths) {
+    return csv_text(decimal_hundredths(hundredths));
 }
 
 QByteArray csv_lines(const QList<QStringList>& rows) {
@@ -87,7 +98,24 @@ QByteArray csv_lines(const QList<QStringList>& rows) {
     return bytes;
 }
 
-} // namespace
+QStringList with_unrounded(const Report& report, QStringList row, qsizetype column,
+                           const QString& value) {
+    if (report.rounded())
+        row.insert(column, value);
+    return row;
+}
+
+QStringList with_amount(const Report& report, QStringList row, const QString& field) {
+    if (report.rates.any())
+        row.insert(row.size() - 1, field);
+    return row;
+}
+
+QString amount_field(const Billed& billed) {
+    return billed.cents ? csv_decimal(*billed.cents) : QString();
+}
+
+} // namespace view_parts
 
 qint64 hours_in_hundredths(qint64 seconds) {
     const quint64 magnitude = seconds < 0 ? 0 - quint64(seconds) : quint64(seconds);
@@ -96,8 +124,7 @@ qint64 hours_in_hundredths(qint64 seconds) {
     return seconds < 0 ? -hundredths : hundredths;
 }
 
-QString decimal_hours(qint64 seconds) {
-    const qint64 hundredths = hours_in_hundredths(seconds);
+QString decimal_hundredths(qint64 hundredths) {
     const quint64 magnitude = hundredths < 0 ? 0 - quint64(hundredths) : quint64(hundredths);
     // In place, as totals are: a grid has a sum in hours on every row.
     std::array<char, 32> text{};
@@ -123,21 +150,50 @@ QString unrounded_cell(qint64 exact) {
     return u'(' + total(exact) + u')';
 }
 
-TimeWidths day_widths(const Report& report, const QList<DaySum>& days) {
+// A day's entries with their rounded times, or, where a day is rounded as a
+// whole, their times without rounding alone.
+bool entries_rounded_alone(const Report& report) {
+    return report.round_per == RoundingLevel::Entry;
+}
+
+bool shows_entries(const Report& report) {
+    return !report.rounded() || report.round_per != RoundingLevel::TextAndDay;
+}
+
+// Each day's text-and-day blocks, when the view shows them.
+QList<QList<DayBlock>> blocks_of_days(const Report& report, const QList<DaySum>& days) {
+    QList<QList<DayBlock>> blocks;
+    if (shows_entries(report))
+        return blocks;
+    for (const DaySum& day : days)
+        blocks.append(day_blocks(report, day));
+    return blocks;
+}
+
+TimeWidths day_widths(const Report& report, const QList<DaySum>& days,
+                      const QList<QList<DayBlock>>& blocks) {
     TimeWidths widths{total(0).size(), 0};
-    const auto widen = [&](qint64 seconds, qint64 exact) {
-        widths.time = std::max(widths.time, total(seconds).size());
+    const auto widen = [&](std::optional<qint64> seconds, qint64 exact) {
+        if (seconds)
+            widths.time = std::max(widths.time, total(*seconds).size());
         widths.exact = std::max(widths.exact, unrounded_cell(exact).size());
     };
-    for (const ReportEntry& entry : report.entries)
-        widen(entry.seconds, entry.exact_seconds);
+    if (shows_entries(report))
+        for (const ReportEntry& entry : report.entries)
+            widen(entries_rounded_alone(report) ? std::optional(entry.seconds) : std::nullopt,
+                  entry.exact_seconds);
+    for (const QList<DayBlock>& day : blocks)
+        for (const DayBlock& block : day)
+            widen(block.seconds, block.exact_seconds);
     for (const DaySum& day : days)
         widen(day.seconds, day.exact_seconds);
     return widths;
 }
 
-QString time_cells(const Report& report, qint64 seconds, qint64 exact, const TimeWidths& widths) {
-    QString cells = total(seconds).rightJustified(widths.time);
+// `time` empty leaves the rounded column empty.
+QString time_cells(const Report& report, const QString& time, qint64 exact,
+                   const TimeWidths& widths) {
+    QString cells = time.rightJustified(widths.time);
     if (report.rounded())
         cells += GAP + unrounded_cell(exact).rightJustified(widths.exact);
     return cells;
@@ -146,49 +202,95 @@ QString time_cells(const Report& report, qint64 seconds, qint64 exact, const Tim
 QString entry_line(const Report& report, const ReportEntry& entry, const TimeWidths& widths) {
     const QString end =
         entry.running ? report_texts::RUNNING : shown_field(report, entry, END_FIELD);
+    const QString time = entries_rounded_alone(report) ? total(entry.seconds) : QString();
     return INDENT + shown_field(report, entry, START_FIELD).leftJustified(TIME_WIDTH) + GAP +
            end.leftJustified(TIME_WIDTH) + GAP +
-           time_cells(report, entry.seconds, entry.exact_seconds, widths) + GAP +
+           time_cells(report, time, entry.exact_seconds, widths) + GAP +
            visible_text(report.text(entry)) + marks(false, entry.seconds < 0) + u'\n';
+}
+
+// Where the start and end of an entry stand, a block has its entries' number.
+QString block_line(const Report& report, const DayBlock& block, const TimeWidths& widths) {
+    const QString entries = report_texts::entry_count(block.entries);
+    return INDENT + entries.leftJustified(2 * TIME_WIDTH + GAP.size()) + GAP +
+           time_cells(report, total(block.seconds), block.exact_seconds, widths) + GAP +
+           visible_text(block.text) + marks(block.running, block.negative) + u'\n';
+}
+
+QString day_lines(const Report& report, const DaySum& day, const QList<DayBlock>& blocks,
+                  const TimeWidths& widths) {
+    QString text = u'\n' + report_texts::long_date(day.date) + u'\n';
+    if (shows_entries(report))
+        for (qsizetype index = day.first; index < day.first + day.count; ++index)
+            text += entry_line(report, report.entries[index], widths);
+    for (const DayBlock& block : blocks)
+        text += block_line(report, block, widths);
+    return text + INDENT + report_texts::DAY_SUM.leftJustified(2 * TIME_WIDTH + GAP.size()) +
+           GAP + time_cells(report, total(day.seconds), day.exact_seconds, widths) + u'\n';
 }
 
 } // namespace
 
+namespace view_parts {
+
+QString sum_table(const Report& report, const QList<SumLine>& lines, const QString& name_heading) {
+    if (lines.isEmpty())
+        return report_texts::NO_ENTRIES + u'\n';
+    const bool amounts = report.rates.any();
+    const QString& entries = report_texts::ENTRIES_HEADING;
+    const QString& hours = report_texts::HOURS_HEADING;
+    qsizetype time_width = total(0).size();
+    qsizetype amount_width = report_texts::AMOUNT_HEADING.size();
+    for (const SumLine& line : lines) {
+        time_width = std::max(time_width, total(line.seconds).size());
+        if (line.billed.cents)
+            amount_width = std::max(amount_width, report_texts::euros(*line.billed.cents).size());
+    }
+    const auto row = [&](const QString& time, const QString& hour, const QString& amount,
+                         const QString& count, const QString& name) {
+        QString text = INDENT + time.rightJustified(time_width) + GAP;
+        if (amounts)
+            text += hour.rightJustified(hours.size()) + GAP + amount.rightJustified(amount_width) +
+                    GAP;
+        return text + count.rightJustified(entries.size()) + GAP + name + u'\n';
+    };
+    QString text = row(report_texts::TIME_HEADING, hours, report_texts::AMOUNT_HEADING, entries,
+                       name_heading);
+    for (const SumLine& line : lines)
+        text += row(total(line.seconds), decimal_hundredths(line.billed.hundredths),
+                    line.billed.cents ? report_texts::euros(*line.billed.cents) : QString(),
+                    QString::number(line.entries), line.name);
+    return text;
+}
+
+} // namespace view_parts
+
 QByteArray days_text(const Report& report, const ReportRange& range) {
     const QList<DaySum> days = day_sums(report);
-    const TimeWidths widths = day_widths(report, days);
+    const QList<QList<DayBlock>> blocks = blocks_of_days(report, days);
+    const TimeWidths widths = day_widths(report, days, blocks);
     QString text = head_lines(report, range, true);
     if (days.isEmpty())
         text += u'\n' + report_texts::NO_ENTRIES + u'\n';
-    for (const DaySum& day : days) {
-        text += u'\n' + report_texts::long_date(day.date) + u'\n';
-        for (qsizetype index = day.first; index < day.first + day.count; ++index)
-            text += entry_line(report, report.entries[index], widths);
-        text += INDENT + report_texts::DAY_SUM.leftJustified(2 * TIME_WIDTH + GAP.size()) + GAP +
-                time_cells(report, day.seconds, day.exact_seconds, widths) + u'\n';
-    }
-    text += u'\n' + grand_total_line(report);
+    for (qsizetype day = 0; day < days.size(); ++day)
+        text += day_lines(report, days[day], blocks.value(day), widths);
+    text += u'\n' + grand_total_line(report, billed_total(report));
     return text.toUtf8();
 }
 
 QByteArray texts_text(const Report& report, const ReportRange& range) {
     const QList<TextSum> sums = text_sums(report);
-    qsizetype total_width = total(0).size();
-    for (const TextSum& sum : sums)
-        total_width = std::max(total_width, total(sum.seconds).size());
-    const QString& entries_heading = report_texts::ENTRIES_HEADING;
-
-    QString text = head_lines(report, range, false) + u'\n';
-    if (sums.isEmpty())
-        text += report_texts::NO_ENTRIES + u'\n';
-    else
-        text += INDENT + report_texts::TIME_HEADING.rightJustified(total_width) + GAP +
-                entries_heading + GAP + report_texts::TEXT_HEADING + u'\n';
-    for (const TextSum& sum : sums)
-        text += INDENT + total(sum.seconds).rightJustified(total_width) + GAP +
-                QString::number(sum.entries).rightJustified(entries_heading.size()) + GAP +
-                visible_text(sum.text) + marks(sum.running, sum.negative) + u'\n';
-    text += u'\n' + grand_total_line(report);
+    const Billed billed = billed_total(report);
+    const QList<Billed> lines_billed = billed_texts(report, sums, billed);
+    QList<SumLine> lines;
+    for (qsizetype at = 0; at < sums.size(); ++at) {
+        const TextSum& sum = sums[at];
+        lines.append({visible_text(sum.text) + marks(sum.running, sum.negative), sum.seconds,
+                      sum.entries, lines_billed[at]});
+    }
+    const QString text = head_lines(report, range, false) + u'\n' +
+                         sum_table(report, lines, report_texts::TEXT_HEADING) + u'\n' +
+                         grand_total_line(report, billed);
     return text.toUtf8();
 }
 
@@ -197,11 +299,16 @@ namespace {
 struct GridWidths {
     qsizetype day = 0;
     qsizetype sum = 0;
+    qsizetype amount = 0;
 };
 
-GridWidths grid_widths(const QList<GridWeek>& weeks) {
+QString amount_cell(const Billed& billed) {
+    return billed.cents ? report_texts::euros(*billed.cents) : QString();
+}
+
+GridWidths grid_widths(const QList<GridWeek>& weeks, const QList<WeekBilled>& billed) {
     GridWidths widths{report_texts::day_heading(QDate(2026, 12, 14)).size(),
-                      report_texts::DAY_SUM.size()};
+                      report_texts::DAY_SUM.size(), report_texts::AMOUNT_HEADING.size()};
     const auto widen = [&](const GridRow& row) {
         for (int day = 0; day < DAYS_PER_WEEK; ++day)
             if (row.has_day(day))
@@ -212,6 +319,11 @@ GridWidths grid_widths(const QList<GridWeek>& weeks) {
         for (const GridRow& row : week.rows)
             widen(row);
         widen(week.sums);
+    }
+    for (const WeekBilled& week : billed) {
+        widths.amount = std::max(widths.amount, amount_cell(week.week).size());
+        for (const Billed& row : week.rows)
+            widths.amount = std::max(widths.amount, amount_cell(row).size());
     }
     return widths;
 }
@@ -224,9 +336,10 @@ void append_right_justified(QByteArray& text, QByteArrayView cell, qsizetype wid
 }
 
 // Written as bytes, not as a QString: a grid of a million entries has
-// millions of cells.
+// millions of cells. An amount, which only a report with amounts has, is
+// not ASCII.
 void append_grid_line(QByteArray& text, const GridRow& row, const GridWidths& widths,
-                      QByteArrayView label) {
+                      QByteArrayView label, const std::optional<QString>& amount) {
     text.append(INDENT_BYTES);
     for (int day = 0; day < DAYS_PER_WEEK; ++day) {
         append_right_justified(
@@ -235,35 +348,51 @@ void append_grid_line(QByteArray& text, const GridRow& row, const GridWidths& wi
         text.append(GAP_BYTES);
     }
     append_right_justified(text, total_text(row.sum).view(), widths.sum);
+    if (amount)
+        text.append(GAP_BYTES).append(amount->rightJustified(widths.amount).toUtf8());
     text.append(GAP_BYTES).append(label).append('\n');
 }
 
-void append_week_block(QByteArray& text, const GridWeek& week, const GridWidths& widths) {
+void append_week_block(QByteArray& text, const GridWeek& week, const GridWidths& widths,
+                       const std::optional<WeekBilled>& billed) {
     QString head = u'\n' + report_texts::week_heading(week.monday) + u'\n' + INDENT;
     for (int day = 0; day < DAYS_PER_WEEK; ++day)
         head +=
             report_texts::day_heading(week.monday.addDays(day)).rightJustified(widths.day) + GAP;
-    head +=
-        report_texts::DAY_SUM.rightJustified(widths.sum) + GAP + report_texts::TEXT_HEADING + u'\n';
-    text.append(head.toUtf8());
-    for (const GridRow& row : week.rows)
+    head += report_texts::DAY_SUM.rightJustified(widths.sum) + GAP;
+    if (billed)
+        head += report_texts::AMOUNT_HEADING.rightJustified(widths.amount) + GAP;
+    text.append((head + report_texts::TEXT_HEADING + u'\n').toUtf8());
+    const auto amount = [&](const Billed& line) {
+        return billed ? std::optional(amount_cell(line)) : std::nullopt;
+    };
+    for (qsizetype at = 0; at < week.rows.size(); ++at) {
+        const GridRow& row = week.rows[at];
         append_grid_line(text, row, widths,
-                         (visible_text(row.text) + marks(row.running, row.negative)).toUtf8());
-    append_grid_line(text, week.sums, widths, report_texts::DAY_SUM.toUtf8());
+                         (visible_text(row.text) + marks(row.running, row.negative)).toUtf8(),
+                         amount(billed ? billed->rows[at] : Billed()));
+    }
+    append_grid_line(text, week.sums, widths, report_texts::DAY_SUM.toUtf8(),
+                     amount(billed ? billed->week : Billed()));
 }
 
 } // namespace
 
 QByteArray grid_text(const Report& report, const ReportRange& range) {
     const QList<GridWeek> weeks = week_grid(report);
-    const GridWidths widths = grid_widths(weeks);
+    const Billed total = billed_total(report);
+    // Only amounts need the weeks' billing: the grid's text has no hours.
+    const QList<WeekBilled> billed =
+        report.rates.any() ? billed_weeks(report, weeks, total) : QList<WeekBilled>();
+    const GridWidths widths = grid_widths(weeks, billed);
     QString head = head_lines(report, range, false);
     if (weeks.isEmpty())
         head += u'\n' + report_texts::NO_ENTRIES + u'\n';
     QByteArray text = head.toUtf8();
-    for (const GridWeek& week : weeks)
-        append_week_block(text, week, widths);
-    return text.append((u'\n' + grand_total_line(report)).toUtf8());
+    for (qsizetype week = 0; week < weeks.size(); ++week)
+        append_week_block(text, weeks[week], widths,
+                          billed.isEmpty() ? std::nullopt : std::optional(billed[week]));
+    return text.append((u'\n' + grand_total_line(report, total)).toUtf8());
 }
 
 namespace {
@@ -272,38 +401,74 @@ namespace {
 constexpr qsizetype DAYS_CSV_UNROUNDED_COLUMN = 6;
 constexpr qsizetype TEXTS_CSV_UNROUNDED_COLUMN = 5;
 
-QStringList with_unrounded(const Report& report, QStringList row, qsizetype column,
-                           const QString& value) {
-    if (report.rounded())
-        row.insert(column, value);
-    return row;
+// A row of the CSV per day: an entry, a text-and-day block or a sum. Where a
+// day is rounded as a whole, an entry has only its time without rounding.
+struct DayRow {
+    QString kind;
+    QString start;
+    QString end;
+    std::optional<qint64> seconds;
+    qint64 exact = 0;
+    QString text;
+    QString note;
+};
+
+QStringList day_row(const Report& report, const DayRow& row, const QString& date,
+                    std::optional<qint64> hundredths) {
+    return with_unrounded(report,
+                          {row.kind, date, row.start, row.end,
+                           row.seconds ? total(*row.seconds) : QString(),
+                           hundredths ? csv_decimal(*hundredths) : QString(), row.text, row.note},
+                          DAYS_CSV_UNROUNDED_COLUMN, total(row.exact));
 }
 
-QStringList entry_row(const Report& report, const ReportEntry& entry, const QString& date) {
+DayRow entry_row(const Report& report, const ReportEntry& entry) {
     const QString end = entry.running ? QString() : shown_field(report, entry, END_FIELD);
-    return with_unrounded(report,
-                          {report_texts::ENTRY_ROW, date,
-                           csv_value(inert(shown_field(report, entry, START_FIELD))),
-                           csv_value(inert(end)), total(entry.seconds), csv_hours(entry.seconds),
-                           csv_text(inert(visible_text(report.text(entry)))),
-                           report_texts::notes(entry.running, entry.seconds < 0)},
-                          DAYS_CSV_UNROUNDED_COLUMN, total(entry.exact_seconds));
+    return {report_texts::ENTRY_ROW,
+            csv_value(inert(shown_field(report, entry, START_FIELD))),
+            csv_value(inert(end)),
+            entries_rounded_alone(report) ? std::optional(entry.seconds) : std::nullopt,
+            entry.exact_seconds,
+            csv_log_text(report.text(entry)),
+            report_texts::notes(entry.running, entry.seconds < 0)};
 }
 
-QStringList sum_row(const Report& report, const QString& kind, const QString& date, qint64 seconds,
-                    qint64 exact) {
-    return with_unrounded(report,
-                          {kind, date, QString(), QString(), total(seconds), csv_hours(seconds),
-                           QString(), QString()},
-                          DAYS_CSV_UNROUNDED_COLUMN, total(exact));
+QList<DayRow> day_rows(const Report& report, const DaySum& day, const QList<DayBlock>& blocks) {
+    QList<DayRow> rows;
+    if (shows_entries(report))
+        for (qsizetype index = day.first; index < day.first + day.count; ++index)
+            rows.append(entry_row(report, report.entries[index]));
+    for (const DayBlock& block : blocks)
+        rows.append({report_texts::TEXT_ROW, {}, {}, block.seconds, block.exact_seconds,
+                     csv_log_text(block.text), report_texts::notes(block.running, block.negative)});
+    return rows;
+}
+
+// A day's rows with their hours, which add up to the day's, then its sum.
+void append_day(QList<QStringList>& csv, const Report& report, const DaySum& day,
+                const QList<DayBlock>& blocks, qint64 day_hundredths) {
+    const QString date = day.date.toString(QLatin1String(DATE_FORMAT));
+    const QList<DayRow> rows = day_rows(report, day, blocks);
+    QList<qint64> seconds;
+    for (const DayRow& row : rows)
+        seconds.append(row.seconds.value_or(0));
+    const QList<qint64> hundredths = apportion_hundredths(seconds, day_hundredths);
+    for (qsizetype at = 0; at < rows.size(); ++at)
+        csv.append(day_row(report, rows[at], date,
+                           rows[at].seconds ? std::optional(hundredths[at]) : std::nullopt));
+    const DayRow sum{report_texts::DAY_SUM_ROW, {}, {}, day.seconds, day.exact_seconds, {}, {}};
+    csv.append(day_row(report, sum, date, day_hundredths));
 }
 
 QStringList text_row(const Report& report, const QString& kind, const QString& text,
-                     const TextSum& sum) {
-    return with_unrounded(report,
-                          {kind, text, QString::number(sum.entries), total(sum.seconds),
-                           csv_hours(sum.seconds), report_texts::notes(sum.running, sum.negative)},
-                          TEXTS_CSV_UNROUNDED_COLUMN, total(sum.exact_seconds));
+                     const TextSum& sum, const Billed& billed) {
+    return with_amount(report,
+                       with_unrounded(report,
+                                      {kind, text, QString::number(sum.entries), total(sum.seconds),
+                                       csv_decimal(billed.hundredths),
+                                       report_texts::notes(sum.running, sum.negative)},
+                                      TEXTS_CSV_UNROUNDED_COLUMN, total(sum.exact_seconds)),
+                       amount_field(billed));
 }
 
 } // namespace
@@ -312,38 +477,48 @@ QByteArray days_csv(const Report& report) {
     QList<QStringList> rows{with_unrounded(report, report_texts::DAYS_CSV_HEADER,
                                            DAYS_CSV_UNROUNDED_COLUMN,
                                            report_texts::UNROUNDED_HEADING)};
-    for (const DaySum& day : day_sums(report)) {
-        const QString date = day.date.toString(QLatin1String(DATE_FORMAT));
-        for (qsizetype index = day.first; index < day.first + day.count; ++index)
-            rows.append(entry_row(report, report.entries[index], date));
-        rows.append(
-            sum_row(report, report_texts::DAY_SUM_ROW, date, day.seconds, day.exact_seconds));
-    }
-    rows.append(sum_row(report, report_texts::TOTAL_ROW, QString(), total_seconds(report),
-                        exact_total_seconds(report)));
+    const QList<DaySum> days = day_sums(report);
+    const QList<QList<DayBlock>> blocks = blocks_of_days(report, days);
+    const qint64 total_hundredths = hours_in_hundredths(total_seconds(report));
+    QList<qint64> seconds;
+    for (const DaySum& day : days)
+        seconds.append(day.seconds);
+    const QList<qint64> hundredths = apportion_hundredths(seconds, total_hundredths);
+    for (qsizetype day = 0; day < days.size(); ++day)
+        append_day(rows, report, days[day], blocks.value(day), hundredths[day]);
+    rows.append(day_row(report,
+                        {report_texts::TOTAL_ROW, {}, {}, total_seconds(report),
+                         exact_total_seconds(report), {}, {}},
+                        QString(), total_hundredths));
     return csv_lines(rows);
 }
 
 QByteArray texts_csv(const Report& report) {
-    QList<QStringList> rows{with_unrounded(report, report_texts::TEXTS_CSV_HEADER,
-                                           TEXTS_CSV_UNROUNDED_COLUMN,
-                                           report_texts::UNROUNDED_HEADING)};
-    for (const TextSum& sum : text_sums(report))
-        rows.append(
-            text_row(report, report_texts::TEXT_ROW, csv_text(inert(visible_text(sum.text))), sum));
+    QList<QStringList> rows{with_amount(report,
+                                        with_unrounded(report, report_texts::TEXTS_CSV_HEADER,
+                                                       TEXTS_CSV_UNROUNDED_COLUMN,
+                                                       report_texts::UNROUNDED_HEADING),
+                                        report_texts::AMOUNT_HEADING)};
+    const QList<TextSum> sums = text_sums(report);
+    const Billed billed = billed_total(report);
+    const QList<Billed> lines = billed_texts(report, sums, billed);
+    for (qsizetype at = 0; at < sums.size(); ++at)
+        rows.append(text_row(report, report_texts::TEXT_ROW, csv_log_text(sums[at].text),
+                             sums[at], lines[at]));
     TextSum all;
     all.entries = report.entries.size();
     all.seconds = total_seconds(report);
     all.exact_seconds = exact_total_seconds(report);
-    rows.append(text_row(report, report_texts::TOTAL_ROW, QString(), all));
+    rows.append(text_row(report, report_texts::TOTAL_ROW, QString(), all, billed));
     return csv_lines(rows);
 }
 
 namespace {
 
 // Written as bytes, as the grid's text is.
-void append_grid_row(QByteArray& csv, const QString& kind, const QString& week, const QString& text,
-                     const GridRow& row, const QString& note) {
+void append_grid_row(QByteArray& csv, const Report& report, const QString& kind,
+                     const QString& week, const QString& text, const GridRow& row,
+                     const Billed& billed, const QString& note) {
     csv.append((kind + u';' + week + u';' + text).toUtf8());
     for (int day = 0; day < DAYS_PER_WEEK; ++day) {
         csv.append(';');
@@ -351,7 +526,11 @@ void append_grid_row(QByteArray& csv, const QString& kind, const QString& week, 
             csv.append(total_text(row.seconds[day]).view());
     }
     csv.append(';').append(total_text(row.sum).view());
-    csv.append((u';' + csv_hours(row.sum) + u';' + note).toUtf8()).append("\r\n");
+    csv.append(with_amount(report, {csv_decimal(billed.hundredths), note}, amount_field(billed))
+                   .join(u';')
+                   .prepend(u';')
+                   .toUtf8())
+        .append("\r\n");
 }
 
 // A week's row of day headings, "Mo 14.12." and so on, in the days' columns.
@@ -366,18 +545,26 @@ QByteArray week_row(const GridWeek& week, const QString& name) {
 } // namespace
 
 QByteArray grid_csv(const Report& report) {
-    QByteArray csv = csv_lines({report_texts::GRID_CSV_HEADER});
-    for (const GridWeek& week : week_grid(report)) {
+    QByteArray csv = csv_lines(
+        {with_amount(report, report_texts::GRID_CSV_HEADER, report_texts::AMOUNT_HEADING)});
+    const QList<GridWeek> weeks = week_grid(report);
+    const Billed total = billed_total(report);
+    const QList<WeekBilled> billed = billed_weeks(report, weeks, total);
+    for (qsizetype at = 0; at < weeks.size(); ++at) {
+        const GridWeek& week = weeks[at];
         const QString name = report_texts::week_heading(week.monday);
         csv.append(week_row(week, name));
-        for (const GridRow& row : week.rows)
-            append_grid_row(csv, report_texts::TEXT_ROW, name,
-                            csv_text(inert(visible_text(row.text))), row,
-                            report_texts::notes(row.running, row.negative));
-        append_grid_row(csv, report_texts::WEEK_SUM_ROW, name, QString(), week.sums, QString());
+        for (qsizetype row = 0; row < week.rows.size(); ++row)
+            append_grid_row(csv, report, report_texts::TEXT_ROW, name,
+                            csv_log_text(week.rows[row].text), week.rows[row],
+                            billed[at].rows[row],
+                            report_texts::notes(week.rows[row].running, week.rows[row].negative));
+        append_grid_row(csv, report, report_texts::WEEK_SUM_ROW, name, QString(), week.sums,
+                        billed[at].week, QString());
     }
     GridRow all;
     all.sum = total_seconds(report);
-    append_grid_row(csv, report_texts::TOTAL_ROW, QString(), QString(), all, QString());
+    append_grid_row(csv, report, report_texts::TOTAL_ROW, QString(), QString(), all, total,
+                    QString());
     return csv;
 }

@@ -29,8 +29,10 @@ QList<ReportOption> range_shortcuts() {
     return options_where([](const ReportOption& option) { return option.shortcut.has_value(); });
 }
 
-QList<ReportOption> valued_options() {
-    return options_where([](const ReportOption& option) { return !option.value_name.isEmpty(); });
+QList<ReportOption> single_valued_options() {
+    return options_where([](const ReportOption& option) {
+        return !option.value_name.isEmpty() && !option.repeatable;
+    });
 }
 
 QString scan_error(const CommandLineError& error) {
@@ -98,7 +100,8 @@ RangeChoice choose_range(const GivenOptions& given, QDate today) {
 // and a view beside the workbook, which holds them all.
 const QList<std::pair<QString, QString>>& exclusive_pairs() {
     static const QList<std::pair<QString, QString>> pairs{
-        {BY_TEXT, GRID}, {CSV, WORKBOOK}, {BY_TEXT, WORKBOOK}, {GRID, WORKBOOK}};
+        {BY_TEXT, GRID},     {CSV, WORKBOOK},  {BY_TEXT, WORKBOOK}, {GRID, WORKBOOK},
+        {BY_TEXT, BY_GROUP}, {GRID, BY_GROUP}, {BY_GROUP, WORKBOOK}};
     return pairs;
 }
 
@@ -124,9 +127,67 @@ std::optional<int> round_minutes(const GivenOptions& given) {
     return minutes;
 }
 
+// Nothing for a level --runden-je does not know.
+std::optional<RoundingLevel> rounding_level(const GivenOptions& given) {
+    static const QHash<QString, RoundingLevel> levels{
+        {QStringLiteral("eintrag"), RoundingLevel::Entry},
+        {QStringLiteral("text-und-tag"), RoundingLevel::TextAndDay},
+        {QStringLiteral("tag"), RoundingLevel::Day}};
+    if (!given.has(ROUND_PER))
+        return RoundingLevel::Entry;
+    const auto level = levels.constFind(given.text(ROUND_PER));
+    return level == levels.cend() ? std::nullopt : std::optional(*level);
+}
+
+// Each value of a repeatable option; an empty pattern is most likely a
+// quoting slip, and would match only an empty text.
+std::optional<QString> patterns(const GivenOptions& given, const QString& name,
+                                QStringList& patterns) {
+    for (const QByteArray& value : given.values.value(name)) {
+        patterns << QString::fromLocal8Bit(value);
+        if (patterns.last().trimmed().isEmpty())
+            return wording::missing_value(dashed(name));
+    }
+    return std::nullopt;
+}
+
+// --satz, and the settings' lines "satz GRUPPE = BETRAG".
+std::optional<QString> rates(const GivenOptions& given, Rates& rates) {
+    if (given.has(RATE)) {
+        rates.per_hour = parse_euros(given.bytes(RATE));
+        if (!rates.per_hour)
+            return report_texts::not_a_rate(given.text(RATE));
+    }
+    const QHash<QString, QByteArray> by_group = given.group_values.value(RATE);
+    for (auto rate = by_group.cbegin(); rate != by_group.cend(); ++rate) {
+        const std::optional<qint64> cents = parse_euros(rate.value());
+        if (!cents)
+            return report_texts::not_a_rate(QString::fromUtf8(rate.value()));
+        rates.by_group.insert(rate.key(), *cents);
+    }
+    return std::nullopt;
+}
+
+// Rounding level, filter and rate, into `request`; why not, in words.
+std::optional<QString> billing(const GivenOptions& given, ReportRequest& request) {
+    const std::optional<RoundingLevel> level = rounding_level(given);
+    if (!level)
+        return report_texts::not_a_level(given.text(ROUND_PER));
+    if (given.has(ROUND_PER) && !given.has(ROUND))
+        return report_texts::level_without_rounding();
+    request.round_per = *level;
+    if (const auto error = patterns(given, ONLY, request.filter.only))
+        return error;
+    if (const auto error = patterns(given, WITHOUT, request.filter.without))
+        return error;
+    return rates(given, request.rates);
+}
+
 ReportRequest::View chosen_view(const GivenOptions& given) {
     if (given.has(BY_TEXT))
         return ReportRequest::View::PerText;
+    if (given.has(BY_GROUP))
+        return ReportRequest::View::PerGroup;
     return given.has(GRID) ? ReportRequest::View::Grid : ReportRequest::View::PerDay;
 }
 
@@ -173,7 +234,7 @@ ParsedRequest request_from(const GivenOptions& given, QDate today) {
     if (!given.arguments.isEmpty())
         return wrong(wording::unexpected_argument(
             QString::fromLocal8Bit(given.arguments.first())));
-    for (const ReportOption& valued : valued_options())
+    for (const ReportOption& valued : single_valued_options())
         if (given.values.value(valued.names.last()).size() > 1)
             return wrong(report_texts::given_twice(dashed(valued.names.last())));
     if (const std::optional<QString> error = conflict(given))
@@ -187,6 +248,8 @@ ParsedRequest request_from(const GivenOptions& given, QDate today) {
     if (!minutes)
         return wrong(report_texts::not_round_minutes(given.text(ROUND), MOST_ROUND_MINUTES));
     ReportRequest request;
+    if (const std::optional<QString> error = billing(given, request))
+        return wrong(*error);
     request.range = range.range;
     request.view = chosen_view(given);
     request.format = chosen_format(given);
@@ -196,7 +259,6 @@ ParsedRequest request_from(const GivenOptions& given, QDate today) {
     if (given.has(WORKBOOK))
         request.workbook = given.bytes(WORKBOOK).toStdString();
     request.reads_settings = !given.has(NO_SETTINGS);
-    request.group_rates = given.group_values.value(RATE);
     return {request, std::nullopt};
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "report/report_billing.h"
 #include "report/report_range.h"
 
 #include <QByteArray>
@@ -14,7 +15,7 @@
 // What a command line asks pensumo-bericht for.
 struct ReportRequest {
     enum class Action { Report, Help, Version };
-    enum class View { PerDay, PerText, Grid };
+    enum class View { PerDay, PerText, Grid, PerGroup };
     // A workbook holds every view at once.
     enum class Format { Table, Csv, Workbook };
 
@@ -28,11 +29,14 @@ struct ReportRequest {
     std::filesystem::path workbook;
     // Each entry rounded up to a multiple of this many minutes; 0 for none.
     int round_minutes = 0;
+    RoundingLevel round_per = RoundingLevel::Entry;
+    // --nur and --ohne, each pattern as given.
+    TextFilter filter;
+    // --satz as `rates.per_hour`; the settings' lines "satz GRUPPE = BETRAG"
+    // as `rates.by_group`.
+    Rates rates;
     // Whether the settings file applies where the command line leaves it.
     bool reads_settings = true;
-    // From the settings' lines "satz GRUPPE = BETRAG": each group's rate by
-    // the group's name, as the bytes written after "=", unchecked here.
-    QHash<QString, QByteArray> group_rates;
 };
 
 struct ParsedRequest {

@@ -4,6 +4,8 @@
 #include "logfile/log_file.h"
 #include "logfile/reason_text.h"
 #include "logfile/settings_file.h"
+#include "report/report.h"
+#include "tasklog/task_entry.h"
 
 #include <QLocale>
 #include <xlsxwriter.h>
@@ -109,12 +111,38 @@ QString help_rules() {
         "  Anfang und Ende genau übereinstimmen. Am Ende jeder Ansicht steht die\n"
         "  Gesamtsumme, auch in Stunden als Dezimalzahl.\n"
         "\n"
-        "  Mit --runden zählt jeder Eintrag, auch der laufende, aufgerundet auf das\n"
-        "  nächste Vielfache; was schon darauf liegt, auch 0:00:00, bleibt. Jede\n"
+        "  Mit --runden allein zählt jeder Eintrag, auch der laufende, aufgerundet auf\n"
+        "  das nächste Vielfache; was schon darauf liegt, auch 0:00:00, bleibt. Jede\n"
         "  Summe ist die Summe der gerundeten Einträge, sodass die Zeilen die\n"
         "  Gesamtsumme ergeben; die Zeit ohne Rundung steht daneben. Eine negative\n"
         "  Gesamtzeit ist ein Fehler im Protokoll, keine Arbeit: Sie bleibt\n"
         "  ungerundet, wie sie ist, und „negativ“ markiert.\n"
+        "\n"
+        "  --runden-je wählt, was aufgerundet wird: eintrag jeden Eintrag für sich\n"
+        "  (für wen jeder Anruf zählt), text-und-tag die Zeit eines Textes an einem\n"
+        "  Tag, tag die Zeit eines ganzen Tages. Was gemeinsam gerundet wird, teilt\n"
+        "  das Hinzugefügte im Verhältnis seiner Zeiten, sodass auch die Zeilen je\n"
+        "  Text oder je Gruppe die Gesamtsumme ergeben. Die Ansicht je Tag zeigt bei\n"
+        "  text-und-tag je Text und Tag eine Zeile mit der Zahl seiner Einträge, bei\n"
+        "  tag die Einträge nur mit ihrer Zeit ohne Rundung und gerundet die\n"
+        "  Tagessumme.\n"
+        "\n"
+        "  Stunden als Dezimalzahl sind auf Hundertstel so verteilt, dass die Zeilen\n"
+        "  genau die Summe darüber und die Gesamtsumme ergeben (größter Rest); die\n"
+        "  Arbeitsmappe hält die genauen Stunden und zeigt sie mit zwei Stellen.\n"
+        "\n"
+        "  Ein MUSTER bei --nur und --ohne gilt für den ganzen Text, ohne Leerraum an\n"
+        "  den Enden und ohne auf Groß- und Kleinschreibung zu achten; * steht für\n"
+        "  beliebig viele Zeichen: --ohne mittagspause, --nur 'kunde müller:*'. Wie\n"
+        "  viele Einträge ausgelassen sind, steht mit ihren Texten und Zeiten in der\n"
+        "  Standardfehlerausgabe („12 Einträge ausgelassen (Mittagspause: 6:36:00).“).\n"
+        "\n"
+        "  Die Gruppe eines Textes ist sein Teil vor dem ersten „: “: „Kunde Müller:\n"
+        "  Angebot“ gehört zu „Kunde Müller“, ein Text ohne „: “ ist seine eigene\n"
+        "  Gruppe und steht in einer Zeile. Mit --satz steht neben den Stunden der\n"
+        "  Betrag, Stunden mal Satz, mit --runden aus den gerundeten Stunden; die\n"
+        "  Beträge sind wie die Stunden auf Cent verteilt, sodass die Zeilen genau\n"
+        "  den Gesamtbetrag ergeben.\n"
         "\n"
         "  Steuerzeichen im Protokoll, die ein Terminal ausführen würde, erscheinen\n"
         "  sichtbar, das Escape-Zeichen etwa als \\x1b, auch im CSV und in der\n"
@@ -151,12 +179,14 @@ QString help_rules() {
         "    satz Kunde Müller = 95\n"
         "\n"
         "Arbeitsmappe:\n"
-        "  --xlsx schreibt drei Blätter: „Einträge“ mit einer Zeile je Eintrag (Datum,\n"
+        "  --xlsx schreibt vier Blätter: „Einträge“ mit einer Zeile je Eintrag (Datum,\n"
         "  Start und Ende als Datum und Uhrzeit, Zeit als Dauer, Stunden als Zahl, der\n"
         "  Text immer als Text, nie als Formel), „Woche“ mit dem Raster und den\n"
-        "  Stunden jeder Summe und „Nach Text“ mit der Gesamtsumme. Jedes Blatt wird\n"
-        "  quer und eine Seite breit gedruckt, mit seiner Kopfzeile auf jeder Seite,\n"
-        "  dem Zeitraum im Kopf und der Seitenzahl im Fuß der Seite. Die Datei\n"
+        "  Stunden jeder Summe, „Nach Text“ und „Nach Gruppe“ mit der Gesamtsumme;\n"
+        "  mit --satz auch die Beträge als Zahlen in Euro. Jede Spalte von Stunden\n"
+        "  und Beträgen ergibt als Summe genau die Gesamtsumme darunter. Jedes Blatt\n"
+        "  wird quer und eine Seite breit gedruckt, mit seiner Kopfzeile auf jeder\n"
+        "  Seite, dem Zeitraum im Kopf und der Seitenzahl im Fuß der Seite. Die Datei\n"
         "  entsteht unter einem vorläufigen Namen daneben und erhält ihren Namen erst,\n"
         "  wenn sie vollständig ist; scheitert etwas, bleibt eine ältere Datei dieses\n"
         "  Namens unverändert. Ist DATEI das gelesene Protokoll (unter welchem Namen\n"
@@ -192,7 +222,9 @@ QString help_rules() {
         "  pensumo-bericht --von=2026-12-01 --bis=2026-12-31 --csv > dezember.csv\n"
         "      der Dezember 2026 für eine Tabellenkalkulation\n"
         "  pensumo-bericht --letzter-monat --runden=15 --xlsx=abrechnung.xlsx\n"
-        "      der letzte Monat, auf Viertelstunden gerundet, als Arbeitsmappe\n");
+        "      der letzte Monat, auf Viertelstunden gerundet, als Arbeitsmappe\n"
+        "  pensumo-bericht --monat --nach-gruppe --ohne=mittagspause --satz=85\n"
+        "      dieser Monat je Kunde mit Betrag, ohne die Mittagspausen\n");
 }
 
 
@@ -304,6 +336,38 @@ QString not_round_minutes(const QString& value, int most) {
         .arg(most);
 }
 
+QString not_a_level(const QString& value) {
+    return QStringLiteral("„%1“ bei --runden-je ist keine Stufe: eintrag, text-und-tag oder tag.")
+        .arg(value);
+}
+
+QString level_without_rounding() {
+    return QStringLiteral("--runden-je gilt nur mit --runden, das die Minuten nennt.");
+}
+
+QString not_a_rate(const QString& value) {
+    return QStringLiteral("„%1“ bei --satz ist kein Betrag in Euro wie 85 oder 85,50.").arg(value);
+}
+
+QString left_out(qsizetype entries, const QList<std::pair<QString, qint64>>& texts) {
+    constexpr qsizetype MOST_NAMED = 5;
+    QStringList named;
+    for (const auto& [text, seconds] : texts.first(std::min(texts.size(), MOST_NAMED)))
+        named << QStringLiteral("%1: %2").arg(text, format_total_seconds(seconds));
+    if (texts.size() > MOST_NAMED) {
+        qint64 rest = 0;
+        for (const auto& text : texts.sliced(MOST_NAMED))
+            rest = add_saturating(rest, text.second);
+        named << QStringLiteral("%1 weitere Texte: %2")
+                     .arg(texts.size() - MOST_NAMED)
+                     .arg(format_total_seconds(rest));
+    }
+    return QStringLiteral("%1 %2 ausgelassen (%3).")
+        .arg(entries)
+        .arg(entries == 1 ? QStringLiteral("Eintrag") : QStringLiteral("Einträge"))
+        .arg(named.join(QStringLiteral("; ")));
+}
+
 QString skipped(qsizetype skipped_lines, const QList<qsizetype>& lines_not_utf8,
                 qsizetype unreadable_entries) {
     const qsizetype skipped = skipped_lines + lines_not_utf8.size() + unreadable_entries;
@@ -354,6 +418,24 @@ QString grand_total(const QString& total, const QString& hours, qsizetype entrie
     return QStringLiteral("Gesamt: %1 (%2 Stunden) in %3").arg(total, hours, counted);
 }
 
+QString entry_count(qsizetype entries) {
+    return entries == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträge").arg(entries);
+}
+
+QString total_amount(const QString& amount) {
+    return QStringLiteral(", Betrag ") + amount;
+}
+
+QString euros(qint64 cents) {
+    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    QString whole = QString::number(magnitude / 100);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, u'.');
+    return QStringLiteral("%1%2,%3 €")
+        .arg(cents < 0 ? QStringLiteral("-") : QString(), whole)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
 QString long_date(QDate day) {
     return german().toString(day, u"dddd, dd.MM.yyyy");
 }
@@ -367,11 +449,15 @@ QString notes(bool running, bool negative) {
     return notes.join(QStringLiteral(", "));
 }
 
-QString rounding_note(int minutes, bool unrounded_in_parentheses) {
+QString rounding_note(int minutes, RoundingLevel level, bool unrounded_in_parentheses) {
+    QString what = QStringLiteral("Jeder Eintrag ist");
+    if (level == RoundingLevel::TextAndDay)
+        what = QStringLiteral("Jeder Text ist je Tag");
+    else if (level == RoundingLevel::Day)
+        what = QStringLiteral("Jeder Tag ist");
     const QString note =
-        minutes == 1
-            ? QStringLiteral("Jeder Eintrag ist auf volle Minuten aufgerundet")
-            : QStringLiteral("Jeder Eintrag ist auf volle %1 Minuten aufgerundet").arg(minutes);
+        minutes == 1 ? QStringLiteral("%1 auf volle Minuten aufgerundet").arg(what)
+                     : QStringLiteral("%1 auf volle %2 Minuten aufgerundet").arg(what).arg(minutes);
     return note + (unrounded_in_parentheses ? QStringLiteral("; in Klammern die Zeit ohne Rundung.")
                                             : QStringLiteral("."));
 }

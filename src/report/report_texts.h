@@ -5,6 +5,7 @@
 #include "logfile/menu_folder.h"
 #include "report/date_option.h"
 #include "report/output_file.h"
+#include "report/report_billing.h"
 #include "wording/wording.h"
 
 #include <QByteArray>
@@ -29,12 +30,17 @@ inline const QString VIEW_HEADING =
     QStringLiteral("Ansicht (ohne Angabe: je Tag jeder Eintrag, darunter die Tagessumme):");
 inline const QString FORMAT_HEADING =
     QStringLiteral("Ausgabe (ohne Angabe: als Text auf die Standardausgabe):");
+inline const QString CHOICE_HEADING =
+    QStringLiteral("Auswahl (ohne Angabe: alle Einträge des Zeitraums):");
 inline const QString LOG_HEADING = QStringLiteral("Protokoll:");
 inline const QString OTHER_HEADING = QStringLiteral("Sonstiges:");
 inline const QString DATE_VALUE = QStringLiteral("DATUM");
 inline const QString PATH_VALUE = QStringLiteral("PFAD");
 inline const QString MINUTES_VALUE = QStringLiteral("MINUTEN");
 inline const QString FILE_VALUE = QStringLiteral("DATEI");
+inline const QString PATTERN_VALUE = QStringLiteral("MUSTER");
+inline const QString LEVEL_VALUE = QStringLiteral("STUFE");
+inline const QString AMOUNT_VALUE = QStringLiteral("BETRAG");
 inline const QString FROM_HELP = QStringLiteral(
     "ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT); ohne\n--bis bis zum letzten Eintrag");
 inline const QString TO_HELP =
@@ -51,11 +57,23 @@ inline const QString BY_TEXT_HELP =
 inline const QString GRID_HELP = QStringLiteral(
     "je Kalenderwoche ein Raster: eine Zeile je Text,\neine Spalte je Tag, Montag zuerst, mit Summen");
 inline const QString ROUND_HELP = QStringLiteral(
-    "jeden Eintrag auf ein Vielfaches von MINUTEN\n(1 bis 60, etwa 6, 10, 15 oder 30) aufrunden;\n"
-    "alle Summen sind Summen der gerundeten\nEinträge");
+    "die Zeiten auf ein Vielfaches von MINUTEN\n(1 bis 60, etwa 6, 10, 15 oder 30) aufrunden,\n"
+    "ohne --runden-je jeden Eintrag; alle Summen\nsind Summen der gerundeten Zeiten");
+inline const QString ONLY_HELP = QStringLiteral(
+    "nur Einträge, deren Text MUSTER entspricht;\nmehrfach angegeben: einem der MUSTER");
+inline const QString WITHOUT_HELP = QStringLiteral(
+    "Einträge, deren Text MUSTER entspricht, auslassen;\nmehrfach angegeben: jedes MUSTER");
+inline const QString ROUND_PER_HELP = QStringLiteral(
+    "was --runden aufrundet: eintrag (ohne Angabe),\ntext-und-tag oder tag (siehe Zählweise)");
+inline const QString BY_GROUP_HELP = QStringLiteral(
+    "eine Zeile je Gruppe mit Summe, darunter ihre\nTexte; die Gruppe ist der Teil eines Textes "
+    "vor\ndem ersten „: “");
+inline const QString RATE_HELP = QStringLiteral(
+    "Stundensatz in Euro (85 oder 85,50): der Betrag\nje Text, je Gruppe, je Woche im Raster und\n"
+    "gesamt");
 inline const QString WORKBOOK_HELP = QStringLiteral(
-    "alle Ansichten als Arbeitsmappe (.xlsx) in DATEI\nschreiben: Blätter „Einträge“, „Woche“ und\n"
-    "„Nach Text“");
+    "alle Ansichten als Arbeitsmappe (.xlsx) in DATEI\nschreiben: Blätter „Einträge“, „Woche“, „Nach\n"
+    "Text“ und „Nach Gruppe“");
 inline const QString CSV_HELP = QStringLiteral(
     "dieselben Zeilen als CSV für eine\nTabellenkalkulation: UTF-8, durch Semikolon\ngetrennt, "
     "Texte in Anführungszeichen, die\nStunden auch als Dezimalzahl mit Komma (1,50)");
@@ -76,6 +94,9 @@ QString one_range_only(const QString& first, const QString& second);
 QString empty_range(const QString& from, const QString& to);
 QString exclusive_options(const QString& first, const QString& second);
 QString not_round_minutes(const QString& value, int most);
+QString not_a_level(const QString& value);
+QString level_without_rounding();
+QString not_a_rate(const QString& value);
 
 // The settings file: read, not readable, or a line of it refused (`why`
 // names the option as the command line writes it), and why a line is.
@@ -96,6 +117,9 @@ QString setting_given_twice(const QString& key, qsizetype first_line);
 using wording::log_read;
 QString skipped(qsizetype skipped_lines, const QList<qsizetype>& lines_not_utf8,
                 qsizetype unreadable_entries);
+// "12 Einträge ausgelassen (Mittagspause: 6:36:00)."; `texts` the largest
+// first, their texts as they may be shown.
+QString left_out(qsizetype entries, const QList<std::pair<QString, qint64>>& texts);
 
 // No log to read.
 // Why a log could not be read, or not to its end.
@@ -115,6 +139,12 @@ inline const QString ENTRIES_HEADING = QStringLiteral("Einträge");
 inline const QString TEXT_HEADING = QStringLiteral("Text");
 QString range_line(const QString& range);
 QString grand_total(const QString& total, const QString& hours, qsizetype entries);
+// "1 Eintrag", "3 Einträge".
+QString entry_count(qsizetype entries);
+// What follows the grand total when there are amounts.
+QString total_amount(const QString& amount);
+// "1.041,25 €", for the text views.
+QString euros(qint64 cents);
 // "Montag, 14.12.2026": a day's heading, or a range of one day.
 QString long_date(QDate day);
 // "14.12.2026", as a range names its days and the workbook a day before 1900.
@@ -124,9 +154,12 @@ QString notes(bool running, bool negative);
 // Rounding: the line under the range (the view per day shows the time
 // without rounding in parentheses), the end of the grand total line and the
 // heading of the time before rounding.
-QString rounding_note(int minutes, bool unrounded_in_parentheses);
+QString rounding_note(int minutes, RoundingLevel level, bool unrounded_in_parentheses);
 QString unrounded_total(const QString& total);
 inline const QString UNROUNDED_HEADING = QStringLiteral("Zeit ohne Rundung");
+// The view per group: the heading of its names, as texts are written.
+inline const QString GROUP_AND_TEXT_HEADING = QStringLiteral("Gruppe: Text");
+inline const QString AMOUNT_HEADING = QStringLiteral("Betrag");
 // The grid: "KW 51/2026" over a week, "Mo 14.12." over a day.
 QString week_heading(QDate monday);
 QString day_heading(QDate day);
@@ -145,9 +178,14 @@ inline const QStringList GRID_CSV_HEADER{
     QStringLiteral("Do"),    QStringLiteral("Fr"),      QStringLiteral("Sa"),
     QStringLiteral("So"),    QStringLiteral("Summe"),   QStringLiteral("Stunden"),
     QStringLiteral("Hinweis")};
+inline const QStringList GROUPS_CSV_HEADER{
+    QStringLiteral("Art"),   QStringLiteral("Gruppe"),  QStringLiteral("Text"),
+    QStringLiteral("Einträge"), QStringLiteral("Zeit"), QStringLiteral("Stunden"),
+    QStringLiteral("Hinweis")};
 inline const QString ENTRY_ROW = QStringLiteral("Eintrag");
 // Before a week's rows in the grid, with its days' headings.
 inline const QString WEEK_ROW = QStringLiteral("Woche");
+inline const QString GROUP_ROW = QStringLiteral("Gruppe");
 inline const QString WEEK_SUM_ROW = QStringLiteral("Wochensumme");
 inline const QString DAY_SUM_ROW = QStringLiteral("Tagessumme");
 inline const QString TEXT_ROW = QStringLiteral("Text");
@@ -159,6 +197,8 @@ inline constexpr auto WORKBOOK_TITLE = "Pensumo-Bericht";
 inline const QString ENTRIES_SHEET = QStringLiteral("Einträge");
 inline const QString WEEK_SHEET = QStringLiteral("Woche");
 inline const QString TEXTS_SHEET = QStringLiteral("Nach Text");
+inline const QString GROUPS_SHEET = QStringLiteral("Nach Gruppe");
+inline const QString GROUP_HEADING = QStringLiteral("Gruppe");
 QString continued_sheet(const QString& name, int part);
 inline const QString DATE_HEADING = QStringLiteral("Datum");
 inline const QString START_HEADING = QStringLiteral("Start");

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_workbook.h"
 
+#include "report/report_amounts.h"
 #include "report/report_grid.h"
+#include "report/report_groups.h"
 #include "report/report_output.h"
 #include "report/report_texts.h"
 #include "tasklog/task_entry.h"
@@ -31,7 +33,13 @@ struct Formats {
     lxw_format* sum_duration = nullptr;
     lxw_format* hours = nullptr;
     lxw_format* sum_hours = nullptr;
+    lxw_format* amount = nullptr;
+    lxw_format* sum_amount = nullptr;
 };
+
+// Euros with two decimals, in the currency's own notation whatever the
+// spreadsheet's locale.
+constexpr auto AMOUNT_FORMAT = "#,##0.00\\ [$\u20ac-407]";
 
 // Number formats in the file's own notation, which every spreadsheet shows
 // in its locale: "0.00" as 1,50 under a German one.
@@ -55,6 +63,8 @@ Formats make_formats(lxw_workbook* book) {
     formats.sum_duration = cell_format(book, "[h]:mm:ss", true);
     formats.hours = cell_format(book, "0.00", false);
     formats.sum_hours = cell_format(book, "0.00", true);
+    formats.amount = cell_format(book, AMOUNT_FORMAT, false);
+    formats.sum_amount = cell_format(book, AMOUNT_FORMAT, true);
     return formats;
 }
 
@@ -176,8 +186,15 @@ public:
     void duration(lxw_col_t column, qint64 seconds, lxw_format* format) {
         number(column, double(seconds) / SECONDS_PER_DAY, format);
     }
+    // Exact, so that a column of them sums to its total; the format shows
+    // two decimals.
     void hours(lxw_col_t column, qint64 seconds, lxw_format* format) {
-        number(column, double(hours_in_hundredths(seconds)) / 100, format);
+        number(column, double(seconds) / SECONDS_PER_HOUR, format);
+    }
+    // Nothing for a line without a rate.
+    void amount(lxw_col_t column, const Billed& billed, lxw_format* format) {
+        if (billed.cents)
+            number(column, double(*billed.cents) / 100, format);
     }
 
     Book& book;
@@ -302,9 +319,15 @@ void write_entries(Book& book, const Report& report, const ReportRange& range) {
 
 constexpr lxw_col_t WEEK_SUM_COLUMN = 1 + DAYS_PER_WEEK;
 constexpr lxw_col_t WEEK_HOURS_COLUMN = WEEK_SUM_COLUMN + 1;
-constexpr lxw_col_t WEEK_NOTE_COLUMN = WEEK_HOURS_COLUMN + 1;
+// With amounts, each row's amount follows its hours.
+constexpr lxw_col_t WEEK_AMOUNT_COLUMN = WEEK_HOURS_COLUMN + 1;
 
-void write_grid_row(Sheet& sheet, const GridRow& row, bool sums) {
+lxw_col_t week_note_column(const Report& report) {
+    return report.rates.any() ? WEEK_AMOUNT_COLUMN + 1 : WEEK_HOURS_COLUMN + 1;
+}
+
+void write_grid_row(Sheet& sheet, const Report& report, const GridRow& row, const Billed& billed,
+                    bool sums) {
     const Formats& formats = sheet.formats();
     for (int day = 0; day < DAYS_PER_WEEK; ++day)
         if (row.has_day(day))
@@ -312,11 +335,14 @@ void write_grid_row(Sheet& sheet, const GridRow& row, bool sums) {
                            sums ? formats.sum_duration : formats.duration);
     sheet.duration(WEEK_SUM_COLUMN, row.sum, formats.sum_duration);
     sheet.hours(WEEK_HOURS_COLUMN, row.sum, formats.sum_hours);
+    if (report.rates.any())
+        sheet.amount(WEEK_AMOUNT_COLUMN, billed, sums ? formats.sum_amount : formats.amount);
     if (!sums)
-        sheet.text(WEEK_NOTE_COLUMN, report_texts::notes(row.running, row.negative));
+        sheet.text(week_note_column(report), report_texts::notes(row.running, row.negative));
 }
 
-void write_week(Sheet& sheet, const GridWeek& week) {
+void write_week(Sheet& sheet, const Report& report, const GridWeek& week,
+                const WeekBilled& billed) {
     const Formats& formats = sheet.formats();
     sheet.next_row();
     sheet.text(0, report_texts::week_heading(week.monday), formats.heading);
@@ -325,23 +351,28 @@ void write_week(Sheet& sheet, const GridWeek& week) {
                    formats.heading_right);
     sheet.text(WEEK_SUM_COLUMN, report_texts::DAY_SUM, formats.heading_right);
     sheet.text(WEEK_HOURS_COLUMN, report_texts::HOURS_HEADING, formats.heading_right);
-    sheet.text(WEEK_NOTE_COLUMN, report_texts::NOTE_HEADING, formats.heading_right);
-    for (const GridRow& row : week.rows) {
+    if (report.rates.any())
+        sheet.text(WEEK_AMOUNT_COLUMN, report_texts::AMOUNT_HEADING, formats.heading_right);
+    sheet.text(week_note_column(report), report_texts::NOTE_HEADING, formats.heading_right);
+    for (qsizetype at = 0; at < week.rows.size(); ++at) {
         sheet.next_row();
-        sheet.text(0, visible_text(row.text));
-        write_grid_row(sheet, row, false);
+        sheet.text(0, visible_text(week.rows[at].text));
+        write_grid_row(sheet, report, week.rows[at], billed.rows[at], false);
     }
     sheet.next_row();
     sheet.text(0, report_texts::DAY_SUM, formats.heading);
-    write_grid_row(sheet, week.sums, true);
+    write_grid_row(sheet, report, week.sums, billed.week, true);
     sheet.next_row();
 }
 
 // The range and any rounding above the weeks, for whoever prints the sheet.
 void head_weeks(Sheet& sheet, const Report& report, const ReportRange& range) {
+    const lxw_col_t note = week_note_column(report);
     worksheet_set_column(sheet.worksheet, 0, 0, 45, nullptr);
     worksheet_set_column(sheet.worksheet, 1, WEEK_HOURS_COLUMN, 10, nullptr);
-    worksheet_set_column(sheet.worksheet, WEEK_NOTE_COLUMN, WEEK_NOTE_COLUMN, 14, nullptr);
+    if (report.rates.any())
+        worksheet_set_column(sheet.worksheet, WEEK_AMOUNT_COLUMN, WEEK_AMOUNT_COLUMN, 13, nullptr);
+    worksheet_set_column(sheet.worksheet, note, note, 14, nullptr);
     worksheet_freeze_panes(sheet.worksheet, 0, 1);
     // Its head is the range and any rounding; a sheet that goes on has none.
     set_up_printing(sheet, range, report.rounded() && sheet.part == 1 ? 1 : 0);
@@ -350,20 +381,24 @@ void head_weeks(Sheet& sheet, const Report& report, const ReportRange& range) {
     sheet.text(0, report_texts::range_line(describe_range(range)), sheet.formats().heading);
     if (report.rounded()) {
         sheet.next_row();
-        sheet.text(0, report_texts::rounding_note(report.round_minutes, false));
+        sheet.text(0, report_texts::rounding_note(report.round_minutes, report.round_per, false));
     }
     sheet.next_row();
 }
 
-void write_weeks(Book& book, const Report& report, const ReportRange& range) {
+void write_weeks(Book& book, const Report& report, const ReportRange& range, const Billed& total) {
     Sheet sheet(book, report_texts::WEEK_SHEET,
                 [&](Sheet& sheet) { head_weeks(sheet, report, range); });
-    for (const GridWeek& week : week_grid(report))
-        write_week(sheet, week);
+    const QList<GridWeek> weeks = week_grid(report);
+    const QList<WeekBilled> billed = billed_weeks(report, weeks, total);
+    for (qsizetype week = 0; week < weeks.size(); ++week)
+        write_week(sheet, report, weeks[week], billed[week]);
     sheet.next_row();
     sheet.text(0, report_texts::TOTAL_ROW, sheet.formats().heading);
     sheet.duration(WEEK_SUM_COLUMN, total_seconds(report), sheet.formats().sum_duration);
     sheet.hours(WEEK_HOURS_COLUMN, total_seconds(report), sheet.formats().sum_hours);
+    if (report.rates.any())
+        sheet.amount(WEEK_AMOUNT_COLUMN, total, sheet.formats().sum_amount);
     if (report.rounded()) {
         sheet.next_row();
         sheet.text(0, report_texts::UNROUNDED_HEADING);
@@ -371,45 +406,138 @@ void write_weeks(Book& book, const Report& report, const ReportRange& range) {
     }
 }
 
-QList<Column> text_columns(const Report& report) {
+// The columns of a line's time: the time, the time without rounding, the
+// hours and the amount, as far as the report has them.
+QList<Column> time_columns(const Report& report) {
     namespace texts = report_texts;
-    QList<Column> columns{
-        {texts::TEXT_HEADING, 60}, {texts::ENTRIES_HEADING, 9}, {texts::TIME_HEADING, 10}};
+    QList<Column> columns{{texts::TIME_HEADING, 10}};
     if (report.rounded())
         columns.append({texts::UNROUNDED_HEADING, 18});
-    columns += QList<Column>{{texts::HOURS_HEADING, 9}, {texts::NOTE_HEADING, 14}};
+    columns.append({texts::HOURS_HEADING, 9});
+    if (report.rates.any())
+        columns.append({texts::AMOUNT_HEADING, 13});
     return columns;
 }
 
-// One row of the view per text, or its total in bold.
-void write_text_row(Sheet& sheet, const Report& report, const TextSum& sum, bool total) {
+// The cells of time_columns from `column` on, in bold for a total; gives the
+// column after them.
+lxw_col_t write_times(Sheet& sheet, const Report& report, lxw_col_t column, const TextSum& sum,
+                      const Billed& billed, bool total) {
     const Formats& formats = sheet.formats();
-    sheet.next_row();
-    sheet.text(0, total ? report_texts::TOTAL_ROW : visible_text(sum.text),
-               total ? formats.heading : nullptr);
-    sheet.number(1, double(sum.entries), nullptr);
-    lxw_col_t column = 2;
     sheet.duration(column++, sum.seconds, total ? formats.sum_duration : formats.duration);
     if (report.rounded())
         sheet.duration(column++, sum.exact_seconds, formats.duration);
     sheet.hours(column++, sum.seconds, total ? formats.sum_hours : formats.hours);
-    sheet.text(column, report_texts::notes(sum.running, sum.negative));
+    if (report.rates.any())
+        sheet.amount(column++, billed, total ? formats.sum_amount : formats.amount);
+    return column;
 }
 
-void write_texts(Book& book, const Report& report, const ReportRange& range) {
+QList<Column> text_columns(const Report& report) {
+    namespace texts = report_texts;
+    return QList<Column>{{texts::TEXT_HEADING, 60}, {texts::ENTRIES_HEADING, 9}} +
+           time_columns(report) + QList<Column>{{texts::NOTE_HEADING, 14}};
+}
+
+// One row of the view per text, or its total in bold.
+void write_text_row(Sheet& sheet, const Report& report, const TextSum& sum, const Billed& billed,
+                    bool total) {
+    sheet.next_row();
+    sheet.text(0, total ? report_texts::TOTAL_ROW : visible_text(sum.text),
+               total ? sheet.formats().heading : nullptr);
+    sheet.number(1, double(sum.entries), nullptr);
+    const lxw_col_t note = write_times(sheet, report, 2, sum, billed, total);
+    sheet.text(note, report_texts::notes(sum.running, sum.negative));
+}
+
+TextSum total_sum(const Report& report) {
+    TextSum total;
+    total.seconds = total_seconds(report);
+    total.exact_seconds = exact_total_seconds(report);
+    total.entries = report.entries.size();
+    return total;
+}
+
+void write_texts(Book& book, const Report& report, const ReportRange& range,
+                 const Billed& total) {
     const QList<Column> columns = text_columns(report);
     Sheet sheet(book, report_texts::TEXTS_SHEET, [&](Sheet& sheet) {
         lay_out(sheet, columns, true);
         worksheet_freeze_panes(sheet.worksheet, 1, 0);
         set_up_printing(sheet, range, 0);
     });
-    for (const TextSum& sum : text_sums(report))
-        write_text_row(sheet, report, sum, false);
-    TextSum total;
-    total.seconds = total_seconds(report);
-    total.exact_seconds = exact_total_seconds(report);
-    total.entries = report.entries.size();
-    write_text_row(sheet, report, total, true);
+    const QList<TextSum> sums = text_sums(report);
+    const QList<Billed> billed = billed_texts(report, sums, total);
+    for (qsizetype at = 0; at < sums.size(); ++at)
+        write_text_row(sheet, report, sums[at], billed[at], false);
+    write_text_row(sheet, report, total_sum(report), total, true);
+}
+
+// Two blocks of columns, each summing to the total: the groups' names and
+// times, then their texts' names, entries and times. A text without a group
+// fills both in one row.
+QList<Column> group_columns(const Report& report) {
+    namespace texts = report_texts;
+    return QList<Column>{{texts::GROUP_HEADING, 30}} + time_columns(report) +
+           QList<Column>{{texts::TEXT_HEADING, 45}, {texts::ENTRIES_HEADING, 9}} +
+           time_columns(report) + QList<Column>{{texts::NOTE_HEADING, 14}};
+}
+
+struct GroupRow {
+    QString group;
+    const TextSum* group_sum = nullptr;
+    Billed group_billed;
+    QString text;
+    const TextSum* text_sum = nullptr;
+    Billed text_billed;
+};
+
+void write_group_row(Sheet& sheet, const Report& report, const GroupRow& row, bool total) {
+    lxw_format* name_format = total ? sheet.formats().heading : nullptr;
+    sheet.next_row();
+    sheet.text(0, row.group, name_format);
+    lxw_col_t column = 1;
+    if (row.group_sum)
+        column = write_times(sheet, report, column, *row.group_sum, row.group_billed, total);
+    column = lxw_col_t(time_columns(report).size() + 1);
+    sheet.text(column++, row.text, name_format);
+    if (!row.text_sum)
+        return;
+    sheet.number(column++, double(row.text_sum->entries), nullptr);
+    column = write_times(sheet, report, column, *row.text_sum, row.text_billed, total);
+    sheet.text(column, report_texts::notes(row.text_sum->running, row.text_sum->negative));
+}
+
+void write_group(Sheet& sheet, const Report& report, const GroupSum& group,
+                 const GroupBilled& billed) {
+    const QString name = visible_text(group.name());
+    if (group.alone()) {
+        write_group_row(sheet, report,
+                        {name, &group.sum, billed.group, name, &group.sum, billed.group}, false);
+        return;
+    }
+    write_group_row(sheet, report, {name, &group.sum, billed.group, {}, nullptr, {}}, false);
+    for (qsizetype at = 0; at < group.texts.size(); ++at)
+        write_group_row(sheet, report,
+                        {{}, nullptr, {}, visible_text(task_of(group.texts[at].text, group.name())),
+                         &group.texts[at], billed.texts[at]},
+                        false);
+}
+
+void write_groups(Book& book, const Report& report, const ReportRange& range,
+                  const Billed& total) {
+    const QList<Column> columns = group_columns(report);
+    Sheet sheet(book, report_texts::GROUPS_SHEET, [&](Sheet& sheet) {
+        lay_out(sheet, columns, false);
+        worksheet_freeze_panes(sheet.worksheet, 1, 0);
+        set_up_printing(sheet, range, 0);
+    });
+    const QList<GroupSum> groups = group_sums(report);
+    const QList<GroupBilled> billed = billed_groups(report, groups, total);
+    for (qsizetype at = 0; at < groups.size(); ++at)
+        write_group(sheet, report, groups[at], billed[at]);
+    const TextSum all = total_sum(report);
+    write_group_row(sheet, report, {report_texts::TOTAL_ROW, &all, total, {}, &all, total}, true);
 }
 
 } // namespace
@@ -429,9 +557,11 @@ std::optional<OutputFailure> write_workbook(const Report& report, const ReportRa
     properties.subject = const_cast<char*>(subject.constData());
     if (book.workbook)
         book.keep(workbook_set_properties(book.workbook, &properties));
+    const Billed total = billed_total(report);
     write_entries(book, report, range);
-    write_weeks(book, report, range);
-    write_texts(book, report, range);
+    write_weeks(book, report, range, total);
+    write_texts(book, report, range, total);
+    write_groups(book, report, range, total);
     if (const lxw_error error = book.close())
         return OutputFailure{OutputFailure::Step::Write, errno, int(error)};
     return std::nullopt;

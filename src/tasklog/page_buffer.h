@@ -77,6 +77,8 @@ public:
         buffer.truncate(buffer.size() - qsizetype(sizeof(T)));
     }
     void clear() { buffer.clear(); }
+    // Keeps the first `count` values.
+    void truncate(qsizetype count) { buffer.truncate(count * qsizetype(sizeof(T))); }
 
     T& operator[](qsizetype index) { return begin()[index]; }
     const T& operator[](qsizetype index) const { return begin()[index]; }

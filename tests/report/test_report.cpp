@@ -5,6 +5,8 @@
 #include "logfile/settings_file.h"
 #include "pensumo_version.h"
 #include "report/output_file.h"
+#include "report/apportion.h"
+#include "report/report_billing.h"
 #include "report/report_command.h"
 #include "report/report_output.h"
 #include "report/report_range.h"
@@ -17,9 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <clocale>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <numeric>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -38,6 +42,11 @@ private slots:
     void range_descriptions();
     void decimal_hours_data();
     void decimal_hours();
+    void hundredths_apportioned_data();
+    void hundredths_apportioned();
+    void patterns_data();
+    void patterns();
+    void rates_by_group();
     void reports_data();
     void reports();
     void errors_data();
@@ -61,6 +70,8 @@ private slots:
     void sums_stop_at_the_ends_of_the_range();
     void workbook_as_a_spreadsheet_reads_it_data();
     void workbook_as_a_spreadsheet_reads_it();
+    void workbook_columns_add_up_data();
+    void workbook_columns_add_up();
     void workbook_not_written_data();
     void workbook_not_written();
     void output_written_only_into_its_own_file_data();
@@ -229,7 +240,107 @@ void TestReport::decimal_hours_data() {
 void TestReport::decimal_hours() {
     QFETCH(qint64, seconds);
     QFETCH(QString, hours);
-    QCOMPARE(::decimal_hours(seconds), hours);
+    QCOMPARE(decimal_hundredths(hours_in_hundredths(seconds)), hours);
+}
+
+void TestReport::hundredths_apportioned_data() {
+    QTest::addColumn<QList<qint64>>("seconds");
+    QTest::addColumn<QList<qint64>>("hundredths");
+    using L = QList<qint64>;
+    QTest::newRow("equal remainders rounded up in order")
+        << L{3620, 3620, 3620, 3620} << L{101, 101, 100, 100};
+    QTest::newRow("the largest remainders rounded up") << L{3610, 3630, 3620} << L{100, 101, 101};
+    QTest::newRow("a negative line rounds up towards zero") << L{-10, 3610} << L{0, 100};
+    QTest::newRow("a line on a hundredth stays") << L{36, 36, 18} << L{1, 1, 1};
+    QTest::newRow("nothing") << L{} << L{};
+}
+
+// Each line gets its hundredths rounded down or up, so that the lines add up
+// to the hundredths of their sum, as the total prints them.
+void TestReport::hundredths_apportioned() {
+    QFETCH(QList<qint64>, seconds);
+    QFETCH(QList<qint64>, hundredths);
+    const qint64 sum = std::accumulate(seconds.begin(), seconds.end(), qint64(0));
+    QCOMPARE(apportion_hundredths(seconds, hours_in_hundredths(sum)), hundredths);
+}
+
+void TestReport::patterns_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("case of umlauts") << "kunde müller: angebot" << "KUNDE MÜLLER: Angebot" << true;
+    QTest::newRow("spaces around either") << "  Mittagspause " << " mittagspause  " << true;
+    QTest::newRow("an umlaut written as a letter and its diaeresis")
+        << "kunde mu\u0308ller*" << "Kunde Müller: Angebot" << true;
+    QTest::newRow("another spelling") << "kunde müller*" << "Kunde Mueller: Angebot" << false;
+    QTest::newRow("the whole text, not its start") << "Mittag" << "Mittagspause" << false;
+    QTest::newRow("a star for nothing at either end") << "*angebot*" << "Angebot" << true;
+    QTest::newRow("stars between pieces in order")
+        << "kunde*müller*angebot" << "Kunde Müller: Angebot" << true;
+    QTest::newRow("pieces out of order")
+        << "kunde*angebot*müller: angebot" << "Kunde Müller: Angebot" << false;
+    QTest::newRow("start and end pieces may not overlap") << "ab*ba" << "aba" << false;
+    QTest::newRow("a star alone matches anything") << "*" << "Kunde Müller" << true;
+}
+
+void TestReport::patterns() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    QFETCH(bool, matches);
+    QCOMPARE(matches_pattern(pattern, text), matches);
+}
+
+// Rates by group, as the settings file gives them, beside one rate for all:
+// a group's rate wins, a text without a group is a group of its own name,
+// and a group without a rate has no amount.
+void TestReport::rates_by_group() {
+    const ReportRange range{QDate(2026, 12, 14), QDate()};
+    ReportReading reading = read_report((FIXTURES + QStringLiteral("/kunden.log")).toStdString(),
+                                        range, at(2026, 12, 16));
+    Report& report = reading.report;
+    report.rates.by_group = {{QStringLiteral("Kunde Müller"), 9500},
+                             {QStringLiteral("Mittagspause"), 0}};
+    const QByteArray csv(
+        "Art;Gruppe;Text;Einträge;Zeit;Stunden;Betrag;Hinweis\r\n"
+        "Gruppe;\"Kunde Müller\";;3;2:50:00;\"2,83\";\"269,17\";\r\n"
+        "Text;\"Kunde Müller\";\"Kunde Müller: Angebot überarbeiten\";2;2:30:00;\"2,50\";"
+        "\"237,50\";\r\n"
+        "Text;\"Kunde Müller\";\"Kunde Müller\";1;0:20:00;\"0,33\";\"31,67\";\r\n"
+        "Gruppe;\"Kunde Schäfer\";;2;1:30:00;\"1,50\";;\r\n"
+        "Text;\"Kunde Schäfer\";\"Kunde Schäfer: Angebot\";1;1:10:00;\"1,17\";;\r\n"
+        "Text;\"Kunde Schäfer\";\"Kunde Schäfer: Rückruf\";1;0:20:00;\"0,33\";;\r\n"
+        "Gruppe;\"KUNDE MÜLLER\";;1;0:45:00;\"0,75\";;\r\n"
+        "Text;\"KUNDE MÜLLER\";\"KUNDE MÜLLER: Besprechung\";1;0:45:00;\"0,75\";;\r\n"
+        "Gruppe;\"Mittagspause\";;1;0:40:00;\"0,67\";\"0,00\";\r\n"
+        "Text;\"Mittagspause\";\"Mittagspause\";1;0:40:00;\"0,67\";\"0,00\";\r\n"
+        "Gruppe;\"mittagspause\";;1;0:35:00;\"0,58\";;\r\n"
+        "Text;\"mittagspause\";\"mittagspause\";1;0:35:00;\"0,58\";;\r\n"
+        "Gruppe;\"Kunde Mueller\";;1;0:25:00;\"0,42\";;\r\n"
+        "Text;\"Kunde Mueller\";\"Kunde Mueller: Rückfrage\";1;0:25:00;\"0,42\";;\r\n"
+        "Gruppe;\"Telefon:ohne Leerzeichen\";;1;0:15:00;\"0,25\";;\r\n"
+        "Text;\"Telefon:ohne Leerzeichen\";\"Telefon:ohne Leerzeichen\";1;0:15:00;\"0,25\";;\r\n"
+        "Gruppe;\": Nur ein Doppelpunkt\";;1;0:05:00;\"0,08\";;\r\n"
+        "Text;\": Nur ein Doppelpunkt\";\": Nur ein Doppelpunkt\";1;0:05:00;\"0,08\";;\r\n"
+        "Gesamt;;;11;7:05:00;\"7,08\";\"269,17\";\r\n");
+    QCOMPARE(groups_csv(report), BOM + csv);
+    report.rates.per_hour = 8000;
+    const QByteArray text(
+        "Zeitraum: ab 14.12.2026\n"
+        "\n"
+        "     Zeit  Stunden    Betrag  Einträge  Text\n"
+        "  2:30:00     2,50  237,50 €         2  Kunde Müller: Angebot überarbeiten\n"
+        "  1:10:00     1,17   93,33 €         1  Kunde Schäfer: Angebot\n"
+        "  0:45:00     0,75   60,00 €         1  KUNDE MÜLLER: Besprechung\n"
+        "  0:40:00     0,67    0,00 €         1  Mittagspause\n"
+        "  0:35:00     0,58   46,67 €         1  mittagspause\n"
+        "  0:25:00     0,42   33,33 €         1  Kunde Mueller: Rückfrage\n"
+        "  0:20:00     0,33   31,67 €         1  Kunde Müller\n"
+        "  0:20:00     0,33   26,67 €         1  Kunde Schäfer: Rückruf\n"
+        "  0:15:00     0,25   20,00 €         1  Telefon:ohne Leerzeichen\n"
+        "  0:05:00     0,08    6,66 €         1  : Nur ein Doppelpunkt\n"
+        "\n"
+        "Gesamt: 7:05:00 (7,08 Stunden) in 11 Einträgen, Betrag 555,83 €\n");
+    QCOMPARE(texts_text(report, range), text);
 }
 
 void TestReport::reports_data() {
@@ -507,6 +618,294 @@ void TestReport::reports_data() {
                             "Text;\"Uhr zurückgestellt\";1;-0:00:10;\"0,00\";-0:00:10;negativ\r\n"
                             "Gesamt;;6;1:59:50;\"2,00\";0:53:32;\r\n")
         << QByteArray();
+    QTest::newRow("rounded per text and day: blocks, a run over midnight, the running entry")
+        << "stufen.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+                       QStringLiteral("--runden=15"),
+                       QStringLiteral("--runden-je=text-und-tag")}
+        << at(2026, 12, 15, 8, 16, 40)
+        << QByteArray("Zeitraum: ab 14.12.2026\n"
+                      "Jeder Text ist je Tag auf volle 15 Minuten aufgerundet; in Klammern die "
+                      "Zeit ohne Rundung.\n"
+                      "\n"
+                      "Montag, 14.12.2026\n"
+                      "  1 Eintrag            0:30:00   (0:30:00)  Auf der Grenze\n"
+                      "  2 Einträge           0:15:00   (0:12:01)  Kunde Müller: Angebot\n"
+                      "  1 Eintrag            0:00:00   (0:00:00)  Gleich beendet\n"
+                      "  1 Eintrag           -0:00:10  (-0:00:10)  Uhr zurückgestellt  [negativ]\n"
+                      "  1 Eintrag            1:00:00   (0:50:00)  Serverumzug über Mitternacht\n"
+                      "  Summe                1:44:50   (1:31:51)\n"
+                      "\n"
+                      "Dienstag, 15.12.2026\n"
+                      "  1 Eintrag            0:30:00   (0:16:40)  Läuft noch  [läuft]\n"
+                      "  Summe                0:30:00   (0:16:40)\n"
+                      "\n"
+                      "Gesamt: 2:14:50 (2,25 Stunden) in 7 Einträgen, ohne Rundung 1:48:31\n")
+        << QByteArray();
+    QTest::newRow("rounded per text and day in the CSV per day: a row per block")
+        << "stufen.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+                       QStringLiteral("--runden=15"),
+                       QStringLiteral("--runden-je=text-und-tag"),
+                       QStringLiteral("--csv")}
+        << at(2026, 12, 15, 8, 16, 40)
+        << BOM + QByteArray("Art;Datum;Start;Ende;Zeit;Stunden;Zeit ohne Rundung;Text;Hinweis\r\n"
+                      "Text;2026-12-14;;;0:30:00;\"0,50\";0:30:00;\"Auf der Grenze\";\r\n"
+                      "Text;2026-12-14;;;0:15:00;\"0,25\";0:12:01;\"Kunde Müller: Angebot\";\r\n"
+                      "Text;2026-12-14;;;0:00:00;\"0,00\";0:00:00;\"Gleich beendet\";\r\n"
+                      "Text;2026-12-14;;;-0:00:10;\"0,00\";-0:00:10;\"Uhr "
+                      "zurückgestellt\";negativ\r\n"
+                      "Text;2026-12-14;;;1:00:00;\"1,00\";0:50:00;\"Serverumzug über "
+                      "Mitternacht\";\r\n"
+                      "Tagessumme;2026-12-14;;;1:44:50;\"1,75\";1:31:51;;\r\n"
+                      "Text;2026-12-15;;;0:30:00;\"0,50\";0:16:40;\"Läuft noch\";läuft\r\n"
+                      "Tagessumme;2026-12-15;;;0:30:00;\"0,50\";0:16:40;;\r\n"
+                      "Gesamt;;;;2:14:50;\"2,25\";1:48:31;;\r\n")
+        << QByteArray();
+    QTest::newRow("rounded per day: the entries without rounding, each day's sum rounded")
+        << "stufen.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+                       QStringLiteral("--runden=15"),
+                       QStringLiteral("--runden-je=tag")}
+        << at(2026, 12, 15, 8, 16, 40)
+        << QByteArray("Zeitraum: ab 14.12.2026\n"
+                      "Jeder Tag ist auf volle 15 Minuten aufgerundet; in Klammern die Zeit ohne "
+                      "Rundung.\n"
+                      "\n"
+                      "Montag, 14.12.2026\n"
+                      "  08:00:00  08:30:00            (0:30:00)  Auf der Grenze\n"
+                      "  09:00:00  09:07:01            (0:07:01)  Kunde Müller: Angebot\n"
+                      "  10:00:00  10:00:00            (0:00:00)  Gleich beendet\n"
+                      "  11:00:10  11:00:00           (-0:00:10)  Uhr zurückgestellt  [negativ]\n"
+                      "  12:00:00  12:05:00            (0:05:00)  Kunde Müller: Angebot\n"
+                      "  23:30:00  00:20:00            (0:50:00)  Serverumzug über Mitternacht\n"
+                      "  Summe               1:44:50   (1:31:51)\n"
+                      "\n"
+                      "Dienstag, 15.12.2026\n"
+                      "  08:00:00  läuft               (0:16:40)  Läuft noch\n"
+                      "  Summe               0:30:00   (0:16:40)\n"
+                      "\n"
+                      "Gesamt: 2:14:50 (2,25 Stunden) in 7 Einträgen, ohne Rundung 1:48:31\n")
+        << QByteArray();
+    QTest::newRow("rounded per day, per text: each text's share of its days, hours adding up")
+        << "stufen.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+                       QStringLiteral("--runden=15"),
+                       QStringLiteral("--runden-je=tag"),
+                       QStringLiteral("--nach-text"), QStringLiteral("--csv")}
+        << at(2026, 12, 15, 8, 16, 40)
+        << BOM + QByteArray("Art;Text;Einträge;Zeit;Stunden;Zeit ohne Rundung;Hinweis\r\n"
+                      "Text;\"Serverumzug über Mitternacht\";1;0:57:03;\"0,95\";0:50:00;\r\n"
+                      "Text;\"Auf der Grenze\";1;0:34:14;\"0,57\";0:30:00;\r\n"
+                      "Text;\"Läuft noch\";1;0:30:00;\"0,50\";0:16:40;läuft\r\n"
+                      "Text;\"Kunde Müller: Angebot\";2;0:13:43;\"0,23\";0:12:01;\r\n"
+                      "Text;\"Gleich beendet\";1;0:00:00;\"0,00\";0:00:00;\r\n"
+                      "Text;\"Uhr zurückgestellt\";1;-0:00:10;\"0,00\";-0:00:10;negativ\r\n"
+                      "Gesamt;;7;2:14:50;\"2,25\";1:48:31;\r\n")
+        << QByteArray();
+    QTest::newRow("hundredths apportioned per text, where each line rounded alone gives 4,04")
+        << "hundertstel.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+                       QStringLiteral("--nach-text"), QStringLiteral("--csv")}
+        << at(2026, 12, 16, 12, 0, 0)
+        << BOM + QByteArray("Art;Text;Einträge;Zeit;Stunden;Hinweis\r\n"
+                      "Text;\"Angebot\";1;1:00:20;\"1,01\";\r\n"
+                      "Text;\"Besprechung\";1;1:00:20;\"1,01\";\r\n"
+                      "Text;\"Protokoll\";1;1:00:20;\"1,00\";\r\n"
+                      "Text;\"Rückruf\";1;1:00:20;\"1,00\";\r\n"
+                      "Gesamt;;4;4:01:20;\"4,02\";\r\n")
+        << QByteArray();
+    QTest::newRow("hundredths apportioned per entry and per day")
+        << "hundertstel.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--csv")}
+        << at(2026, 12, 16, 12, 0, 0)
+        << BOM + QByteArray("Art;Datum;Start;Ende;Zeit;Stunden;Text;Hinweis\r\n"
+                      "Eintrag;2026-12-14;08:00:00;09:00:20;1:00:20;\"1,01\";\"Angebot\";\r\n"
+                      "Eintrag;2026-12-14;09:00:20;10:00:40;1:00:20;\"1,01\";\"Besprechung\";\r\n"
+                      "Eintrag;2026-12-14;10:00:40;11:01:00;1:00:20;\"1,00\";\"Rückruf\";\r\n"
+                      "Eintrag;2026-12-14;11:01:00;12:01:20;1:00:20;\"1,00\";\"Protokoll\";\r\n"
+                      "Tagessumme;2026-12-14;;;4:01:20;\"4,02\";;\r\n"
+                      "Gesamt;;;;4:01:20;\"4,02\";;\r\n")
+        << QByteArray();
+    QTest::newRow("--ohne ignores case and spaces around, and counts what it left out")
+        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+                       QStringLiteral("--nach-text"),
+                       QStringLiteral("--ohne=mittagspause")}
+        << at(2026, 12, 16, 12, 0, 0)
+        << QByteArray("Zeitraum: ab 14.12.2026\n"
+                      "\n"
+                      "     Zeit  Einträge  Text\n"
+                      "  2:30:00         2  Kunde Müller: Angebot überarbeiten\n"
+                      "  1:10:00         1  Kunde Schäfer: Angebot\n"
+                      "  0:45:00         1  KUNDE MÜLLER: Besprechung\n"
+                      "  0:25:00         1  Kunde Mueller: Rückfrage\n"
+                      "  0:20:00         1  Kunde Müller\n"
+                      "  0:20:00         1  Kunde Schäfer: Rückruf\n"
+                      "  0:15:00         1  Telefon:ohne Leerzeichen\n"
+                      "  0:05:00         1  : Nur ein Doppelpunkt\n"
+                      "\n"
+                      "Gesamt: 5:50:00 (5,83 Stunden) in 9 Einträgen\n")
+        << QByteArray("pensumo-bericht: 2 Einträge ausgelassen (Mittagspause: 0:40:00; "
+                      "mittagspause: 0:35:00).\n");
+    QTest::newRow("--nur with a star matches umlauts in any case, not another spelling")
+        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+                       QStringLiteral("--nach-text"), QStringLiteral("--nur"),
+                       QStringLiteral("kunde müller:*")}
+        << at(2026, 12, 16, 12, 0, 0)
+        << QByteArray("Zeitraum: ab 14.12.2026\n"
+                      "\n"
+                      "     Zeit  Einträge  Text\n"
+                      "  2:30:00         2  Kunde Müller: Angebot überarbeiten\n"
+                      "  0:45:00         1  KUNDE MÜLLER: Besprechung\n"
+                      "\n"
+                      "Gesamt: 3:15:00 (3,25 Stunden) in 3 Einträgen\n")
+        << QByteArray("pensumo-bericht: 8 Einträge ausgelassen (Kunde Schäfer: Angebot: 1:10:00; "
+                      "Mittagspause: 0:40:00; mittagspause: 0:35:00; Kunde Mueller: Rückfrage: "
+                      "0:25:00; Kunde Müller: 0:20:00; 3 weitere Texte: 0:40:00).\n");
+    QTest::newRow("--nur twice and --ohne: kept by either, left out by the other")
+        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+                       QStringLiteral("--nach-text"),
+                       QStringLiteral("--nur=*angebot*"),
+                       QStringLiteral("--nur=*Rück*"),
+                       QStringLiteral("--ohne=kunde s*")}
+        << at(2026, 12, 16, 12, 0, 0)
+        << QByteArray("Zeitraum: ab 14.12.2026\n"
+                      "\n"
+                      "     Zeit  Einträge  Text\n"
+                      "  2:30:00         2  Kunde Müller: Angebot überarbeiten\n"
+                      "  0:25:00         1  Kunde Mueller: Rückfrage\n"
+                      "\n"
+                      "Gesamt: 2:55:00 (2,92 Stunden) in 3 Einträgen\n")
+        << QByteArray("pensumo-bericht: 8 Einträge ausgelassen (Kunde Schäfer: Angebot: 1:10:00; "
+                      "KUNDE MÜLLER: Besprechung: 0:45:00; Mittagspause: 0:40:00; mittagspause: "
+                      "0:35:00; Kunde Müller: 0:20:00; 3 weitere Texte: 0:40:00).\n");
+    QTest::newRow("per group: texts under their group, a text without a group alone")
+        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+                       QStringLiteral("--nach-gruppe")}
+        << at(2026, 12, 16, 12, 0, 0)
+        << QByteArray("Zeitraum: ab 14.12.2026\n"
+                      "\n"
+                      "     Zeit  Einträge  Gruppe: Text\n"
+                      "  2:50:00         3  Kunde Müller\n"
+                      "  2:30:00         2    Angebot überarbeiten\n"
+                      "  0:20:00         1    Kunde Müller\n"
+                      "  1:30:00         2  Kunde Schäfer\n"
+                      "  1:10:00         1    Angebot\n"
+                      "  0:20:00         1    Rückruf\n"
+                      "  0:45:00         1  KUNDE MÜLLER\n"
+                      "  0:45:00         1    Besprechung\n"
+                      "  0:40:00         1  Mittagspause\n"
+                      "  0:35:00         1  mittagspause\n"
+                      "  0:25:00         1  Kunde Mueller\n"
+                      "  0:25:00         1    Rückfrage\n"
+                      "  0:15:00         1  Telefon:ohne Leerzeichen\n"
+                      "  0:05:00         1  : Nur ein Doppelpunkt\n"
+                      "\n"
+                      "Gesamt: 7:05:00 (7,08 Stunden) in 11 Einträgen\n")
+        << QByteArray();
+    QTest::newRow("per group as CSV: a row for each group and for each text")
+        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+                       QStringLiteral("--nach-gruppe"), QStringLiteral("--csv"),
+                       QStringLiteral("--ohne=Mittagspause")}
+        << at(2026, 12, 16, 12, 0, 0)
+        << BOM + QByteArray("Art;Gruppe;Text;Einträge;Zeit;Stunden;Hinweis\r\n"
+                      "Gruppe;\"Kunde Müller\";;3;2:50:00;\"2,83\";\r\n"
+                      "Text;\"Kunde Müller\";\"Kunde Müller: Angebot "
+                      "überarbeiten\";2;2:30:00;\"2,50\";\r\n"
+                      "Text;\"Kunde Müller\";\"Kunde Müller\";1;0:20:00;\"0,33\";\r\n"
+                      "Gruppe;\"Kunde Schäfer\";;2;1:30:00;\"1,50\";\r\n"
+                      "Text;\"Kunde Schäfer\";\"Kunde Schäfer: Angebot\";1;1:10:00;\"1,17\";\r\n"
+                      "Text;\"Kunde Schäfer\";\"Kunde Schäfer: Rückruf\";1;0:20:00;\"0,33\";\r\n"
+                      "Gruppe;\"KUNDE MÜLLER\";;1;0:45:00;\"0,75\";\r\n"
+                      "Text;\"KUNDE MÜLLER\";\"KUNDE MÜLLER: Besprechung\";1;0:45:00;\"0,75\";\r\n"
+                      "Gruppe;\"Kunde Mueller\";;1;0:25:00;\"0,42\";\r\n"
+                      "Text;\"Kunde Mueller\";\"Kunde Mueller: Rückfrage\";1;0:25:00;\"0,42\";\r\n"
+                      "Gruppe;\"Telefon:ohne Leerzeichen\";;1;0:15:00;\"0,25\";\r\n"
+                      "Text;\"Telefon:ohne Leerzeichen\";\"Telefon:ohne "
+                      "Leerzeichen\";1;0:15:00;\"0,25\";\r\n"
+                      "Gruppe;\": Nur ein Doppelpunkt\";;1;0:05:00;\"0,08\";\r\n"
+                      "Text;\": Nur ein Doppelpunkt\";\": Nur ein "
+                      "Doppelpunkt\";1;0:05:00;\"0,08\";\r\n"
+                      "Gesamt;;;9;5:50:00;\"5,83\";\r\n")
+        << QByteArray("pensumo-bericht: 2 Einträge ausgelassen (Mittagspause: 0:40:00; "
+                      "mittagspause: 0:35:00).\n");
+    QTest::newRow("amounts without rounding per text, the cents apportioned")
+        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+                       QStringLiteral("--nach-text"), QStringLiteral("--csv"),
+                       QStringLiteral("--satz=85")}
+        << at(2026, 12, 16, 12, 0, 0)
+        << BOM + QByteArray("Art;Text;Einträge;Zeit;Stunden;Betrag;Hinweis\r\n"
+                      "Text;\"Kunde Müller: Angebot "
+                      "überarbeiten\";2;2:30:00;\"2,50\";\"212,50\";\r\n"
+                      "Text;\"Kunde Schäfer: Angebot\";1;1:10:00;\"1,17\";\"99,17\";\r\n"
+                      "Text;\"KUNDE MÜLLER: Besprechung\";1;0:45:00;\"0,75\";\"63,75\";\r\n"
+                      "Text;\"Mittagspause\";1;0:40:00;\"0,67\";\"56,67\";\r\n"
+                      "Text;\"mittagspause\";1;0:35:00;\"0,58\";\"49,58\";\r\n"
+                      "Text;\"Kunde Mueller: Rückfrage\";1;0:25:00;\"0,42\";\"35,42\";\r\n"
+                      "Text;\"Kunde Müller\";1;0:20:00;\"0,33\";\"28,33\";\r\n"
+                      "Text;\"Kunde Schäfer: Rückruf\";1;0:20:00;\"0,33\";\"28,33\";\r\n"
+                      "Text;\"Telefon:ohne Leerzeichen\";1;0:15:00;\"0,25\";\"21,25\";\r\n"
+                      "Text;\": Nur ein Doppelpunkt\";1;0:05:00;\"0,08\";\"7,08\";\r\n"
+                      "Gesamt;;11;7:05:00;\"7,08\";\"602,08\";\r\n")
+        << QByteArray();
+    QTest::newRow("amounts of the rounded hours per group")
+        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+                       QStringLiteral("--nach-gruppe"),
+                       QStringLiteral("--satz=85,50"), QStringLiteral("--runden=15"),
+                       QStringLiteral("--runden-je=text-und-tag"),
+                       QStringLiteral("--ohne=mittagspause")}
+        << at(2026, 12, 16, 12, 0, 0)
+        << QByteArray("Zeitraum: ab 14.12.2026\n"
+                      "Jeder Text ist je Tag auf volle 15 Minuten aufgerundet.\n"
+                      "\n"
+                      "     Zeit  Stunden    Betrag  Einträge  Gruppe: Text\n"
+                      "  3:00:00     3,00  256,50 €         3  Kunde Müller\n"
+                      "  2:30:00     2,50  213,75 €         2    Angebot überarbeiten\n"
+                      "  0:30:00     0,50   42,75 €         1    Kunde Müller\n"
+                      "  1:45:00     1,75  149,63 €         2  Kunde Schäfer\n"
+                      "  1:15:00     1,25  106,88 €         1    Angebot\n"
+                      "  0:30:00     0,50   42,75 €         1    Rückruf\n"
+                      "  0:45:00     0,75   64,13 €         1  KUNDE MÜLLER\n"
+                      "  0:45:00     0,75   64,13 €         1    Besprechung\n"
+                      "  0:30:00     0,50   42,75 €         1  Kunde Mueller\n"
+                      "  0:30:00     0,50   42,75 €         1    Rückfrage\n"
+                      "  0:15:00     0,25   21,37 €         1  : Nur ein Doppelpunkt\n"
+                      "  0:15:00     0,25   21,37 €         1  Telefon:ohne Leerzeichen\n"
+                      "\n"
+                      "Gesamt: 6:30:00 (6,50 Stunden) in 9 Einträgen, ohne Rundung 5:50:00, "
+                      "Betrag 555,75 €\n")
+        << QByteArray("pensumo-bericht: 2 Einträge ausgelassen (Mittagspause: 0:40:00; "
+                      "mittagspause: 0:35:00).\n");
+    QTest::newRow("amounts in the grid's sums")
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--raster"),
+                       QStringLiteral("--satz=85.5")}
+        << at(2026, 12, 16, 12, 0, 0)
+        << QByteArray("Zeitraum: ab 14.12.2026\n"
+                      "\n"
+                      "KW 51/2026\n"
+                      "  Mo 14.12.  Di 15.12.  Mi 16.12.  Do 17.12.  Fr 18.12.  Sa 19.12.  So "
+                      "20.12.    Summe    Betrag  Text\n"
+                      "    1:30:00    1:00:00                                                     "
+                      "    2:30:00  213,75 €  Kunde Müller: Angebot überarbeiten\n"
+                      "    1:10:00                                                                "
+                      "    1:10:00   99,75 €  Kunde Schäfer: Angebot\n"
+                      "    0:45:00                                                                "
+                      "    0:45:00   64,13 €  KUNDE MÜLLER: Besprechung\n"
+                      "    0:40:00                                                                "
+                      "    0:40:00   57,00 €  Mittagspause\n"
+                      "               0:35:00                                                     "
+                      "    0:35:00   49,88 €  mittagspause\n"
+                      "    0:25:00                                                                "
+                      "    0:25:00   35,63 €  Kunde Mueller: Rückfrage\n"
+                      "    0:20:00                                                                "
+                      "    0:20:00   28,50 €  Kunde Müller\n"
+                      "               0:20:00                                                     "
+                      "    0:20:00   28,50 €  Kunde Schäfer: Rückruf\n"
+                      "    0:15:00                                                                "
+                      "    0:15:00   21,37 €  Telefon:ohne Leerzeichen\n"
+                      "    0:05:00                                                                "
+                      "    0:05:00    7,12 €  : Nur ein Doppelpunkt\n"
+                      "    5:10:00    1:55:00                                                     "
+                      "    7:05:00  605,63 €  Summe\n"
+                      "\n"
+                      "Gesamt: 7:05:00 (7,08 Stunden) in 11 Einträgen, Betrag 605,63 €\n")
+        << QByteArray();
     QTest::newRow("grid across week 53, the year's end and a run over midnight")
         << "jahreswechsel.log"
         << QStringList{QStringLiteral("--raster"), QStringLiteral("--bis=2027-12-31")}
@@ -762,6 +1161,30 @@ void TestReport::errors_data() {
         << "pensumo-bericht: „7.5“ bei --runden ist keine ganze Zahl von Minuten von 1 bis 60, "
            "wie 15.\n" +
                help_hint;
+    for (const char* rate : {"85 €", "-5", "1.000,00", "85,505", ",50", "85,"})
+        QTest::addRow("a rate of \"%s\"", rate)
+            << QStringList{QStringLiteral("--satz=") + QString::fromUtf8(rate)} << Setup::Log
+            << "pensumo-bericht: „" + QByteArray(rate) +
+                   "“ bei --satz ist kein Betrag in Euro wie 85 oder 85,50.\n" + help_hint;
+    QTest::newRow("a rate twice")
+        << QStringList{QStringLiteral("--satz=85"), QStringLiteral("--satz=90")} << Setup::Log
+        << "pensumo-bericht: „--satz“ ist mehrfach angegeben.\n" + help_hint;
+    QTest::newRow("a rounding level that does not exist")
+        << QStringList{QStringLiteral("--runden=15"), QStringLiteral("--runden-je=woche")}
+        << Setup::Log
+        << "pensumo-bericht: „woche“ bei --runden-je ist keine Stufe: eintrag, text-und-tag oder "
+           "tag.\n" +
+               help_hint;
+    QTest::newRow("a rounding level without rounding")
+        << QStringList{QStringLiteral("--runden-je=tag")} << Setup::Log
+        << "pensumo-bericht: --runden-je gilt nur mit --runden, das die Minuten nennt.\n" +
+               help_hint;
+    QTest::newRow("a pattern of spaces only")
+        << QStringList{QStringLiteral("--ohne=Pause"), QStringLiteral("--ohne= ")} << Setup::Log
+        << "pensumo-bericht: Nach „--ohne“ fehlt der Wert.\n" + help_hint;
+    QTest::newRow("groups beside the grid")
+        << QStringList{QStringLiteral("--nach-gruppe"), QStringLiteral("--raster")} << Setup::Log
+        << "pensumo-bericht: „--raster“ und „--nach-gruppe“ schließen einander aus.\n" + help_hint;
     QTest::newRow("two views")
         << QStringList{QStringLiteral("--raster"), QStringLiteral("--nach-text")} << Setup::Log
         << "pensumo-bericht: „--nach-text“ und „--raster“ schließen einander aus.\n" + help_hint;
@@ -1139,6 +1562,9 @@ void TestReport::settings_line_refused_data() {
     QTest::newRow("one group's rate twice")
         << QByteArray("satz Kunde Müller = 95\nsatz   Kunde Müller = 90\n") << 2
         << QByteArray("„satz Kunde Müller“ steht schon in Zeile 1.");
+    QTest::newRow("a group's rate that is no amount")
+        << QByteArray("satz = 85\nsatz Kunde Müller = viel\n") << 2
+        << QByteArray("„viel“ bei --satz ist kein Betrag in Euro wie 85 oder 85,50.");
     QTest::newRow("no name") << QByteArray(" = 15\n") << 1
                              << QByteArray("Vor „=“ fehlt der Name der Option.");
     QTest::newRow("a value in Latin-1") << QByteArray("runden = 15\nvon = 1\xe4.12.2026\n") << 2
@@ -1200,8 +1626,8 @@ void TestReport::settings_not_readable() {
     QCOMPARE(result.exit_code, EXIT_USAGE_OR_FILE);
 }
 
-// The rates of groups go to the request as written, for the rates' own
-// checks; white space around and inside the key counts for nothing.
+// The rates of groups go to the request in cents; white space around and
+// inside the key counts for nothing.
 void TestReport::group_rates_from_settings() {
     const SettingsRequest applied =
         apply_settings({"pensumo-bericht"},
@@ -1209,9 +1635,9 @@ void TestReport::group_rates_from_settings() {
                        QDate(2026, 12, 16));
     QVERIFY(!applied.error);
     QCOMPARE(applied.parsed.usage_error, std::nullopt);
-    QCOMPARE(applied.parsed.request.group_rates,
-             (QHash<QString, QByteArray>{{QStringLiteral("Kunde Müller"), "95"},
-                                         {QStringLiteral("Kunde Weiß"), "80,50"}}));
+    QCOMPARE(applied.parsed.request.rates.by_group,
+             (QHash<QString, qint64>{{QStringLiteral("Kunde Müller"), 9500},
+                                     {QStringLiteral("Kunde Weiß"), 8050}}));
 }
 
 void TestReport::help_and_version() {
@@ -1224,7 +1650,8 @@ void TestReport::help_and_version() {
          {"--von=DATUM", "--bis=DATUM", "--heute", "--gestern", "--woche", "--letzte-woche",
           "--monat", "--letzter-monat", "--nach-text", "--raster", "--runden=MINUTEN", "--csv",
           "--xlsx=DATEI", "--datei=PFAD", "--keine-einstellungen", "-h, --help",
-          "-v, --version"})
+          "-v, --version", "--nur=MUSTER", "--ohne=MUSTER", "--runden-je=STUFE", "--nach-gruppe",
+          "--satz=BETRAG"})
         QVERIFY2(help.out.contains(option), option);
     QCOMPARE(run({QStringLiteral("-h")}, at(2026, 12, 16)).out, help.out);
 
@@ -1280,6 +1707,7 @@ void TestReport::sums_stop_at_the_ends_of_the_range() {
                                false});
         report.bytes.append(line);
     }
+    number_texts(report);
     QCOMPARE(total_seconds(report), sum);
     QCOMPARE(day_sums(report).first().seconds, sum);
     QCOMPARE(text_sums(report).first().seconds, sum);
@@ -1381,16 +1809,16 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
                 "Woche!I10 | d 9000 [h]:mm:ss",
                 "Woche!J8 | s Stunden General",
                 "Woche!J10 | n 2.5 0.00",
-                "Woche!J13 | n 0 0.00",
+                "Woche!J13 | n -0.002777777777777778 0.00",
                 "Woche!K13 | s negativ General",
                 "Woche!A14 | s Summe General",
                 "Woche!B14 | d 11700 [h]:mm:ss",
                 "Woche!I14 | d 113390 [h]:mm:ss",
-                "Woche!J14 | n 31.5 0.00",
+                "Woche!J14 | n 31.49722222222222 0.00",
                 "Woche!A16 | s KW 1/2027 General",
                 "Woche!A20 | s Gesamt General",
                 "Woche!I20 | d 119690 [h]:mm:ss",
-                "Woche!J20 | n 33.25 0.00",
+                "Woche!J20 | n 33.24722222222222 0.00",
                 "Woche!I21 | d 118370 [h]:mm:ss",
                 "Nach Text | A2 -",
                 "Nach Text printed | landscape / 1 / 0 / $1:$1 / Zeitraum: bis 31.12.2027 / &A / "
@@ -1402,7 +1830,7 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
                 "Nach Text!A9 | s Gesamt General",
                 "Nach Text!B9 | n 8 General",
                 "Nach Text!C9 | d 119690 [h]:mm:ss",
-                "Nach Text!E9 | n 33.25 0.00",
+                "Nach Text!E9 | n 33.24722222222222 0.00",
             });
     add_row("texts that begin like formulas stay text", "formeln.log",
             QStringList{QStringLiteral("--heute")}, at(2026, 12, 14),
@@ -1424,10 +1852,10 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
                 "Einträge!B3 | d 10:00:00 hh:mm:ss",
                 "Einträge!C3 | -",
                 "Einträge!D3 | d 4530 [h]:mm:ss",
-                "Einträge!E3 | n 1.26 0.00",
+                "Einträge!E3 | n 1.258333333333333 0.00",
                 "Einträge!G3 | s läuft General",
                 "Woche!F4 | d 9930 [h]:mm:ss",
-                "Woche!J4 | n 2.76 0.00",
+                "Woche!J4 | n 2.758333333333333 0.00",
                 "Woche!K4 | s läuft General",
                 "Woche printed | landscape / 1 / 0 / $1:$1 / Zeitraum: Freitag, 01.01.2027 / &A / "
                 "Seite &P von &N",
@@ -1479,6 +1907,154 @@ void TestReport::workbook_as_a_spreadsheet_reads_it() {
         const QString name = cell.section(QStringLiteral(" | "), 0, 0);
         QCOMPARE(name + QStringLiteral(" | ") + cells.value(name, QStringLiteral("-")), cell);
     }
+}
+
+namespace {
+
+const QString AMOUNT_FORMAT = QStringLiteral("#,##0.00\\ [$€-407]");
+
+struct CellValue {
+    // In the cell's own unit: seconds for a duration or hours, cents for an
+    // amount, else the number itself.
+    qint64 units = 0;
+    double value = 0;
+    QString format;
+};
+
+// A number as read back; nothing for an empty cell or a text.
+std::optional<CellValue> number_at(const QHash<QString, QString>& cells, const QString& sheet,
+                                   int column, int row) {
+    const QString name = sheet + u'!' + QChar(u'A' + column) + QString::number(row);
+    const QStringList read = cells.value(name).split(u' ');
+    if (read.size() < 3 || (read[0] != u"n" && read[0] != u"d"))
+        return std::nullopt;
+    const double value = read[1].toDouble();
+    const QString format = read.mid(2).join(u' ');
+    const double per_unit = format == u"0.00" ? 3600 : format == AMOUNT_FORMAT ? 100 : 1;
+    return CellValue{qint64(std::llround(value * per_unit)), value, format};
+}
+
+int row_of(const QHash<QString, QString>& cells, const QString& sheet, const QString& text,
+           int from = 1) {
+    for (int row = from; row < 1000; ++row)
+        if (cells.value(sheet + QStringLiteral("!A") + QString::number(row)) ==
+            QStringLiteral("s ") + text + QStringLiteral(" General"))
+            return row;
+    return 0;
+}
+
+// Each number of `total_row` is the sum of the numbers of its column in the
+// rows from `first` to `last`: in the cell's unit exactly, and as a
+// spreadsheet adds the stored numbers.
+void column_sums_equal(const QHash<QString, QString>& cells, const QString& sheet,
+                       const QList<int>& rows, int total_row) {
+    for (int column = 0; column < 12; ++column) {
+        const std::optional<CellValue> total = number_at(cells, sheet, column, total_row);
+        if (!total)
+            continue;
+        qint64 units = 0;
+        double value = 0;
+        for (const int row : rows)
+            if (const std::optional<CellValue> cell = number_at(cells, sheet, column, row)) {
+                QCOMPARE(cell->format, total->format);
+                units += cell->units;
+                value += cell->value;
+            }
+        const QString where = sheet + u' ' + QChar(u'A' + column) + QString::number(total_row);
+        QVERIFY2(units == total->units, qPrintable(where));
+        QVERIFY2(std::abs(value - total->value) <= 1e-9 * std::max(1.0, std::abs(value)),
+                 qPrintable(where));
+    }
+}
+
+// The first column headed so in the first row.
+int column_of(const QHash<QString, QString>& cells, const QString& sheet, const QString& heading) {
+    for (int column = 0; column < 12; ++column)
+        if (cells.value(sheet + u'!' + QChar(u'A' + column) + u'1') ==
+            QStringLiteral("s ") + heading + QStringLiteral(" General"))
+            return column;
+    return -1;
+}
+
+QList<int> rows_between(int first, int last) {
+    QList<int> rows;
+    for (int row = first; row <= last; ++row)
+        rows << row;
+    return rows;
+}
+
+} // namespace
+
+void TestReport::workbook_columns_add_up_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QDateTime>("now");
+    const QDateTime clock = at(2026, 12, 15, 8, 16, 40);
+    QTest::newRow("hours without rounding, where each rounded alone would not add up")
+        << "hundertstel.log" << QStringList{QStringLiteral("--satz=85,55")} << clock;
+    QTest::newRow("each entry rounded, amounts of groups and of a text without one")
+        << "kunden.log" << QStringList{QStringLiteral("--runden=15"), QStringLiteral("--satz=85.5")}
+        << clock;
+    QTest::newRow("rounded per text and day, the running entry and a negative one")
+        << "stufen.log"
+        << QStringList{QStringLiteral("--runden=6"), QStringLiteral("--runden-je=text-und-tag"),
+                       QStringLiteral("--satz=99,99")}
+        << clock;
+    QTest::newRow("rounded per day")
+        << "stufen.log"
+        << QStringList{QStringLiteral("--runden=15"), QStringLiteral("--runden-je=tag"),
+                       QStringLiteral("--satz=85")}
+        << clock;
+}
+
+// What a person who bills from the workbook sums: every column of numbers
+// of "Nach Text" and "Nach Gruppe" adds up to its total, those of "Einträge"
+// to the totals of "Nach Text", and in "Woche" each week's rows to its sum
+// and the weeks' sums to the grand total.
+void TestReport::workbook_columns_add_up() {
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, arguments);
+    QFETCH(QDateTime, now);
+    copy_fixture(fixture);
+    const ReportResult result =
+        run(arguments + QStringList{QStringLiteral("--von=2026-12-14"),
+                                    QStringLiteral("--xlsx=bericht.xlsx")},
+            now);
+    QCOMPARE(result.exit_code, EXIT_REPORTED);
+    const QHash<QString, QString> cells = spreadsheet_cells(QStringLiteral("bericht.xlsx"));
+    QVERIFY2(!cells.contains(QStringLiteral("error")), qPrintable(cells.value("error")));
+
+    for (const QString& sheet : {QStringLiteral("Nach Text"), QStringLiteral("Nach Gruppe")}) {
+        const int total = row_of(cells, sheet, QStringLiteral("Gesamt"));
+        QVERIFY(total > 2);
+        column_sums_equal(cells, sheet, rows_between(2, total - 1), total);
+    }
+    const QString texts = QStringLiteral("Nach Text");
+    const int texts_total = row_of(cells, texts, QStringLiteral("Gesamt"));
+    const qint64 entries = number_at(cells, texts, 1, texts_total)->units;
+    const auto total_of = [&](const QString& heading) {
+        return *number_at(cells, texts, column_of(cells, texts, heading), texts_total);
+    };
+    QCOMPARE(total_of(QStringLiteral("Stunden")).format, QStringLiteral("0.00"));
+    QCOMPARE(total_of(QStringLiteral("Betrag")).format, AMOUNT_FORMAT);
+    for (const QString& heading : {QStringLiteral("Zeit"), QStringLiteral("Stunden")}) {
+        const QString sheet = QStringLiteral("Einträge");
+        qint64 units = 0;
+        for (int row = 2; row < 2 + entries; ++row)
+            units += number_at(cells, sheet, column_of(cells, sheet, heading), row)->units;
+        QCOMPARE(units, total_of(heading).units);
+    }
+
+    const QString week = QStringLiteral("Woche");
+    QList<int> week_sums;
+    for (int heading = row_of(cells, week, QStringLiteral("KW 51/2026")); heading > 0;
+         heading = row_of(cells, week, QStringLiteral("KW 52/2026"), heading + 1)) {
+        const int sum = row_of(cells, week, QStringLiteral("Summe"), heading);
+        column_sums_equal(cells, week, rows_between(heading + 1, sum - 1), sum);
+        week_sums << sum;
+    }
+    QVERIFY(!week_sums.isEmpty());
+    column_sums_equal(cells, week, week_sums, row_of(cells, week, QStringLiteral("Gesamt")));
 }
 
 namespace {

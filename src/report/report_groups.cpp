@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report_groups.h"
+
+#include <algorithm>
+
+QList<GroupSum> group_sums(const Report& report) {
+    QList<GroupSum> groups;
+    QHash<QString, qsizetype> by_name;
+    for (const TextSum& text : text_sums(report)) {
+        const QString name = group_of(text.text);
+        const auto known = by_name.constFind(name);
+        const qsizetype at = known != by_name.cend() ? *known : groups.size();
+        if (at == groups.size()) {
+            by_name.insert(name, at);
+            groups.append(GroupSum{TextSum{name}, {}});
+        }
+        TextSum& sum = groups[at].sum;
+        sum.seconds = add_saturating(sum.seconds, text.seconds);
+        sum.exact_seconds = add_saturating(sum.exact_seconds, text.exact_seconds);
+        sum.entries += text.entries;
+        sum.running = sum.running || text.running;
+        sum.negative = sum.negative || text.negative;
+        groups[at].texts.append(text);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const GroupSum& a, const GroupSum& b) {
+        return a.sum.seconds != b.sum.seconds ? a.sum.seconds > b.sum.seconds
+                                              : a.name() < b.name();
+    });
+    return groups;
+}
+
+QString task_of(const QString& text, const QString& group) {
+    if (text == group)
+        return text;
+    return text.sliced(text.indexOf(QStringLiteral(": ")) + 2).trimmed();
+}
+
+QList<GroupBilled> billed_groups(const Report& report, const QList<GroupSum>& groups,
+                                 const Billed& above) {
+    QList<qint64> seconds;
+    QList<std::optional<Wide>> amounts;
+    for (const GroupSum& group : groups) {
+        seconds.append(group.sum.seconds);
+        amounts.append(exact_amount(group.sum.seconds, rate_of_text(report, group.name())));
+    }
+    QList<GroupBilled> billed;
+    const QList<Billed> group_lines = billed_lines(seconds, amounts, above);
+    for (qsizetype at = 0; at < groups.size(); ++at) {
+        const std::optional<qint64> rate = rate_of_text(report, groups[at].name());
+        QList<qint64> text_seconds;
+        QList<std::optional<Wide>> text_amounts;
+        for (const TextSum& text : groups[at].texts) {
+            text_seconds.append(text.seconds);
+            text_amounts.append(exact_amount(text.seconds, rate));
+        }
+        billed.append({group_lines[at], billed_lines(text_seconds, text_amounts, group_lines[at])});
+    }
+    return billed;
+}

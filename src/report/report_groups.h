@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "report/report.h"
+#include "report/report_amounts.h"
+
+// A group's sum, its name in `sum.text`, and the sums of its texts.
+struct GroupSum {
+    TextSum sum;
+    // The largest first, as text_sums orders them.
+    QList<TextSum> texts;
+
+    const QString& name() const { return sum.text; }
+    // A text without a group, the only one of its group: one line says all.
+    bool alone() const { return texts.size() == 1 && texts.first().text == name(); }
+};
+
+// One sum per group (group_of), the largest first; equal sums in the order of
+// their names.
+QList<GroupSum> group_sums(const Report& report);
+
+// What a text says under its group: "Angebot" for "Kunde Müller: Angebot";
+// a text that is its group's name, whole.
+QString task_of(const QString& text, const QString& group);
+
+// What a group and each of its texts bill: the texts add up to their group,
+// the groups to `above`, the grand total.
+struct GroupBilled {
+    Billed group;
+    QList<Billed> texts;
+};
+QList<GroupBilled> billed_groups(const Report& report, const QList<GroupSum>& groups,
+                                 const Billed& above);

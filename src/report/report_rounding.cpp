@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report_rounding.h"
+
+#include "report/apportion.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Beyond the largest multiple none is left to round up to.
+qint64 rounded_up(qint64 exact, qint64 step) {
+    const qint64 largest = std::numeric_limits<qint64>::max() / step * step;
+    if (exact <= 0 || exact % step == 0 || exact > largest)
+        return exact;
+    return (exact / step + 1) * step;
+}
+
+// The entries at `indices`, none of them negative, rounded up together: each
+// gets its share of the rounded sum.
+void round_together(Report& report, const std::vector<qsizetype>& indices, qint64 step) {
+    qint64 exact = 0;
+    for (const qsizetype index : indices)
+        exact = add_saturating(exact, report.entries[index].exact_seconds);
+    const qint64 rounded = rounded_up(exact, step);
+    QList<Wide> parts;
+    for (const qsizetype index : indices)
+        parts.append(Wide(report.entries[index].exact_seconds) * rounded);
+    const QList<qint64> shares =
+        rounded == exact ? QList<qint64>() : apportion(parts, exact, rounded);
+    for (std::size_t at = 0; at < indices.size(); ++at) {
+        ReportEntry& entry = report.entries[indices[at]];
+        entry.seconds = shares.isEmpty() ? entry.exact_seconds : shares[qsizetype(at)];
+    }
+}
+
+// Entry `index` and its block: a text's number, or one block for the day.
+struct Member {
+    int block = 0;
+    qsizetype index = 0;
+};
+
+// One day's entries from `first` to `end` in their blocks.
+void round_day(Report& report, qsizetype first, qsizetype end, qint64 step, RoundingLevel level,
+               std::vector<Member>& members) {
+    members.clear();
+    for (qsizetype index = first; index < end; ++index) {
+        ReportEntry& entry = report.entries[index];
+        entry.seconds = entry.exact_seconds;
+        if (entry.exact_seconds < 0)
+            continue;
+        const bool by_text = level == RoundingLevel::TextAndDay;
+        members.push_back({by_text ? entry.text : 0, index});
+    }
+    std::stable_sort(members.begin(), members.end(),
+                     [](const Member& a, const Member& b) { return a.block < b.block; });
+    std::vector<qsizetype> indices;
+    for (std::size_t at = 0; at < members.size(); ++at) {
+        indices.push_back(members[at].index);
+        if (at + 1 == members.size() || members[at + 1].block != members[at].block) {
+            round_together(report, indices, step);
+            indices.clear();
+        }
+    }
+}
+
+} // namespace
+
+void round_entries(Report& report, int minutes, RoundingLevel level) {
+    report.round_minutes = minutes;
+    report.round_per = level;
+    const qint64 step = qint64(minutes) * 60;
+    if (level == RoundingLevel::Entry) {
+        for (ReportEntry& entry : report.entries)
+            entry.seconds = rounded_up(entry.exact_seconds, step);
+        return;
+    }
+    std::vector<Member> members;
+    for (qsizetype first = 0; first < report.entries.size();) {
+        const QDate day = report.entries[first].date;
+        qsizetype end = first;
+        while (end < report.entries.size() && report.entries[end].date == day)
+            ++end;
+        round_day(report, first, end, step, level, members);
+        first = end;
+    }
+}
+
+QList<DayBlock> day_blocks(const Report& report, const DaySum& day) {
+    QList<DayBlock> blocks;
+    // A day has a few texts: looking through its blocks is quicker than a hash.
+    QList<int> numbers;
+    for (qsizetype index = day.first; index < day.first + day.count; ++index) {
+        const ReportEntry& entry = report.entries[index];
+        qsizetype at = numbers.indexOf(entry.text);
+        if (at < 0) {
+            at = blocks.size();
+            numbers.append(entry.text);
+            blocks.append(DayBlock{report.texts.text(entry.text)});
+        }
+        DayBlock& block = blocks[at];
+        ++block.entries;
+        block.seconds = add_saturating(block.seconds, entry.seconds);
+        block.exact_seconds = add_saturating(block.exact_seconds, entry.exact_seconds);
+        block.running = block.running || entry.running;
+        block.negative = block.negative || entry.seconds < 0;
+    }
+    return blocks;
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "report/report.h"
+#include "report/report_amounts.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the report's views share: their layout, head and grand total, and
+// how a CSV writes its fields.
+namespace view_parts {
+
+inline constexpr int TIME_WIDTH = 8;
+inline constexpr QByteArrayView INDENT_BYTES("  ");
+inline constexpr QByteArrayView GAP_BYTES("  ");
+inline const QString INDENT = QString::fromLatin1(INDENT_BYTES);
+inline const QString GAP = QString::fromLatin1(GAP_BYTES);
+
+QString total(qint64 seconds);
+// The range, and the rounding when there is one.
+QString head_lines(const Report& report, const ReportRange& range, bool in_parentheses);
+// `billed` is billed_total(report).
+QString grand_total_line(const Report& report, const Billed& billed);
+// "[läuft]", "[negativ]" or both after a text; nothing when neither applies.
+QString marks(bool running, bool negative);
+
+// A line of a view of sums: its name as shown (marks and indentation
+// included), its time, its number of entries and what it bills.
+struct SumLine {
+    QString name;
+    qint64 seconds = 0;
+    qsizetype entries = 0;
+    Billed billed;
+};
+// The lines under a heading row: time, with amounts hours and amount, the
+// number of entries and the name; or the line that there are none.
+QString sum_table(const Report& report, const QList<SumLine>& lines, const QString& name_heading);
+
+QString csv_text(const QString& text);
+// A field from the log as a CSV holds it: visible, quoted and inert.
+QString csv_log_text(const QString& text);
+// Hundredths (of an hour, of a euro) as "1,50", in quotes, so that no
+// spreadsheet splits them at their comma.
+QString csv_decimal(qint64 hundredths);
+QByteArray csv_lines(const QList<QStringList>& rows);
+// With rounding, the time without it goes in at `column`.
+QStringList with_unrounded(const Report& report, QStringList row, qsizetype column,
+                           const QString& value);
+// With amounts, the amount (or its heading) goes in before the last field,
+// the note.
+QStringList with_amount(const Report& report, QStringList row, const QString& field);
+// A line's amount as the CSV writes it; empty for a line without a rate.
+QString amount_field(const Billed& billed);
+
+} // namespace view_parts
