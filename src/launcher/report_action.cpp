@@ -108,7 +108,7 @@ bool ran_to_its_end(QProcess& process, int msecs) {
 
 // What the report said, without its name before each line, which the
 // dialog's title says, and without the lines that only name its files (the
-// log, the settings and the workbook).
+// log, the settings and the workbook) or count what the settings left out.
 QStringList report_remarks(const QByteArray& standard_error, const QString& log_argument,
                            const std::filesystem::path& log) {
     const QString name = QString::fromLatin1(texts::REPORT_PROGRAM) + QStringLiteral(": ");
@@ -118,7 +118,7 @@ QStringList report_remarks(const QByteArray& standard_error, const QString& log_
             line.remove(0, name.size());
         if (line.startsWith(wording::log_read({})) ||
             line.startsWith(wording::settings_read({})) ||
-            line.startsWith(wording::workbook_written({})))
+            line.startsWith(wording::workbook_written({})) || wording::says_left_out(line))
             continue;
         remarks << line.replace(log_argument, QFile::decodeName(log.c_str()));
     }

@@ -362,10 +362,7 @@ QString left_out(qsizetype entries, const QList<std::pair<QString, qint64>>& tex
                      .arg(texts.size() - MOST_NAMED)
                      .arg(format_total_seconds(rest));
     }
-    return QStringLiteral("%1 %2 ausgelassen (%3).")
-        .arg(entries)
-        .arg(entries == 1 ? QStringLiteral("Eintrag") : QStringLiteral("Einträge"))
-        .arg(named.join(QStringLiteral("; ")));
+    return wording::left_out(entries, named);
 }
 
 QString skipped(qsizetype skipped_lines, const QList<qsizetype>& lines_not_utf8,

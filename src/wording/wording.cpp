@@ -5,6 +5,8 @@
 #include "logfile/reason_text.h"
 #include "pensumo_version.h"
 
+#include <QRegularExpression>
+
 namespace wording {
 
 namespace {
@@ -127,6 +129,24 @@ QByteArray version(const char* program) {
            "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
            "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
            "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.\n";
+}
+
+namespace {
+const QString LEFT_OUT = QStringLiteral("ausgelassen");
+const QString ENTRY = QStringLiteral("Eintrag");
+const QString ENTRIES = QStringLiteral("Einträge");
+} // namespace
+
+QString left_out(qsizetype entries, const QStringList& named) {
+    return QStringLiteral("%1 %2 %3 (%4).")
+        .arg(entries)
+        .arg(entries == 1 ? ENTRY : ENTRIES, LEFT_OUT, named.join(QStringLiteral("; ")));
+}
+
+bool says_left_out(const QString& line) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\d+ (%1|%2) %3 \\(").arg(ENTRY, ENTRIES, LEFT_OUT));
+    return pattern.match(line).hasMatch();
 }
 
 QString log_read(const QString& path) {

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The German words for what storage reports, what the environment lacks and
@@ -41,6 +42,11 @@ QByteArray version(const char* program);
 QString log_read(const QString& path);
 QString settings_read(const QString& path);
 QString workbook_written(const QString& path);
+// "12 Einträge ausgelassen (Mittagspause: 6:36:00)."; `named` as the line
+// names the texts ("Mittagspause: 6:36:00"). The menu's actions leave it out
+// of their notes too: the settings left those entries out on purpose.
+QString left_out(qsizetype entries, const QStringList& named);
+bool says_left_out(const QString& line);
 
 // The periods the report's options and the menu's actions name: --woche,
 // "woche", ...

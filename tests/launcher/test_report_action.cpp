@@ -161,7 +161,8 @@ void prepare(const QString& root, int setup) {
     if (setup & (WithSettings | WrongSettings)) {
         QVERIFY(QDir().mkpath(home + u"/.config/pensumo"_s));
         write_file(home + u"/.config/pensumo/bericht.conf"_s,
-                   setup & WithSettings ? "# Viertelstunden\nrunden = 15\n" : "runden = viertel\n");
+                   setup & WithSettings ? "# Viertelstunden\nrunden = 15\nohne = angebot*\n"
+                                        : "runden = viertel\n");
     }
 }
 
@@ -266,7 +267,7 @@ void TestReportAction::workbook_in_the_documents_folder_data() {
     QTest::newRow("the home folder without xdg-user-dir")
         << (WithLog | WithOpener) << "letzter-monat"
         << u"home/Pensumo-Berichte/"_s + month_name(today.addDays(1 - today.day()).addMonths(-1));
-    QTest::newRow("with settings, whose file the report names in no note")
+    QTest::newRow("with settings, whose file and what they leave out no note names")
         << (WithLog | WithOpener | WithSettings) << "monat"
         << u"home/Pensumo-Berichte/"_s + month_name(today.addDays(1 - today.day()));
 }

@@ -346,14 +346,16 @@ $today|12:00:00|12:36:00|0:36:00|Mittagspause|No Image|Stopped
 $today|13:00:00|13:50:00|0:50:00|Kunde Weiß: Besprechung|No Image|Stopped
 LOG
 cat > "$settings_home/.config/pensumo/bericht.conf" << 'SETTINGS'
-# Abrechnung in Viertelstunden
+# Abrechnung in Viertelstunden je Text und Tag, ohne Pausen
 runden = 15
+runden-je = text-und-tag
+ohne = Mittagspause
+satz = 85
 SETTINGS
 menu_command "$prefix/$desktop" bericht-monat
-# Gap to fill once rounding per text and day, leaving out and rates exist:
-# add "runden-je = text-und-tag", "ohne = Mittagspause" and "satz = 85" above,
-# and expect "Zeit 5400", "Stunden 1.5" and "Betrag 127.5" below.
-expected_totals=$'Zeit 8100\nStunden 2.25'
+# 17:01 of one text round to 0:30, 0:50 to 1:00; the break is left out, and
+# the count of what was left out is no note.
+expected_totals=$'Zeit 5400\nStunden 1.5\nBetrag 127.5'
 (cd "$settings_home" && env -i HOME="$settings_home" PATH="$work/opener:/usr/bin:/bin" \
   ASAN_OPTIONS=detect_leaks=0 "${menu_command[@]}" 2> "$work/settings-err") ||
   fail "Mit Einstellungen endete die Menüaktion mit $?: $(cat "$work/settings-err")"
