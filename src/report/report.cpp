@@ -18,26 +18,26 @@ qint64 add_saturating(qint64 sum, qint64 seconds) {
     return result;
 }
 
-QByteArrayView Report::line(const ReportEntry& entry) const {
+QByteArrayView RangeEntries::line(const ReportEntry& entry) const {
     return bytes.view().sliced(entry.line.offset, entry.line.length);
 }
 
-QString Report::field(const ReportEntry& entry, int field) const {
+QString RangeEntries::field(const ReportEntry& entry, int field) const {
     return QString::fromUtf8(line_field(line(entry), field));
 }
 
-QString Report::text(const ReportEntry& entry) const {
+QString RangeEntries::text(const ReportEntry& entry) const {
     return field(entry, TEXT_FIELD).trimmed();
 }
 
-QByteArrayView Report::text_field(const ReportEntry& entry) const {
+QByteArrayView RangeEntries::text_field(const ReportEntry& entry) const {
     return line_field(line(entry), TEXT_FIELD);
 }
 
 namespace {
 
 // Keeps one row of the range; the running row counts up to `now`.
-void keep_entry(Report& report, QDate date, qsizetype row, LineSpan span, bool is_running,
+void keep_entry(RangeEntries& report, QDate date, qsizetype row, LineSpan span, bool is_running,
                 const QDateTime& now) {
     const QByteArrayView line = report.bytes.view().sliced(span.offset, span.length);
     const std::optional<qint64> msecs = is_running ? elapsed_msecs(parse_line(line), now)
@@ -97,7 +97,7 @@ ReportReading read_report(const std::filesystem::path& path, const ReportRange& 
     QList<qsizetype> lines_not_utf8;
     LogReading log = index_past_lines_not_utf8(std::move(content), lines_not_utf8);
     ReportReading reading{{log.exists, log.error, file}, {}};
-    Report& report = reading.report;
+    RangeEntries& report = reading.report;
     report.lines_not_utf8 = std::move(lines_not_utf8);
     // The entries point into the log's bytes as read: copying a million lines
     // would touch as much memory again.
@@ -123,7 +123,7 @@ ReportReading read_report(const std::filesystem::path& path, const ReportRange& 
     return reading;
 }
 
-QList<DaySum> day_sums(const Report& report) {
+QList<DaySum> day_sums(const RangeEntries& report) {
     QList<DaySum> days;
     for (qsizetype index = 0; index < report.entries.size(); ++index) {
         const ReportEntry& entry = report.entries[index];
@@ -151,12 +151,12 @@ int TextNumbers::number(QByteArrayView field) {
     return number;
 }
 
-void number_texts(Report& report) {
+void number_texts(RangeEntries& report) {
     for (ReportEntry& entry : report.entries)
         entry.text = report.texts.number(report.text_field(entry));
 }
 
-QList<TextSum> text_sums(const Report& report) {
+QList<TextSum> text_sums(const RangeEntries& report) {
     QList<TextSum> sums(report.texts.size());
     for (const ReportEntry& entry : report.entries) {
         TextSum& sum = sums[entry.text];
@@ -178,7 +178,7 @@ QList<TextSum> text_sums(const Report& report) {
 namespace {
 
 // Each text is matched once, however many entries it has.
-std::vector<bool> kept_texts(const Report& report, const TextFilter& filter) {
+std::vector<bool> kept_texts(const RangeEntries& report, const TextFilter& filter) {
     std::vector<bool> kept;
     for (int number = 0; number < report.texts.size(); ++number)
         kept.push_back(filter.keeps(report.texts.text(number)));
@@ -187,7 +187,7 @@ std::vector<bool> kept_texts(const Report& report, const TextFilter& filter) {
 
 } // namespace
 
-void leave_out_entries(Report& report, const TextFilter& filter) {
+void leave_out_entries(RangeEntries& report, const TextFilter& filter) {
     const std::vector<bool> kept = kept_texts(report, filter);
     QHash<int, qint64> left_out_seconds;
     qsizetype kept_entries = 0;
@@ -209,14 +209,14 @@ void leave_out_entries(Report& report, const TextFilter& filter) {
               });
 }
 
-qint64 total_seconds(const Report& report) {
+qint64 total_seconds(const RangeEntries& report) {
     qint64 total = 0;
     for (const ReportEntry& entry : report.entries)
         total = add_saturating(total, entry.seconds);
     return total;
 }
 
-qint64 exact_total_seconds(const Report& report) {
+qint64 exact_total_seconds(const RangeEntries& report) {
     qint64 total = 0;
     for (const ReportEntry& entry : report.entries)
         total = add_saturating(total, entry.exact_seconds);

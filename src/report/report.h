@@ -39,14 +39,14 @@ struct ReportEntry {
     // runs, rounded up when the report rounds; may be negative.
     qint64 seconds = 0;
     bool running = false;
-    // Its text's number in Report::texts.
+    // Its text's number in RangeEntries::texts.
     int text = 0;
     // Its time before rounding.
     qint64 exact_seconds = 0;
 };
 
 // The entries of one range, read from a log with the core's reader.
-struct Report {
+struct RangeEntries {
     // The log's bytes as read, in huge pages; every entry's line stands in
     // them.
     PageBuffer bytes;
@@ -93,11 +93,11 @@ struct ReportReading {
         std::optional<Fault> error;
         std::optional<FileStamp> file;
     } log;
-    Report report;
+    RangeEntries report;
 };
 
 // Numbers the texts of all entries in `report.texts`, as reading does.
-void number_texts(Report& report);
+void number_texts(RangeEntries& report);
 
 // Reads the log at `path` with the core's reader and keeps the
 // entries of the range. An entry counts on its start date with its stored
@@ -117,7 +117,7 @@ struct DaySum {
     qint64 exact_seconds = 0;
 };
 
-QList<DaySum> day_sums(const Report& report);
+QList<DaySum> day_sums(const RangeEntries& report);
 
 struct TextSum {
     QString text;
@@ -130,14 +130,14 @@ struct TextSum {
 
 // One sum per distinct trimmed text (exact match), the largest first; equal
 // sums in the order of their texts.
-QList<TextSum> text_sums(const Report& report);
+QList<TextSum> text_sums(const RangeEntries& report);
 
 // Leaves out the entries whose texts `filter` does not keep, and counts
 // them with their texts' times in `report.left_out`.
-void leave_out_entries(Report& report, const TextFilter& filter);
+void leave_out_entries(RangeEntries& report, const TextFilter& filter);
 
-qint64 total_seconds(const Report& report);
-qint64 exact_total_seconds(const Report& report);
+qint64 total_seconds(const RangeEntries& report);
+qint64 exact_total_seconds(const RangeEntries& report);
 
 // Saturates at the ends of qint64 instead of overflowing.
 qint64 add_saturating(qint64 sum, qint64 seconds);

@@ -26,13 +26,13 @@ std::optional<Wide> exact_amount(qint64 seconds, std::optional<qint64> rate) {
     return Wide(seconds) * *rate;
 }
 
-std::optional<qint64> rate_of_text(const Report& report, const QString& text) {
+std::optional<qint64> rate_of_text(const RangeEntries& report, const QString& text) {
     if (!report.rates.any())
         return std::nullopt;
     return report.rates.for_group(group_of(text));
 }
 
-Billed billed_total(const Report& report) {
+Billed billed_total(const RangeEntries& report) {
     Billed total{hundredths(total_seconds(report)), std::nullopt};
     if (!report.rates.any())
         return total;
@@ -66,7 +66,7 @@ QList<Billed> billed_lines(const QList<qint64>& seconds, const QList<std::option
     return lines;
 }
 
-QList<Billed> billed_texts(const Report& report, const QList<TextSum>& sums, const Billed& above) {
+QList<Billed> billed_texts(const RangeEntries& report, const QList<TextSum>& sums, const Billed& above) {
     QList<qint64> seconds;
     QList<std::optional<Wide>> amounts;
     for (const TextSum& sum : sums) {
@@ -76,7 +76,7 @@ QList<Billed> billed_texts(const Report& report, const QList<TextSum>& sums, con
     return billed_lines(seconds, amounts, above);
 }
 
-QList<WeekBilled> billed_weeks(const Report& report, const QList<GridWeek>& weeks,
+QList<WeekBilled> billed_weeks(const RangeEntries& report, const QList<GridWeek>& weeks,
                                const Billed& above) {
     QList<qint64> week_seconds;
     QList<std::optional<Wide>> week_amounts;

@@ -20,11 +20,11 @@ std::optional<Wide> exact_amount(qint64 seconds, std::optional<qint64> rate);
 
 // The rate of a text's group; none when the report has no amounts or no
 // rate fits.
-std::optional<qint64> rate_of_text(const Report& report, const QString& text);
+std::optional<qint64> rate_of_text(const RangeEntries& report, const QString& text);
 
 // The whole report: its total's hundredths, and the cents of the sum of all
 // its entries' exact amounts, which every view's lines add up to.
-Billed billed_total(const Report& report);
+Billed billed_total(const RangeEntries& report);
 
 // Lines under `above` with their seconds and exact amounts: their hundredths
 // and cents, apportioned so that they add up to `above`'s. A line without an
@@ -33,7 +33,7 @@ QList<Billed> billed_lines(const QList<qint64>& seconds, const QList<std::option
                            const Billed& above);
 
 // The lines of a view of text sums under `above`, the grand total.
-QList<Billed> billed_texts(const Report& report, const QList<TextSum>& sums, const Billed& above);
+QList<Billed> billed_texts(const RangeEntries& report, const QList<TextSum>& sums, const Billed& above);
 
 // What each week of a grid and each of its rows bill: the rows add up to
 // their week, the weeks to `above`, the grand total.
@@ -41,5 +41,5 @@ struct WeekBilled {
     Billed week;
     QList<Billed> rows;
 };
-QList<WeekBilled> billed_weeks(const Report& report, const QList<GridWeek>& weeks,
+QList<WeekBilled> billed_weeks(const RangeEntries& report, const QList<GridWeek>& weeks,
                                const Billed& above);

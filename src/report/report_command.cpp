@@ -33,7 +33,7 @@ QString absolute_path(const std::filesystem::path& path) {
 // out.
 QByteArray diagnostics(const LogLookup& log, const QByteArray& settings_line) {
     QByteArray err = message(report_texts::log_read(absolute_path(log.path))) + settings_line;
-    const Report& report = log.reading.report;
+    const RangeEntries& report = log.reading.report;
     if (report.skipped_lines + report.lines_not_utf8.size() + report.unreadable_entries > 0)
         err += message(report_texts::skipped(report.skipped_lines, report.lines_not_utf8,
                                              report.unreadable_entries));
@@ -46,7 +46,7 @@ QByteArray diagnostics(const LogLookup& log, const QByteArray& settings_line) {
     return err;
 }
 
-QByteArray view(const ReportRequest& request, const Report& report) {
+QByteArray view(const ReportRequest& request, const RangeEntries& report) {
     const bool csv = request.format == ReportRequest::Format::Csv;
     switch (request.view) {
     case ReportRequest::View::PerText:
@@ -125,7 +125,7 @@ ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext&
     LogLookup log = look_up_log(request.file, request.range, context.now, context.menu_folder);
     if (log.failure)
         return {EXIT_USAGE_OR_FILE, {}, message(*log.failure)};
-    Report& report = log.reading.report;
+    RangeEntries& report = log.reading.report;
     if (request.filter.filters())
         leave_out_entries(report, request.filter);
     if (request.round_minutes > 0)

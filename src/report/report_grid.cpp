@@ -62,7 +62,7 @@ private:
 
 } // namespace
 
-QList<GridWeek> week_grid(const Report& report) {
+QList<GridWeek> week_grid(const RangeEntries& report) {
     QList<GridWeek> weeks;
     TextNumbers numbers;
     WeekRows week;

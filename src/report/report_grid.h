@@ -36,4 +36,4 @@ struct GridWeek {
 
 // The weeks that hold entries of the report, in order. The rows of all
 // weeks add up to the sums per text, and their sums to the grand total.
-QList<GridWeek> week_grid(const Report& report);
+QList<GridWeek> week_grid(const RangeEntries& report);

@@ -28,7 +28,7 @@ QList<SumLine> group_lines(const GroupSum& group, const GroupBilled& billed) {
 // With rounding, the time without it goes after the hours.
 constexpr qsizetype GROUPS_CSV_UNROUNDED_COLUMN = 6;
 
-QStringList group_row(const Report& report, const QString& kind, const QString& group,
+QStringList group_row(const RangeEntries& report, const QString& kind, const QString& group,
                       const QString& text, const TextSum& sum, const Billed& billed) {
     return with_amount(
         report,
@@ -42,7 +42,7 @@ QStringList group_row(const Report& report, const QString& kind, const QString& 
 
 } // namespace
 
-QByteArray groups_text(const Report& report, const ReportRange& range) {
+QByteArray groups_text(const RangeEntries& report, const ReportRange& range) {
     const QList<GroupSum> groups = group_sums(report);
     const Billed billed = billed_total(report);
     const QList<GroupBilled> groups_billed = billed_groups(report, groups, billed);
@@ -55,7 +55,7 @@ QByteArray groups_text(const Report& report, const ReportRange& range) {
     return text.toUtf8();
 }
 
-QByteArray groups_csv(const Report& report) {
+QByteArray groups_csv(const RangeEntries& report) {
     QList<QStringList> rows{with_amount(
         report,
         with_unrounded(report, report_texts::GROUPS_CSV_HEADER, GROUPS_CSV_UNROUNDED_COLUMN,

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-QList<GroupSum> group_sums(const Report& report) {
+QList<GroupSum> group_sums(const RangeEntries& report) {
     QList<GroupSum> groups;
     QHash<QString, qsizetype> by_name;
     for (const TextSum& text : text_sums(report)) {
@@ -35,7 +35,7 @@ QString task_of(const QString& text, const QString& group) {
     return text.sliced(text.indexOf(QStringLiteral(": ")) + 2).trimmed();
 }
 
-QList<GroupBilled> billed_groups(const Report& report, const QList<GroupSum>& groups,
+QList<GroupBilled> billed_groups(const RangeEntries& report, const QList<GroupSum>& groups,
                                  const Billed& above) {
     QList<qint64> seconds;
     QList<std::optional<Wide>> amounts;

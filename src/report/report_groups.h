@@ -17,7 +17,7 @@ struct GroupSum {
 
 // One sum per group (group_of), the largest first; equal sums in the order of
 // their names.
-QList<GroupSum> group_sums(const Report& report);
+QList<GroupSum> group_sums(const RangeEntries& report);
 
 // What a text says under its group: "Angebot" for "Kunde Müller: Angebot";
 // a text that is its group's name, whole.
@@ -29,5 +29,5 @@ struct GroupBilled {
     Billed group;
     QList<Billed> texts;
 };
-QList<GroupBilled> billed_groups(const Report& report, const QList<GroupSum>& groups,
+QList<GroupBilled> billed_groups(const RangeEntries& report, const QList<GroupSum>& groups,
                                  const Billed& above);

@@ -21,7 +21,7 @@ QString total(qint64 seconds) {
     return format_total_seconds(seconds);
 }
 
-QString head_lines(const Report& report, const ReportRange& range, bool in_parentheses) {
+QString head_lines(const RangeEntries& report, const ReportRange& range, bool in_parentheses) {
     QString text = report_texts::range_line(describe_range(range)) + u'\n';
     if (report.rounded())
         text += report_texts::rounding_note(report.round_minutes, report.round_per,
@@ -30,7 +30,7 @@ QString head_lines(const Report& report, const ReportRange& range, bool in_paren
     return text;
 }
 
-QString grand_total_line(const Report& report, const Billed& billed) {
+QString grand_total_line(const RangeEntries& report, const Billed& billed) {
     QString line = report_texts::grand_total(total(total_seconds(report)),
                                              decimal_hundredths(billed.hundredths),
                                              report.entries.size());
@@ -59,7 +59,7 @@ QString csv_text(const QString& text) {
 namespace {
 
 // A field of the log as the views show it.
-QString shown_field(const Report& report, const ReportEntry& entry, int field) {
+QString shown_field(const RangeEntries& report, const ReportEntry& entry, int field) {
     return visible_text(report.field(entry, field));
 }
 
@@ -98,14 +98,14 @@ QByteArray csv_lines(const QList<QStringList>& rows) {
     return bytes;
 }
 
-QStringList with_unrounded(const Report& report, QStringList row, qsizetype column,
+QStringList with_unrounded(const RangeEntries& report, QStringList row, qsizetype column,
                            const QString& value) {
     if (report.rounded())
         row.insert(column, value);
     return row;
 }
 
-QStringList with_amount(const Report& report, QStringList row, const QString& field) {
+QStringList with_amount(const RangeEntries& report, QStringList row, const QString& field) {
     if (report.rates.any())
         row.insert(row.size() - 1, field);
     return row;
@@ -152,16 +152,16 @@ QString unrounded_cell(qint64 exact) {
 
 // A day's entries with their rounded times, or, where a day is rounded as a
 // whole, their times without rounding alone.
-bool entries_rounded_alone(const Report& report) {
+bool entries_rounded_alone(const RangeEntries& report) {
     return report.round_per == RoundingLevel::Entry;
 }
 
-bool shows_entries(const Report& report) {
+bool shows_entries(const RangeEntries& report) {
     return !report.rounded() || report.round_per != RoundingLevel::TextAndDay;
 }
 
 // Each day's text-and-day blocks, when the view shows them.
-QList<QList<DayBlock>> blocks_of_days(const Report& report, const QList<DaySum>& days) {
+QList<QList<DayBlock>> blocks_of_days(const RangeEntries& report, const QList<DaySum>& days) {
     QList<QList<DayBlock>> blocks;
     if (shows_entries(report))
         return blocks;
@@ -170,7 +170,7 @@ QList<QList<DayBlock>> blocks_of_days(const Report& report, const QList<DaySum>&
     return blocks;
 }
 
-TimeWidths day_widths(const Report& report, const QList<DaySum>& days,
+TimeWidths day_widths(const RangeEntries& report, const QList<DaySum>& days,
                       const QList<QList<DayBlock>>& blocks) {
     TimeWidths widths{total(0).size(), 0};
     const auto widen = [&](std::optional<qint64> seconds, qint64 exact) {
@@ -191,7 +191,7 @@ TimeWidths day_widths(const Report& report, const QList<DaySum>& days,
 }
 
 // `time` empty leaves the rounded column empty.
-QString time_cells(const Report& report, const QString& time, qint64 exact,
+QString time_cells(const RangeEntries& report, const QString& time, qint64 exact,
                    const TimeWidths& widths) {
     QString cells = time.rightJustified(widths.time);
     if (report.rounded())
@@ -199,7 +199,7 @@ QString time_cells(const Report& report, const QString& time, qint64 exact,
     return cells;
 }
 
-QString entry_line(const Report& report, const ReportEntry& entry, const TimeWidths& widths) {
+QString entry_line(const RangeEntries& report, const ReportEntry& entry, const TimeWidths& widths) {
     const QString end =
         entry.running ? report_texts::RUNNING : shown_field(report, entry, END_FIELD);
     const QString time = entries_rounded_alone(report) ? total(entry.seconds) : QString();
@@ -210,14 +210,14 @@ QString entry_line(const Report& report, const ReportEntry& entry, const TimeWid
 }
 
 // Where the start and end of an entry stand, a block has its entries' number.
-QString block_line(const Report& report, const DayBlock& block, const TimeWidths& widths) {
+QString block_line(const RangeEntries& report, const DayBlock& block, const TimeWidths& widths) {
     const QString entries = report_texts::entry_count(block.entries);
     return INDENT + entries.leftJustified(2 * TIME_WIDTH + GAP.size()) + GAP +
            time_cells(report, total(block.seconds), block.exact_seconds, widths) + GAP +
            visible_text(block.text) + marks(block.running, block.negative) + u'\n';
 }
 
-QString day_lines(const Report& report, const DaySum& day, const QList<DayBlock>& blocks,
+QString day_lines(const RangeEntries& report, const DaySum& day, const QList<DayBlock>& blocks,
                   const TimeWidths& widths) {
     QString text = u'\n' + report_texts::long_date(day.date) + u'\n';
     if (shows_entries(report))
@@ -233,7 +233,7 @@ QString day_lines(const Report& report, const DaySum& day, const QList<DayBlock>
 
 namespace view_parts {
 
-QString sum_table(const Report& report, const QList<SumLine>& lines, const QString& name_heading) {
+QString sum_table(const RangeEntries& report, const QList<SumLine>& lines, const QString& name_heading) {
     if (lines.isEmpty())
         return report_texts::NO_ENTRIES + u'\n';
     const bool amounts = report.rates.any();
@@ -265,7 +265,7 @@ QString sum_table(const Report& report, const QList<SumLine>& lines, const QStri
 
 } // namespace view_parts
 
-QByteArray days_text(const Report& report, const ReportRange& range) {
+QByteArray days_text(const RangeEntries& report, const ReportRange& range) {
     const QList<DaySum> days = day_sums(report);
     const QList<QList<DayBlock>> blocks = blocks_of_days(report, days);
     const TimeWidths widths = day_widths(report, days, blocks);
@@ -278,7 +278,7 @@ QByteArray days_text(const Report& report, const ReportRange& range) {
     return text.toUtf8();
 }
 
-QByteArray texts_text(const Report& report, const ReportRange& range) {
+QByteArray texts_text(const RangeEntries& report, const ReportRange& range) {
     const QList<TextSum> sums = text_sums(report);
     const Billed billed = billed_total(report);
     const QList<Billed> lines_billed = billed_texts(report, sums, billed);
@@ -378,7 +378,7 @@ void append_week_block(QByteArray& text, const GridWeek& week, const GridWidths&
 
 } // namespace
 
-QByteArray grid_text(const Report& report, const ReportRange& range) {
+QByteArray grid_text(const RangeEntries& report, const ReportRange& range) {
     const QList<GridWeek> weeks = week_grid(report);
     const Billed total = billed_total(report);
     // Only amounts need the weeks' billing: the grid's text has no hours.
@@ -413,7 +413,7 @@ struct DayRow {
     QString note;
 };
 
-QStringList day_row(const Report& report, const DayRow& row, const QString& date,
+QStringList day_row(const RangeEntries& report, const DayRow& row, const QString& date,
                     std::optional<qint64> hundredths) {
     return with_unrounded(report,
                           {row.kind, date, row.start, row.end,
@@ -422,7 +422,7 @@ QStringList day_row(const Report& report, const DayRow& row, const QString& date
                           DAYS_CSV_UNROUNDED_COLUMN, total(row.exact));
 }
 
-DayRow entry_row(const Report& report, const ReportEntry& entry) {
+DayRow entry_row(const RangeEntries& report, const ReportEntry& entry) {
     const QString end = entry.running ? QString() : shown_field(report, entry, END_FIELD);
     return {report_texts::ENTRY_ROW,
             csv_value(inert(shown_field(report, entry, START_FIELD))),
@@ -433,7 +433,7 @@ DayRow entry_row(const Report& report, const ReportEntry& entry) {
             report_texts::notes(entry.running, entry.seconds < 0)};
 }
 
-QList<DayRow> day_rows(const Report& report, const DaySum& day, const QList<DayBlock>& blocks) {
+QList<DayRow> day_rows(const RangeEntries& report, const DaySum& day, const QList<DayBlock>& blocks) {
     QList<DayRow> rows;
     if (shows_entries(report))
         for (qsizetype index = day.first; index < day.first + day.count; ++index)
@@ -445,7 +445,7 @@ QList<DayRow> day_rows(const Report& report, const DaySum& day, const QList<DayB
 }
 
 // A day's rows with their hours, which add up to the day's, then its sum.
-void append_day(QList<QStringList>& csv, const Report& report, const DaySum& day,
+void append_day(QList<QStringList>& csv, const RangeEntries& report, const DaySum& day,
                 const QList<DayBlock>& blocks, qint64 day_hundredths) {
     const QString date = day.date.toString(QLatin1String(DATE_FORMAT));
     const QList<DayRow> rows = day_rows(report, day, blocks);
@@ -460,7 +460,7 @@ void append_day(QList<QStringList>& csv, const Report& report, const DaySum& day
     csv.append(day_row(report, sum, date, day_hundredths));
 }
 
-QStringList text_row(const Report& report, const QString& kind, const QString& text,
+QStringList text_row(const RangeEntries& report, const QString& kind, const QString& text,
                      const TextSum& sum, const Billed& billed) {
     return with_amount(report,
                        with_unrounded(report,
@@ -473,7 +473,7 @@ QStringList text_row(const Report& report, const QString& kind, const QString& t
 
 } // namespace
 
-QByteArray days_csv(const Report& report) {
+QByteArray days_csv(const RangeEntries& report) {
     QList<QStringList> rows{with_unrounded(report, report_texts::DAYS_CSV_HEADER,
                                            DAYS_CSV_UNROUNDED_COLUMN,
                                            report_texts::UNROUNDED_HEADING)};
@@ -493,7 +493,7 @@ QByteArray days_csv(const Report& report) {
     return csv_lines(rows);
 }
 
-QByteArray texts_csv(const Report& report) {
+QByteArray texts_csv(const RangeEntries& report) {
     QList<QStringList> rows{with_amount(report,
                                         with_unrounded(report, report_texts::TEXTS_CSV_HEADER,
                                                        TEXTS_CSV_UNROUNDED_COLUMN,
@@ -516,7 +516,7 @@ QByteArray texts_csv(const Report& report) {
 namespace {
 
 // Written as bytes, as the grid's text is.
-void append_grid_row(QByteArray& csv, const Report& report, const QString& kind,
+void append_grid_row(QByteArray& csv, const RangeEntries& report, const QString& kind,
                      const QString& week, const QString& text, const GridRow& row,
                      const Billed& billed, const QString& note) {
     csv.append((kind + u';' + week + u';' + text).toUtf8());
@@ -544,7 +544,7 @@ QByteArray week_row(const GridWeek& week, const QString& name) {
 
 } // namespace
 
-QByteArray grid_csv(const Report& report) {
+QByteArray grid_csv(const RangeEntries& report) {
     QByteArray csv = csv_lines(
         {with_amount(report, report_texts::GRID_CSV_HEADER, report_texts::AMOUNT_HEADING)});
     const QList<GridWeek> weeks = week_grid(report);

@@ -11,14 +11,14 @@
 // which is printed on a terminal as often as it is opened in a spreadsheet.
 // With rounding, the view per day shows each time without rounding beside
 // it in parentheses, and the grand total line ends with it.
-QByteArray days_text(const Report& report, const ReportRange& range);
-QByteArray texts_text(const Report& report, const ReportRange& range);
+QByteArray days_text(const RangeEntries& report, const ReportRange& range);
+QByteArray texts_text(const RangeEntries& report, const ReportRange& range);
 // Each ISO week with entries as a grid: a column per day, Monday first, a
 // row per text, the largest sum first, and a row and a column of sums.
-QByteArray grid_text(const Report& report, const ReportRange& range);
+QByteArray grid_text(const RangeEntries& report, const ReportRange& range);
 // Each group with its sum, the largest first, and under it its texts with
 // theirs; a text without a group, which is a group of its own, in one line.
-QByteArray groups_text(const Report& report, const ReportRange& range);
+QByteArray groups_text(const RangeEntries& report, const ReportRange& range);
 
 // The same rows for a spreadsheet: a byte-order mark (so that Excel reads
 // UTF-8), a header, fields separated by ";", texts in double quotes, CR LF
@@ -31,12 +31,12 @@ QByteArray groups_text(const Report& report, const ReportRange& range);
 // up to the sum's hours (apportioned to the hundredth), as amounts do to
 // the cent. The grid begins each week with a row of its days' headings
 // ("Mo 14.12.").
-QByteArray days_csv(const Report& report);
-QByteArray texts_csv(const Report& report);
-QByteArray grid_csv(const Report& report);
+QByteArray days_csv(const RangeEntries& report);
+QByteArray texts_csv(const RangeEntries& report);
+QByteArray grid_csv(const RangeEntries& report);
 // A row for each group and a row for each of its texts, a text without a
 // group as well, so that the rows of either kind add up to the total.
-QByteArray groups_csv(const Report& report);
+QByteArray groups_csv(const RangeEntries& report);
 
 // Hours as a whole number of hundredths, rounded half away from zero: 5400 s
 // is 150.

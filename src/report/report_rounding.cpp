@@ -19,7 +19,7 @@ qint64 rounded_up(qint64 exact, qint64 step) {
 
 // The entries at `indices`, none of them negative, rounded up together: each
 // gets its share of the rounded sum.
-void round_together(Report& report, const std::vector<qsizetype>& indices, qint64 step) {
+void round_together(RangeEntries& report, const std::vector<qsizetype>& indices, qint64 step) {
     qint64 exact = 0;
     for (const qsizetype index : indices)
         exact = add_saturating(exact, report.entries[index].exact_seconds);
@@ -42,7 +42,7 @@ struct Member {
 };
 
 // One day's entries from `first` to `end` in their blocks.
-void round_day(Report& report, qsizetype first, qsizetype end, qint64 step, RoundingLevel level,
+void round_day(RangeEntries& report, qsizetype first, qsizetype end, qint64 step, RoundingLevel level,
                std::vector<Member>& members) {
     members.clear();
     for (qsizetype index = first; index < end; ++index) {
@@ -67,7 +67,7 @@ void round_day(Report& report, qsizetype first, qsizetype end, qint64 step, Roun
 
 } // namespace
 
-void round_entries(Report& report, int minutes, RoundingLevel level) {
+void round_entries(RangeEntries& report, int minutes, RoundingLevel level) {
     report.round_minutes = minutes;
     report.round_per = level;
     const qint64 step = qint64(minutes) * 60;
@@ -87,7 +87,7 @@ void round_entries(Report& report, int minutes, RoundingLevel level) {
     }
 }
 
-QList<DayBlock> day_blocks(const Report& report, const DaySum& day) {
+QList<DayBlock> day_blocks(const RangeEntries& report, const DaySum& day) {
     QList<DayBlock> blocks;
     // A day has a few texts: looking through its blocks is quicker than a hash.
     QList<int> numbers;

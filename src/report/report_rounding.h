@@ -16,7 +16,7 @@
 // still adds up. A negative time is a fault of the log, not work to bill: it
 // stays as it is, out of every rounding, marked negative like without
 // rounding.
-void round_entries(Report& report, int minutes, RoundingLevel level);
+void round_entries(RangeEntries& report, int minutes, RoundingLevel level);
 
 // The entries of one text on one day, as the text-and-day level rounds them.
 struct DayBlock {
@@ -29,4 +29,4 @@ struct DayBlock {
 };
 
 // A day's blocks in the order their texts first appear that day.
-QList<DayBlock> day_blocks(const Report& report, const DaySum& day);
+QList<DayBlock> day_blocks(const RangeEntries& report, const DaySum& day);

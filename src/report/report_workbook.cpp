@@ -272,7 +272,7 @@ void write_time_of_day(Sheet& sheet, lxw_col_t column, QByteArrayView field) {
         sheet.text(column, visible_text(QString::fromUtf8(field)));
 }
 
-void write_entry(Sheet& sheet, const Report& report, const ReportEntry& entry) {
+void write_entry(Sheet& sheet, const RangeEntries& report, const ReportEntry& entry) {
     const Formats& formats = sheet.formats();
     const QByteArrayView line = report.line(entry);
     sheet.next_row();
@@ -289,7 +289,7 @@ void write_entry(Sheet& sheet, const Report& report, const ReportEntry& entry) {
     sheet.text(column, report_texts::notes(entry.running, entry.seconds < 0));
 }
 
-QList<Column> entry_columns(const Report& report) {
+QList<Column> entry_columns(const RangeEntries& report) {
     namespace texts = report_texts;
     QList<Column> columns{{texts::DATE_HEADING, 11}, {texts::START_HEADING, 9},
                           {texts::END_HEADING, 9},   {texts::TIME_HEADING, 10}};
@@ -300,7 +300,7 @@ QList<Column> entry_columns(const Report& report) {
     return columns;
 }
 
-void write_entries(Book& book, const Report& report, const ReportRange& range) {
+void write_entries(Book& book, const RangeEntries& report, const ReportRange& range) {
     const QList<Column> columns = entry_columns(report);
     Sheet sheet(
         book, report_texts::ENTRIES_SHEET,
@@ -322,11 +322,11 @@ constexpr lxw_col_t WEEK_HOURS_COLUMN = WEEK_SUM_COLUMN + 1;
 // With amounts, each row's amount follows its hours.
 constexpr lxw_col_t WEEK_AMOUNT_COLUMN = WEEK_HOURS_COLUMN + 1;
 
-lxw_col_t week_note_column(const Report& report) {
+lxw_col_t week_note_column(const RangeEntries& report) {
     return report.rates.any() ? WEEK_AMOUNT_COLUMN + 1 : WEEK_HOURS_COLUMN + 1;
 }
 
-void write_grid_row(Sheet& sheet, const Report& report, const GridRow& row, const Billed& billed,
+void write_grid_row(Sheet& sheet, const RangeEntries& report, const GridRow& row, const Billed& billed,
                     bool sums) {
     const Formats& formats = sheet.formats();
     for (int day = 0; day < DAYS_PER_WEEK; ++day)
@@ -341,7 +341,7 @@ void write_grid_row(Sheet& sheet, const Report& report, const GridRow& row, cons
         sheet.text(week_note_column(report), report_texts::notes(row.running, row.negative));
 }
 
-void write_week(Sheet& sheet, const Report& report, const GridWeek& week,
+void write_week(Sheet& sheet, const RangeEntries& report, const GridWeek& week,
                 const WeekBilled& billed) {
     const Formats& formats = sheet.formats();
     sheet.next_row();
@@ -366,7 +366,7 @@ void write_week(Sheet& sheet, const Report& report, const GridWeek& week,
 }
 
 // The range and any rounding above the weeks, for whoever prints the sheet.
-void head_weeks(Sheet& sheet, const Report& report, const ReportRange& range) {
+void head_weeks(Sheet& sheet, const RangeEntries& report, const ReportRange& range) {
     const lxw_col_t note = week_note_column(report);
     worksheet_set_column(sheet.worksheet, 0, 0, 45, nullptr);
     worksheet_set_column(sheet.worksheet, 1, WEEK_HOURS_COLUMN, 10, nullptr);
@@ -386,7 +386,7 @@ void head_weeks(Sheet& sheet, const Report& report, const ReportRange& range) {
     sheet.next_row();
 }
 
-void write_weeks(Book& book, const Report& report, const ReportRange& range, const Billed& total) {
+void write_weeks(Book& book, const RangeEntries& report, const ReportRange& range, const Billed& total) {
     Sheet sheet(book, report_texts::WEEK_SHEET,
                 [&](Sheet& sheet) { head_weeks(sheet, report, range); });
     const QList<GridWeek> weeks = week_grid(report);
@@ -408,7 +408,7 @@ void write_weeks(Book& book, const Report& report, const ReportRange& range, con
 
 // The columns of a line's time: the time, the time without rounding, the
 // hours and the amount, as far as the report has them.
-QList<Column> time_columns(const Report& report) {
+QList<Column> time_columns(const RangeEntries& report) {
     namespace texts = report_texts;
     QList<Column> columns{{texts::TIME_HEADING, 10}};
     if (report.rounded())
@@ -421,7 +421,7 @@ QList<Column> time_columns(const Report& report) {
 
 // The cells of time_columns from `column` on, in bold for a total; gives the
 // column after them.
-lxw_col_t write_times(Sheet& sheet, const Report& report, lxw_col_t column, const TextSum& sum,
+lxw_col_t write_times(Sheet& sheet, const RangeEntries& report, lxw_col_t column, const TextSum& sum,
                       const Billed& billed, bool total) {
     const Formats& formats = sheet.formats();
     sheet.duration(column++, sum.seconds, total ? formats.sum_duration : formats.duration);
@@ -433,14 +433,14 @@ lxw_col_t write_times(Sheet& sheet, const Report& report, lxw_col_t column, cons
     return column;
 }
 
-QList<Column> text_columns(const Report& report) {
+QList<Column> text_columns(const RangeEntries& report) {
     namespace texts = report_texts;
     return QList<Column>{{texts::TEXT_HEADING, 60}, {texts::ENTRIES_HEADING, 9}} +
            time_columns(report) + QList<Column>{{texts::NOTE_HEADING, 14}};
 }
 
 // One row of the view per text, or its total in bold.
-void write_text_row(Sheet& sheet, const Report& report, const TextSum& sum, const Billed& billed,
+void write_text_row(Sheet& sheet, const RangeEntries& report, const TextSum& sum, const Billed& billed,
                     bool total) {
     sheet.next_row();
     sheet.text(0, total ? report_texts::TOTAL_ROW : visible_text(sum.text),
@@ -450,7 +450,7 @@ void write_text_row(Sheet& sheet, const Report& report, const TextSum& sum, cons
     sheet.text(note, report_texts::notes(sum.running, sum.negative));
 }
 
-TextSum total_sum(const Report& report) {
+TextSum total_sum(const RangeEntries& report) {
     TextSum total;
     total.seconds = total_seconds(report);
     total.exact_seconds = exact_total_seconds(report);
@@ -458,7 +458,7 @@ TextSum total_sum(const Report& report) {
     return total;
 }
 
-void write_texts(Book& book, const Report& report, const ReportRange& range,
+void write_texts(Book& book, const RangeEntries& report, const ReportRange& range,
                  const Billed& total) {
     const QList<Column> columns = text_columns(report);
     Sheet sheet(book, report_texts::TEXTS_SHEET, [&](Sheet& sheet) {
@@ -476,7 +476,7 @@ void write_texts(Book& book, const Report& report, const ReportRange& range,
 // Two blocks of columns, each summing to the total: the groups' names and
 // times, then their texts' names, entries and times. A text without a group
 // fills both in one row.
-QList<Column> group_columns(const Report& report) {
+QList<Column> group_columns(const RangeEntries& report) {
     namespace texts = report_texts;
     return QList<Column>{{texts::GROUP_HEADING, 30}} + time_columns(report) +
            QList<Column>{{texts::TEXT_HEADING, 45}, {texts::ENTRIES_HEADING, 9}} +
@@ -492,7 +492,7 @@ struct GroupRow {
     Billed text_billed;
 };
 
-void write_group_row(Sheet& sheet, const Report& report, const GroupRow& row, bool total) {
+void write_group_row(Sheet& sheet, const RangeEntries& report, const GroupRow& row, bool total) {
     lxw_format* name_format = total ? sheet.formats().heading : nullptr;
     sheet.next_row();
     sheet.text(0, row.group, name_format);
@@ -508,7 +508,7 @@ void write_group_row(Sheet& sheet, const Report& report, const GroupRow& row, bo
     sheet.text(column, report_texts::notes(row.text_sum->running, row.text_sum->negative));
 }
 
-void write_group(Sheet& sheet, const Report& report, const GroupSum& group,
+void write_group(Sheet& sheet, const RangeEntries& report, const GroupSum& group,
                  const GroupBilled& billed) {
     const QString name = visible_text(group.name());
     if (group.alone()) {
@@ -524,7 +524,7 @@ void write_group(Sheet& sheet, const Report& report, const GroupSum& group,
                         false);
 }
 
-void write_groups(Book& book, const Report& report, const ReportRange& range,
+void write_groups(Book& book, const RangeEntries& report, const ReportRange& range,
                   const Billed& total) {
     const QList<Column> columns = group_columns(report);
     Sheet sheet(book, report_texts::GROUPS_SHEET, [&](Sheet& sheet) {
@@ -542,7 +542,7 @@ void write_groups(Book& book, const Report& report, const ReportRange& range,
 
 } // namespace
 
-std::optional<OutputFailure> write_workbook(const Report& report, const ReportRange& range,
+std::optional<OutputFailure> write_workbook(const RangeEntries& report, const ReportRange& range,
                                             const std::filesystem::path& path,
                                             const std::filesystem::path& folder) {
     // The library's own temporary files, which it unlinks as it makes them, go

@@ -25,6 +25,6 @@
 // hand put out of form stand there as text. Texts read back as they stand in
 // the views: "_x000D_" stays those seven characters.
 // The library keeps its temporary files in `folder`.
-std::optional<OutputFailure> write_workbook(const Report& report, const ReportRange& range,
+std::optional<OutputFailure> write_workbook(const RangeEntries& report, const ReportRange& range,
                                             const std::filesystem::path& path,
                                             const std::filesystem::path& folder);

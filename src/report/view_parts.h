@@ -21,9 +21,9 @@ inline const QString GAP = QString::fromLatin1(GAP_BYTES);
 
 QString total(qint64 seconds);
 // The range, and the rounding when there is one.
-QString head_lines(const Report& report, const ReportRange& range, bool in_parentheses);
+QString head_lines(const RangeEntries& report, const ReportRange& range, bool in_parentheses);
 // `billed` is billed_total(report).
-QString grand_total_line(const Report& report, const Billed& billed);
+QString grand_total_line(const RangeEntries& report, const Billed& billed);
 // "[läuft]", "[negativ]" or both after a text; nothing when neither applies.
 QString marks(bool running, bool negative);
 
@@ -37,7 +37,7 @@ struct SumLine {
 };
 // The lines under a heading row: time, with amounts hours and amount, the
 // number of entries and the name; or the line that there are none.
-QString sum_table(const Report& report, const QList<SumLine>& lines, const QString& name_heading);
+QString sum_table(const RangeEntries& report, const QList<SumLine>& lines, const QString& name_heading);
 
 QString csv_text(const QString& text);
 // A field from the log as a CSV holds it: visible, quoted and inert.
@@ -47,11 +47,11 @@ QString csv_log_text(const QString& text);
 QString csv_decimal(qint64 hundredths);
 QByteArray csv_lines(const QList<QStringList>& rows);
 // With rounding, the time without it goes in at `column`.
-QStringList with_unrounded(const Report& report, QStringList row, qsizetype column,
+QStringList with_unrounded(const RangeEntries& report, QStringList row, qsizetype column,
                            const QString& value);
 // With amounts, the amount (or its heading) goes in before the last field,
 // the note.
-QStringList with_amount(const Report& report, QStringList row, const QString& field);
+QStringList with_amount(const RangeEntries& report, QStringList row, const QString& field);
 // A line's amount as the CSV writes it; empty for a line without a rate.
 QString amount_field(const Billed& billed);
 

@@ -297,7 +297,7 @@ void TestReport::rates_by_group() {
     const ReportRange range{QDate(2026, 12, 14), QDate()};
     ReportReading reading = read_report((FIXTURES + QStringLiteral("/kunden.log")).toStdString(),
                                         range, at(2026, 12, 16));
-    Report& report = reading.report;
+    RangeEntries& report = reading.report;
     report.rates.by_group = {{QStringLiteral("Kunde Müller"), 9500},
                              {QStringLiteral("Mittagspause"), 0}};
     const QByteArray csv(
@@ -1697,7 +1697,7 @@ void TestReport::sums_stop_at_the_ends_of_the_range() {
     QFETCH(qint64, sum);
     QFETCH(QByteArray, total);
     QFETCH(QByteArray, hours);
-    Report report;
+    RangeEntries report;
     const QByteArray line("2026-12-14|08:00:00|09:00:00|999999999:59:59|Riesig|No Image|Stopped");
     for (int row = 0; row < 3; ++row) {
         report.entries.append({QDate(2026, 12, 14),
