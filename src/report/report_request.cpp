@@ -169,11 +169,12 @@ std::optional<QString> rates(const GivenOptions& given, Rates& rates) {
 }
 
 // Rounding level, filter and rate, into `request`; why not, in words.
-std::optional<QString> billing(const GivenOptions& given, ReportRequest& request) {
+std::optional<QString> billing(const GivenOptions& given, OptionsGiven part,
+                               ReportRequest& request) {
     const std::optional<RoundingLevel> level = rounding_level(given);
     if (!level)
         return report_texts::not_a_level(given.text(ROUND_PER));
-    if (given.has(ROUND_PER) && !given.has(ROUND))
+    if (part == OptionsGiven::All && given.has(ROUND_PER) && !given.has(ROUND))
         return report_texts::level_without_rounding();
     request.round_per = *level;
     if (const auto error = patterns(given, ONLY, request.filter.only))
@@ -226,7 +227,7 @@ bool names_the_range(const QString& name) {
     return false;
 }
 
-ParsedRequest request_from(const GivenOptions& given, QDate today) {
+ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven part) {
     if (given.has(HELP))
         return only(ReportRequest::Action::Help);
     if (given.has(VERSION))
@@ -248,7 +249,7 @@ ParsedRequest request_from(const GivenOptions& given, QDate today) {
     if (!minutes)
         return wrong(report_texts::not_round_minutes(given.text(ROUND), MOST_ROUND_MINUTES));
     ReportRequest request;
-    if (const std::optional<QString> error = billing(given, request))
+    if (const std::optional<QString> error = billing(given, part, request))
         return wrong(*error);
     request.range = range.range;
     request.view = chosen_view(given);

@@ -52,7 +52,11 @@ struct GivenOptions;
 ParsedRequest parse_request(const QList<QByteArray>& arguments, QDate today);
 // The same checks for options however they were given: on the command line,
 // in the settings file or both.
-ParsedRequest request_from(const GivenOptions& given, QDate today);
+// Where `part` is Some, options that need another (--runden-je needs
+// --runden) may stand without it: the rest may come from elsewhere.
+enum class OptionsGiven { All, Some };
+ParsedRequest request_from(const GivenOptions& given, QDate today,
+                           OptionsGiven part = OptionsGiven::All);
 
 // Whether only one of the two options may be given, as two views.
 bool exclude_each_other(const QString& first, const QString& second);

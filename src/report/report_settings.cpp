@@ -137,12 +137,13 @@ GivenOptions given_by(QList<SettingsLine>::const_iterator begin,
 std::optional<QString> failure(const QList<SettingsLine>& lines, qsizetype first, qsizetype count,
                                QDate today) {
     const auto begin = lines.cbegin() + first;
-    return request_from(given_by(begin, begin + count), today).usage_error;
+    return request_from(given_by(begin, begin + count), today, OptionsGiven::Some).usage_error;
 }
 
 // The first line the checks refuse, alone or after the lines before it. A
 // line added never makes options that were refused right, so the shortest
-// refused beginning of the file ends at that line.
+// refused beginning of the file ends at that line. An option that needs
+// another may have it from a later line or the command line.
 std::optional<SettingsError> first_refused(const QList<SettingsLine>& lines, QDate today) {
     for (qsizetype index = 0; index < lines.size(); ++index)
         if (const std::optional<QString> why = failure(lines, index, 1, today))

@@ -1483,6 +1483,19 @@ void TestReport::settings_as_options_data() {
                                      << QStringList{QStringLiteral("--help")} << false;
     QTest::newRow("an empty file") << QByteArray() << QStringList{from} << QStringList{from}
                                    << true;
+    QTest::newRow("a level before the minutes it needs")
+        << QByteArray("runden-je = tag\nrunden = 15\n") << QStringList{from}
+        << QStringList{from, QStringLiteral("--runden=15"), QStringLiteral("--runden-je=tag")}
+        << true;
+    QTest::newRow("a level whose minutes the command line gives")
+        << QByteArray("runden-je = text-und-tag\n")
+        << QStringList{from, QStringLiteral("--runden=30")}
+        << QStringList{from, QStringLiteral("--runden=30"),
+                       QStringLiteral("--runden-je=text-und-tag")}
+        << true;
+    QTest::newRow("a level without minutes anywhere, as on the command line")
+        << QByteArray("runden-je = tag\n") << QStringList{from}
+        << QStringList{from, QStringLiteral("--runden-je=tag")} << false;
 }
 
 // Against the command line it stands for, whose reports the rows above
