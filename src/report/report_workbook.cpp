@@ -300,15 +300,20 @@ QList<Column> entry_columns(const RangeEntries& report) {
     return columns;
 }
 
+// A sheet of one table: its headings and widths, the heading row kept in
+// view and printed on every page.
+void head_table(Sheet& sheet, const QList<Column>& columns, bool right_from_second,
+                const ReportRange& range) {
+    lay_out(sheet, columns, right_from_second);
+    worksheet_freeze_panes(sheet.worksheet, 1, 0);
+    set_up_printing(sheet, range, 0);
+}
+
 void write_entries(Book& book, const RangeEntries& report, const ReportRange& range) {
     const QList<Column> columns = entry_columns(report);
     Sheet sheet(
         book, report_texts::ENTRIES_SHEET,
-        [&](Sheet& sheet) {
-            lay_out(sheet, columns, false);
-            worksheet_freeze_panes(sheet.worksheet, 1, 0);
-            set_up_printing(sheet, range, 0);
-        },
+        [&](Sheet& sheet) { head_table(sheet, columns, false, range); },
         [&](Sheet& sheet) {
             worksheet_autofilter(sheet.worksheet, 0, 0, sheet.row, lxw_col_t(columns.size() - 1));
         });
@@ -461,11 +466,8 @@ TextSum total_sum(const RangeEntries& report) {
 void write_texts(Book& book, const RangeEntries& report, const ReportRange& range,
                  const Billed& total) {
     const QList<Column> columns = text_columns(report);
-    Sheet sheet(book, report_texts::TEXTS_SHEET, [&](Sheet& sheet) {
-        lay_out(sheet, columns, true);
-        worksheet_freeze_panes(sheet.worksheet, 1, 0);
-        set_up_printing(sheet, range, 0);
-    });
+    Sheet sheet(book, report_texts::TEXTS_SHEET,
+                [&](Sheet& sheet) { head_table(sheet, columns, true, range); });
     const QList<TextSum> sums = text_sums(report);
     const QList<Billed> billed = billed_texts(report, sums, total);
     for (qsizetype at = 0; at < sums.size(); ++at)
@@ -527,11 +529,8 @@ void write_group(Sheet& sheet, const RangeEntries& report, const GroupSum& group
 void write_groups(Book& book, const RangeEntries& report, const ReportRange& range,
                   const Billed& total) {
     const QList<Column> columns = group_columns(report);
-    Sheet sheet(book, report_texts::GROUPS_SHEET, [&](Sheet& sheet) {
-        lay_out(sheet, columns, false);
-        worksheet_freeze_panes(sheet.worksheet, 1, 0);
-        set_up_printing(sheet, range, 0);
-    });
+    Sheet sheet(book, report_texts::GROUPS_SHEET,
+                [&](Sheet& sheet) { head_table(sheet, columns, false, range); });
     const QList<GroupSum> groups = group_sums(report);
     const QList<GroupBilled> billed = billed_groups(report, groups, total);
     for (qsizetype at = 0; at < groups.size(); ++at)
