@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <vector>
 
 using namespace view_parts;
 
@@ -146,8 +147,9 @@ struct TimeWidths {
     qsizetype exact = 0;
 };
 
-QString unrounded_cell(qint64 exact) {
-    return u'(' + total(exact) + u')';
+// "(1:02:03)": the time without rounding, beside the rounded one.
+qsizetype unrounded_width(qint64 exact) {
+    return total_text(exact).size + 2;
 }
 
 // A day's entries with their rounded times, or, where a day is rounded as a
@@ -172,11 +174,11 @@ QList<QList<DayBlock>> blocks_of_days(const RangeEntries& report, const QList<Da
 
 TimeWidths day_widths(const RangeEntries& report, const QList<DaySum>& days,
                       const QList<QList<DayBlock>>& blocks) {
-    TimeWidths widths{total(0).size(), 0};
+    TimeWidths widths{total_text(0).size, 0};
     const auto widen = [&](std::optional<qint64> seconds, qint64 exact) {
         if (seconds)
-            widths.time = std::max(widths.time, total(*seconds).size());
-        widths.exact = std::max(widths.exact, unrounded_cell(exact).size());
+            widths.time = std::max(widths.time, total_text(*seconds).size);
+        widths.exact = std::max(widths.exact, unrounded_width(exact));
     };
     if (shows_entries(report))
         for (const ReportEntry& entry : report.entries)
@@ -190,44 +192,105 @@ TimeWidths day_widths(const RangeEntries& report, const QList<DaySum>& days,
     return widths;
 }
 
-// `time` empty leaves the rounded column empty.
-QString time_cells(const RangeEntries& report, const QString& time, qint64 exact,
-                   const TimeWidths& widths) {
-    QString cells = time.rightJustified(widths.time);
-    if (report.rounded())
-        cells += GAP + unrounded_cell(exact).rightJustified(widths.exact);
-    return cells;
+void append_left_justified(QByteArray& text, QByteArrayView cell, qsizetype width) {
+    text.append(cell);
+    text.append(std::max(width - cell.size(), qsizetype(0)), ' ');
 }
 
-QString entry_line(const RangeEntries& report, const ReportEntry& entry, const TimeWidths& widths) {
-    const QString end =
-        entry.running ? report_texts::RUNNING : shown_field(report, entry, END_FIELD);
-    const QString time = entries_rounded_alone(report) ? total(entry.seconds) : QString();
-    return INDENT + shown_field(report, entry, START_FIELD).leftJustified(TIME_WIDTH) + GAP +
-           end.leftJustified(TIME_WIDTH) + GAP +
-           time_cells(report, time, entry.exact_seconds, widths) + GAP +
-           visible_text(report.text(entry)) + marks(false, entry.seconds < 0) + u'\n';
+// Printable ASCII, which stands in a line as it is and takes a column a byte.
+bool plain_ascii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
 }
 
-// Where the start and end of an entry stand, a block has its entries' number.
-QString block_line(const RangeEntries& report, const DayBlock& block, const TimeWidths& widths) {
-    const QString entries = report_texts::entry_count(block.entries);
-    return INDENT + entries.leftJustified(2 * TIME_WIDTH + GAP.size()) + GAP +
-           time_cells(report, total(block.seconds), block.exact_seconds, widths) + GAP +
-           visible_text(block.text) + marks(block.running, block.negative) + u'\n';
-}
+// The view per day, written as bytes as the grid is: a million entries are a
+// million lines. Each distinct text is made visible once.
+class DayLines {
+public:
+    DayLines(const RangeEntries& report, const TimeWidths& widths)
+        : report(report), widths(widths), shown_texts(std::size_t(report.texts.size())) {}
 
-QString day_lines(const RangeEntries& report, const DaySum& day, const QList<DayBlock>& blocks,
-                  const TimeWidths& widths) {
-    QString text = u'\n' + report_texts::long_date(day.date) + u'\n';
-    if (shows_entries(report))
-        for (qsizetype index = day.first; index < day.first + day.count; ++index)
-            text += entry_line(report, report.entries[index], widths);
-    for (const DayBlock& block : blocks)
-        text += block_line(report, block, widths);
-    return text + INDENT + report_texts::DAY_SUM.leftJustified(2 * TIME_WIDTH + GAP.size()) +
-           GAP + time_cells(report, total(day.seconds), day.exact_seconds, widths) + u'\n';
-}
+    void append_day(const DaySum& day, const QList<DayBlock>& blocks) {
+        text.append((u'\n' + report_texts::long_date(day.date) + u'\n').toUtf8());
+        if (shows_entries(report))
+            for (qsizetype index = day.first; index < day.first + day.count; ++index)
+                append_entry(report.entries[index]);
+        for (const DayBlock& block : blocks)
+            append_block(block);
+        text.append(day_sum_label);
+        append_times(day.seconds, day.exact_seconds);
+        text.append('\n');
+    }
+
+    QByteArray text;
+
+private:
+    // `seconds` empty leaves the rounded column empty.
+    void append_times(std::optional<qint64> seconds, qint64 exact) {
+        text.append(std::max(widths.time - (seconds ? total_text(*seconds).size : 0), qsizetype(0)),
+                    ' ');
+        if (seconds)
+            text.append(total_text(*seconds).view());
+        if (report.rounded()) {
+            text.append(GAP_BYTES);
+            text.append(std::max(widths.exact - unrounded_width(exact), qsizetype(0)), ' ');
+            text.append('(').append(total_text(exact).view()).append(')');
+        }
+    }
+
+    // A field of the log, padded; one with control or other than ASCII
+    // characters as visible_text shows it, padded by characters.
+    void append_field(const ReportEntry& entry, int field) {
+        const QByteArrayView bytes = line_field(report.line(entry), field);
+        if (plain_ascii(bytes))
+            append_left_justified(text, bytes, TIME_WIDTH);
+        else
+            text.append(visible_text(QString::fromUtf8(bytes)).leftJustified(TIME_WIDTH).toUtf8());
+    }
+
+    void append_entry(const ReportEntry& entry) {
+        text.append(INDENT_BYTES);
+        append_field(entry, START_FIELD);
+        text.append(GAP_BYTES);
+        if (entry.running)
+            text.append(running_end);
+        else
+            append_field(entry, END_FIELD);
+        text.append(GAP_BYTES);
+        append_times(entries_rounded_alone(report) ? std::optional(entry.seconds) : std::nullopt,
+                     entry.exact_seconds);
+        text.append(GAP_BYTES);
+        append_text(entry.text, false, entry.seconds < 0);
+    }
+
+    // Where the start and end of an entry stand, a block has its entries' number.
+    void append_block(const DayBlock& block) {
+        text.append(INDENT_BYTES);
+        text.append((report_texts::entry_count(block.entries).leftJustified(TWO_TIMES) + GAP)
+                        .toUtf8());
+        append_times(block.seconds, block.exact_seconds);
+        text.append(GAP_BYTES);
+        append_text(block.number, block.running, block.negative);
+    }
+
+    void append_text(int number, bool running, bool negative) {
+        QByteArray& shown = shown_texts[std::size_t(number)];
+        if (shown.isNull())
+            shown = visible_text(report.texts.text(number)).toUtf8();
+        text.append(shown);
+        if (running || negative)
+            text.append(marks(running, negative).toUtf8());
+        text.append('\n');
+    }
+
+    static constexpr qsizetype TWO_TIMES = 2 * TIME_WIDTH + GAP_BYTES.size();
+
+    const RangeEntries& report;
+    const TimeWidths widths;
+    std::vector<QByteArray> shown_texts;
+    const QByteArray running_end = report_texts::RUNNING.leftJustified(TIME_WIDTH).toUtf8();
+    const QByteArray day_sum_label =
+        (INDENT + report_texts::DAY_SUM.leftJustified(TWO_TIMES) + GAP).toUtf8();
+};
 
 } // namespace
 
@@ -268,14 +331,14 @@ QString sum_table(const RangeEntries& report, const QList<SumLine>& lines, const
 QByteArray days_text(const RangeEntries& report, const ReportRange& range) {
     const QList<DaySum> days = day_sums(report);
     const QList<QList<DayBlock>> blocks = blocks_of_days(report, days);
-    const TimeWidths widths = day_widths(report, days, blocks);
-    QString text = head_lines(report, range, true);
+    DayLines lines(report, day_widths(report, days, blocks));
+    QString head = head_lines(report, range, true);
     if (days.isEmpty())
-        text += u'\n' + report_texts::NO_ENTRIES + u'\n';
+        head += u'\n' + report_texts::NO_ENTRIES + u'\n';
+    lines.text = head.toUtf8();
     for (qsizetype day = 0; day < days.size(); ++day)
-        text += day_lines(report, days[day], blocks.value(day), widths);
-    text += u'\n' + grand_total_line(report, billed_total(report));
-    return text.toUtf8();
+        lines.append_day(days[day], blocks.value(day));
+    return lines.text.append((u'\n' + grand_total_line(report, billed_total(report))).toUtf8());
 }
 
 QByteArray texts_text(const RangeEntries& report, const ReportRange& range) {
