@@ -53,6 +53,9 @@ QByteArray view(const ReportRequest& request, const RangeEntries& report) {
         return csv ? texts_csv(report) : texts_text(report, request.range);
     case ReportRequest::View::Grid:
         return csv ? grid_csv(report) : grid_text(report, request.range);
+    case ReportRequest::View::GridPerGroup:
+        return csv ? grid_csv(report, GridRows::PerGroup)
+                   : grid_text(report, request.range, GridRows::PerGroup);
     case ReportRequest::View::PerGroup:
         return csv ? groups_csv(report) : groups_text(report, request.range);
     case ReportRequest::View::PerDay:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_grid.h"
 
+#include "report/report_billing.h"
 #include "report/report_range.h"
 
 #include <algorithm>
@@ -23,16 +24,48 @@ void merge_row(GridRow& into, const GridRow& from) {
     into.negative = into.negative || from.negative;
 }
 
-// The rows of the week being summed, found by their text's number.
+// What a row is named by: each text's row, numbered from 0, and each
+// row's name.
+struct RowNames {
+    std::vector<int> row_of_text;
+    QList<QString> names;
+};
+
+RowNames row_names(const RangeEntries& report, GridRows rows) {
+    RowNames names;
+    if (rows == GridRows::PerText) {
+        for (int text = 0; text < report.texts.size(); ++text) {
+            names.row_of_text.push_back(text);
+            names.names.append(report.texts.text(text));
+        }
+        return names;
+    }
+    QHash<QString, int> by_group;
+    for (int text = 0; text < report.texts.size(); ++text) {
+        const QString group = group_of(report.texts.text(text));
+        const auto known = by_group.constFind(group);
+        const int number = known != by_group.cend() ? *known : int(names.names.size());
+        if (number == names.names.size()) {
+            by_group.insert(group, number);
+            names.names.append(group);
+        }
+        names.row_of_text.push_back(number);
+    }
+    return names;
+}
+
+// The rows of the week being summed, found by their names' numbers.
 class WeekRows {
 public:
-    GridRow& row(int number, const TextNumbers& numbers) {
-        if (number >= qsizetype(row_of_number.size()))
-            row_of_number.resize(std::size_t(number) + 1, -1);
+    explicit WeekRows(const RowNames& names)
+        : names(names), row_of_number(names.names.size(), -1) {}
+
+    GridRow& row_of_text(int text) {
+        const int number = names.row_of_text[std::size_t(text)];
         int& at = row_of_number[std::size_t(number)];
         if (at < 0) {
             at = int(rows.size());
-            rows.append(GridRow{numbers.text(number)});
+            rows.append(GridRow{names.names[number]});
             numbers_in_week.append(number);
         }
         return rows[at];
@@ -54,6 +87,7 @@ public:
     }
 
 private:
+    const RowNames& names;
     QList<GridRow> rows;
     QList<int> numbers_in_week;
     // Index into `rows`, or -1 for a text not seen this week.
@@ -62,10 +96,10 @@ private:
 
 } // namespace
 
-QList<GridWeek> week_grid(const RangeEntries& report) {
+QList<GridWeek> week_grid(const RangeEntries& report, GridRows rows) {
     QList<GridWeek> weeks;
-    TextNumbers numbers;
-    WeekRows week;
+    const RowNames names = row_names(report, rows);
+    WeekRows week(names);
     QDate monday;
     for (const ReportEntry& entry : report.entries) {
         const QDate entry_monday = iso_week(entry.date).first;
@@ -74,7 +108,7 @@ QList<GridWeek> week_grid(const RangeEntries& report) {
                 weeks.append(week.finish(monday));
             monday = entry_monday;
         }
-        GridRow& row = week.row(numbers.number(report.text_field(entry)), numbers);
+        GridRow& row = week.row_of_text(entry.text);
         add_to_row(row, int(monday.daysTo(entry.date)), entry.seconds);
         row.running = row.running || entry.running;
         row.negative = row.negative || entry.seconds < 0;

@@ -10,8 +10,10 @@
 
 inline constexpr int DAYS_PER_WEEK = 7;
 
-// One line of a week's grid: a task text's time on each day, Monday first.
+// One line of a week's grid: a task text's or a group's time on each day,
+// Monday first.
 struct GridRow {
+    // The text, or the group's name.
     QString text;
     std::array<qint64, DAYS_PER_WEEK> seconds{};
     // Bit d is set when day d has entries, so a day of 0:00:00 entries shows
@@ -27,13 +29,16 @@ struct GridRow {
 struct GridWeek {
     // The Monday of the ISO week.
     QDate monday;
-    // One row per distinct trimmed text, the largest sum first, as the view
-    // per text orders them.
+    // One row per distinct trimmed text, or per group, the largest sum first,
+    // as the views per text and per group order them.
     QList<GridRow> rows;
     // Each day's sum and the week's; its text stays empty.
     GridRow sums;
 };
 
+enum class GridRows { PerText, PerGroup };
+
 // The weeks that hold entries of the report, in order. The rows of all
-// weeks add up to the sums per text, and their sums to the grand total.
-QList<GridWeek> week_grid(const RangeEntries& report);
+// weeks add up to the sums per text (or per group), and their sums to the
+// grand total.
+QList<GridWeek> week_grid(const RangeEntries& report, GridRows rows = GridRows::PerText);

@@ -416,8 +416,13 @@ void append_grid_line(QByteArray& text, const GridRow& row, const GridWidths& wi
     text.append(GAP_BYTES).append(label).append('\n');
 }
 
+// The heading over a grid's names.
+const QString& names_heading(GridRows rows) {
+    return rows == GridRows::PerGroup ? report_texts::GROUP_HEADING : report_texts::TEXT_HEADING;
+}
+
 void append_week_block(QByteArray& text, const GridWeek& week, const GridWidths& widths,
-                       const std::optional<WeekBilled>& billed) {
+                       const std::optional<WeekBilled>& billed, GridRows rows) {
     QString head = u'\n' + report_texts::week_heading(week.monday) + u'\n' + INDENT;
     for (int day = 0; day < DAYS_PER_WEEK; ++day)
         head +=
@@ -425,7 +430,7 @@ void append_week_block(QByteArray& text, const GridWeek& week, const GridWidths&
     head += report_texts::DAY_SUM.rightJustified(widths.sum) + GAP;
     if (billed)
         head += report_texts::AMOUNT_HEADING.rightJustified(widths.amount) + GAP;
-    text.append((head + report_texts::TEXT_HEADING + u'\n').toUtf8());
+    text.append((head + names_heading(rows) + u'\n').toUtf8());
     const auto amount = [&](const Billed& line) {
         return billed ? std::optional(amount_cell(line)) : std::nullopt;
     };
@@ -441,8 +446,8 @@ void append_week_block(QByteArray& text, const GridWeek& week, const GridWidths&
 
 } // namespace
 
-QByteArray grid_text(const RangeEntries& report, const ReportRange& range) {
-    const QList<GridWeek> weeks = week_grid(report);
+QByteArray grid_text(const RangeEntries& report, const ReportRange& range, GridRows rows) {
+    const QList<GridWeek> weeks = week_grid(report, rows);
     const Billed total = billed_total(report);
     // Only amounts need the weeks' billing: the grid's text has no hours.
     const QList<WeekBilled> billed =
@@ -454,7 +459,7 @@ QByteArray grid_text(const RangeEntries& report, const ReportRange& range) {
     QByteArray text = head.toUtf8();
     for (qsizetype week = 0; week < weeks.size(); ++week)
         append_week_block(text, weeks[week], widths,
-                          billed.isEmpty() ? std::nullopt : std::optional(billed[week]));
+                          billed.isEmpty() ? std::nullopt : std::optional(billed[week]), rows);
     return text.append((u'\n' + grand_total_line(report, total)).toUtf8());
 }
 
@@ -578,6 +583,9 @@ QByteArray texts_csv(const RangeEntries& report) {
 
 namespace {
 
+// The column of the texts' or groups' names.
+constexpr qsizetype GRID_CSV_NAME_COLUMN = 2;
+
 // Written as bytes, as the grid's text is.
 void append_grid_row(QByteArray& csv, const RangeEntries& report, const QString& kind,
                      const QString& week, const QString& text, const GridRow& row,
@@ -607,10 +615,13 @@ QByteArray week_row(const GridWeek& week, const QString& name) {
 
 } // namespace
 
-QByteArray grid_csv(const RangeEntries& report) {
-    QByteArray csv = csv_lines(
-        {with_amount(report, report_texts::GRID_CSV_HEADER, report_texts::AMOUNT_HEADING)});
-    const QList<GridWeek> weeks = week_grid(report);
+QByteArray grid_csv(const RangeEntries& report, GridRows rows) {
+    QStringList header = report_texts::GRID_CSV_HEADER;
+    header.replace(GRID_CSV_NAME_COLUMN, names_heading(rows));
+    QByteArray csv = csv_lines({with_amount(report, header, report_texts::AMOUNT_HEADING)});
+    const QString& kind =
+        rows == GridRows::PerGroup ? report_texts::GROUP_ROW : report_texts::TEXT_ROW;
+    const QList<GridWeek> weeks = week_grid(report, rows);
     const Billed total = billed_total(report);
     const QList<WeekBilled> billed = billed_weeks(report, weeks, total);
     for (qsizetype at = 0; at < weeks.size(); ++at) {
@@ -618,7 +629,7 @@ QByteArray grid_csv(const RangeEntries& report) {
         const QString name = report_texts::week_heading(week.monday);
         csv.append(week_row(week, name));
         for (qsizetype row = 0; row < week.rows.size(); ++row)
-            append_grid_row(csv, report, report_texts::TEXT_ROW, name,
+            append_grid_row(csv, report, kind, name,
                             csv_log_text(week.rows[row].text), week.rows[row],
                             billed[at].rows[row],
                             report_texts::notes(week.rows[row].running, week.rows[row].negative));

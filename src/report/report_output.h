@@ -2,6 +2,7 @@
 #pragma once
 
 #include "report/report.h"
+#include "report/report_grid.h"
 
 #include <QByteArray>
 
@@ -14,8 +15,10 @@
 QByteArray days_text(const RangeEntries& report, const ReportRange& range);
 QByteArray texts_text(const RangeEntries& report, const ReportRange& range);
 // Each ISO week with entries as a grid: a column per day, Monday first, a
-// row per text, the largest sum first, and a row and a column of sums.
-QByteArray grid_text(const RangeEntries& report, const ReportRange& range);
+// row per text (or per group), the largest sum first, and a row and a column
+// of sums.
+QByteArray grid_text(const RangeEntries& report, const ReportRange& range,
+                     GridRows rows = GridRows::PerText);
 // Each group with its sum, the largest first, and under it its texts with
 // theirs; a text without a group, which is a group of its own, in one line.
 QByteArray groups_text(const RangeEntries& report, const ReportRange& range);
@@ -33,7 +36,7 @@ QByteArray groups_text(const RangeEntries& report, const ReportRange& range);
 // ("Mo 14.12.").
 QByteArray days_csv(const RangeEntries& report);
 QByteArray texts_csv(const RangeEntries& report);
-QByteArray grid_csv(const RangeEntries& report);
+QByteArray grid_csv(const RangeEntries& report, GridRows rows = GridRows::PerText);
 // A row for each group and a row for each of its texts, a text without a
 // group as well, so that the rows of either kind add up to the total.
 QByteArray groups_csv(const RangeEntries& report);

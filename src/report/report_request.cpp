@@ -96,12 +96,13 @@ RangeChoice choose_range(const GivenOptions& given, QDate today) {
     return {{*first, *last}, std::nullopt};
 }
 
-// Pairs of options of which only one may be given: two views, two formats,
+// Pairs of options of which only one may be given: two views (--nach-gruppe
+// makes the grid one per group), two formats,
 // and a view beside the workbook, which holds them all.
 const QList<std::pair<QString, QString>>& exclusive_pairs() {
     static const QList<std::pair<QString, QString>> pairs{
-        {BY_TEXT, GRID},     {CSV, WORKBOOK},  {BY_TEXT, WORKBOOK}, {GRID, WORKBOOK},
-        {BY_TEXT, BY_GROUP}, {GRID, BY_GROUP}, {BY_GROUP, WORKBOOK}};
+        {BY_TEXT, GRID},     {CSV, WORKBOOK},      {BY_TEXT, WORKBOOK},
+        {GRID, WORKBOOK},    {BY_TEXT, BY_GROUP}, {BY_GROUP, WORKBOOK}};
     return pairs;
 }
 
@@ -188,7 +189,7 @@ ReportRequest::View chosen_view(const GivenOptions& given) {
     if (given.has(BY_TEXT))
         return ReportRequest::View::PerText;
     if (given.has(BY_GROUP))
-        return ReportRequest::View::PerGroup;
+        return given.has(GRID) ? ReportRequest::View::GridPerGroup : ReportRequest::View::PerGroup;
     return given.has(GRID) ? ReportRequest::View::Grid : ReportRequest::View::PerDay;
 }
 

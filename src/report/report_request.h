@@ -15,7 +15,8 @@
 // What a command line asks pensumo-bericht for.
 struct ReportRequest {
     enum class Action { Report, Help, Version };
-    enum class View { PerDay, PerText, Grid, PerGroup };
+    // GridPerGroup: --raster with --nach-gruppe, a grid's row per group.
+    enum class View { PerDay, PerText, Grid, PerGroup, GridPerGroup };
     // A workbook holds every view at once.
     enum class Format { Table, Csv, Workbook };
 

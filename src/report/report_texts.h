@@ -55,7 +55,8 @@ inline const QString LAST_MONTH_HELP = QStringLiteral("der Kalendermonat davor")
 inline const QString BY_TEXT_HELP =
     QStringLiteral("eine Zeile je Text mit Summe und Zahl der\nEinträge, die größte Summe zuerst");
 inline const QString GRID_HELP = QStringLiteral(
-    "je Kalenderwoche ein Raster: eine Zeile je Text,\neine Spalte je Tag, Montag zuerst, mit Summen");
+    "je Kalenderwoche ein Raster: eine Zeile je Text\n(mit --nach-gruppe je Gruppe), eine Spalte je "
+    "Tag,\nMontag zuerst, mit Summen");
 inline const QString ROUND_HELP = QStringLiteral(
     "die Zeiten auf ein Vielfaches von MINUTEN\n(1 bis 60, etwa 6, 10, 15 oder 30) aufrunden,\n"
     "ohne --runden-je jeden Eintrag; alle Summen\nsind Summen der gerundeten Zeiten");

@@ -906,6 +906,61 @@ void TestReport::reports_data() {
                       "\n"
                       "Gesamt: 7:05:00 (7,08 Stunden) in 11 Einträgen, Betrag 605,63 €\n")
         << QByteArray();
+    QTest::newRow("grid per group, rounded per text and day, with amounts")
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--raster"),
+                       QStringLiteral("--nach-gruppe"), QStringLiteral("--satz=85,50"),
+                       QStringLiteral("--runden=15"), QStringLiteral("--runden-je=text-und-tag"),
+                       QStringLiteral("--ohne=mittagspause")}
+        << at(2026, 12, 16, 12, 0, 0)
+        << QByteArray("Zeitraum: ab 14.12.2026\n"
+                      "Jeder Text ist je Tag auf volle 15 Minuten aufgerundet.\n"
+                      "\n"
+                      "KW 51/2026\n"
+                      "  Mo 14.12.  Di 15.12.  Mi 16.12.  Do 17.12.  Fr 18.12.  Sa 19.12.  So "
+                      "20.12.    Summe    Betrag  Gruppe\n"
+                      "    2:00:00    1:00:00                                                     "
+                      "    3:00:00  256,50 €  Kunde Müller\n"
+                      "    1:15:00    0:30:00                                                     "
+                      "    1:45:00  149,63 €  Kunde Schäfer\n"
+                      "    0:45:00                                                                "
+                      "    0:45:00   64,13 €  KUNDE MÜLLER\n"
+                      "    0:30:00                                                                "
+                      "    0:30:00   42,75 €  Kunde Mueller\n"
+                      "    0:15:00                                                                "
+                      "    0:15:00   21,37 €  : Nur ein Doppelpunkt\n"
+                      "    0:15:00                                                                "
+                      "    0:15:00   21,37 €  Telefon:ohne Leerzeichen\n"
+                      "    5:00:00    1:30:00                                                     "
+                      "    6:30:00  555,75 €  Summe\n"
+                      "\n"
+                      "Gesamt: 6:30:00 (6,50 Stunden) in 9 Einträgen, ohne Rundung 5:50:00, "
+                      "Betrag 555,75 €\n")
+        << QByteArray("pensumo-bericht: 2 Einträge ausgelassen (Mittagspause: 0:40:00; "
+                      "mittagspause: 0:35:00).\n");
+    QTest::newRow("grid per group as CSV: a text without a group is a row of its own")
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--raster"),
+                       QStringLiteral("--nach-gruppe"), QStringLiteral("--csv")}
+        << at(2026, 12, 16, 12, 0, 0)
+        << BOM + QByteArray("Art;Woche;Gruppe;Mo;Di;Mi;Do;Fr;Sa;So;Summe;Stunden;Hinweis\r\n"
+                            "Woche;KW 51/2026;;Mo 14.12.;Di 15.12.;Mi 16.12.;Do 17.12.;Fr 18.12.;"
+                            "Sa 19.12.;So 20.12.;;;\r\n"
+                            "Gruppe;KW 51/2026;\"Kunde Müller\";1:50:00;1:00:00;;;;;;2:50:00;"
+                            "\"2,83\";\r\n"
+                            "Gruppe;KW 51/2026;\"Kunde Schäfer\";1:10:00;0:20:00;;;;;;1:30:00;"
+                            "\"1,50\";\r\n"
+                            "Gruppe;KW 51/2026;\"KUNDE MÜLLER\";0:45:00;;;;;;;0:45:00;\"0,75\";\r\n"
+                            "Gruppe;KW 51/2026;\"Mittagspause\";0:40:00;;;;;;;0:40:00;\"0,67\";\r\n"
+                            "Gruppe;KW 51/2026;\"mittagspause\";;0:35:00;;;;;;0:35:00;\"0,58\";\r\n"
+                            "Gruppe;KW 51/2026;\"Kunde Mueller\";0:25:00;;;;;;;0:25:00;\"0,42\";\r\n"
+                            "Gruppe;KW 51/2026;\"Telefon:ohne Leerzeichen\";0:15:00;;;;;;;0:15:00;"
+                            "\"0,25\";\r\n"
+                            "Gruppe;KW 51/2026;\": Nur ein Doppelpunkt\";0:05:00;;;;;;;0:05:00;"
+                            "\"0,08\";\r\n"
+                            "Wochensumme;KW 51/2026;;5:10:00;1:55:00;;;;;;7:05:00;\"7,08\";\r\n"
+                            "Gesamt;;;;;;;;;;7:05:00;\"7,08\";\r\n")
+        << QByteArray();
     QTest::newRow("grid across week 53, the year's end and a run over midnight")
         << "jahreswechsel.log"
         << QStringList{QStringLiteral("--raster"), QStringLiteral("--bis=2027-12-31")}
@@ -1182,9 +1237,11 @@ void TestReport::errors_data() {
     QTest::newRow("a pattern of spaces only")
         << QStringList{QStringLiteral("--ohne=Pause"), QStringLiteral("--ohne= ")} << Setup::Log
         << "pensumo-bericht: Nach „--ohne“ fehlt der Wert.\n" + help_hint;
-    QTest::newRow("groups beside the grid")
-        << QStringList{QStringLiteral("--nach-gruppe"), QStringLiteral("--raster")} << Setup::Log
-        << "pensumo-bericht: „--raster“ und „--nach-gruppe“ schließen einander aus.\n" + help_hint;
+    QTest::newRow("groups beside the text view")
+        << QStringList{QStringLiteral("--nach-gruppe"), QStringLiteral("--nach-text")}
+        << Setup::Log
+        << "pensumo-bericht: „--nach-text“ und „--nach-gruppe“ schließen einander aus.\n" +
+               help_hint;
     QTest::newRow("two views")
         << QStringList{QStringLiteral("--raster"), QStringLiteral("--nach-text")} << Setup::Log
         << "pensumo-bericht: „--nach-text“ und „--raster“ schließen einander aus.\n" + help_hint;
