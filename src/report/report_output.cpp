@@ -90,12 +90,15 @@ QString csv_decimal(qint64 hundredths) {
     return csv_text(decimal_hundredths(hundredths));
 }
 
+void append_csv_line(QByteArray& csv, const QStringList& row) {
+    csv += row.join(u';').toUtf8();
+    csv += "\r\n";
+}
+
 QByteArray csv_lines(const QList<QStringList>& rows) {
     QByteArray bytes("\xef\xbb\xbf");
-    for (const QStringList& row : rows) {
-        bytes += row.join(u';').toUtf8();
-        bytes += "\r\n";
-    }
+    for (const QStringList& row : rows)
+        append_csv_line(bytes, row);
     return bytes;
 }
 
@@ -513,7 +516,7 @@ QList<DayRow> day_rows(const RangeEntries& report, const DaySum& day, const QLis
 }
 
 // A day's rows with their hours, which add up to the day's, then its sum.
-void append_day(QList<QStringList>& csv, const RangeEntries& report, const DaySum& day,
+void append_day(QByteArray& csv, const RangeEntries& report, const DaySum& day,
                 const QList<DayBlock>& blocks, qint64 day_hundredths) {
     const QString date = day.date.toString(QLatin1String(DATE_FORMAT));
     const QList<DayRow> rows = day_rows(report, day, blocks);
@@ -522,10 +525,11 @@ void append_day(QList<QStringList>& csv, const RangeEntries& report, const DaySu
         seconds.append(row.seconds.value_or(0));
     const QList<qint64> hundredths = apportion_hundredths(seconds, day_hundredths);
     for (qsizetype at = 0; at < rows.size(); ++at)
-        csv.append(day_row(report, rows[at], date,
-                           rows[at].seconds ? std::optional(hundredths[at]) : std::nullopt));
+        append_csv_line(csv, day_row(report, rows[at], date,
+                                     rows[at].seconds ? std::optional(hundredths[at])
+                                                      : std::nullopt));
     const DayRow sum{report_texts::DAY_SUM_ROW, {}, {}, day.seconds, day.exact_seconds, {}, {}};
-    csv.append(day_row(report, sum, date, day_hundredths));
+    append_csv_line(csv, day_row(report, sum, date, day_hundredths));
 }
 
 QStringList text_row(const RangeEntries& report, const QString& kind, const QString& text,
@@ -541,10 +545,12 @@ QStringList text_row(const RangeEntries& report, const QString& kind, const QStr
 
 } // namespace
 
+// Each day's rows are written as they are made: a million entries held as
+// lists of fields would take gigabytes.
 QByteArray days_csv(const RangeEntries& report) {
-    QList<QStringList> rows{with_unrounded(report, report_texts::DAYS_CSV_HEADER,
-                                           DAYS_CSV_UNROUNDED_COLUMN,
-                                           report_texts::UNROUNDED_HEADING)};
+    QByteArray csv = csv_lines({with_unrounded(report, report_texts::DAYS_CSV_HEADER,
+                                               DAYS_CSV_UNROUNDED_COLUMN,
+                                               report_texts::UNROUNDED_HEADING)});
     const QList<DaySum> days = day_sums(report);
     const QList<QList<DayBlock>> blocks = blocks_of_days(report, days);
     const qint64 total_hundredths = hours_in_hundredths(total_seconds(report));
@@ -553,12 +559,12 @@ QByteArray days_csv(const RangeEntries& report) {
         seconds.append(day.seconds);
     const QList<qint64> hundredths = apportion_hundredths(seconds, total_hundredths);
     for (qsizetype day = 0; day < days.size(); ++day)
-        append_day(rows, report, days[day], blocks.value(day), hundredths[day]);
-    rows.append(day_row(report,
-                        {report_texts::TOTAL_ROW, {}, {}, total_seconds(report),
-                         exact_total_seconds(report), {}, {}},
-                        QString(), total_hundredths));
-    return csv_lines(rows);
+        append_day(csv, report, days[day], blocks.value(day), hundredths[day]);
+    append_csv_line(csv, day_row(report,
+                                 {report_texts::TOTAL_ROW, {}, {}, total_seconds(report),
+                                  exact_total_seconds(report), {}, {}},
+                                 QString(), total_hundredths));
+    return csv;
 }
 
 QByteArray texts_csv(const RangeEntries& report) {

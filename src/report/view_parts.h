@@ -45,7 +45,9 @@ QString csv_log_text(const QString& text);
 // Hundredths (of an hour, of a euro) as "1,50", in quotes, so that no
 // spreadsheet splits them at their comma.
 QString csv_decimal(qint64 hundredths);
+// The byte-order mark, then the rows.
 QByteArray csv_lines(const QList<QStringList>& rows);
+void append_csv_line(QByteArray& csv, const QStringList& row);
 // With rounding, the time without it goes in at `column`.
 QStringList with_unrounded(const RangeEntries& report, QStringList row, qsizetype column,
                            const QString& value);
