@@ -50,7 +50,9 @@ echo "Als Abrechnung (${bill[*]}):"
 measure --nach-text "${bill[@]}"
 measure --nach-gruppe "${bill[@]}"
 measure --raster "${bill[@]}"
+measure --raster --nach-gruppe "${bill[@]}"
 measure "${bill[@]}"
+measure --csv "${bill[@]}"
 
 # In turns, so that both see the same machine; the ratio of their medians.
 for _ in $(seq "$runs"); do

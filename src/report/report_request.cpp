@@ -219,6 +219,10 @@ bool exclude_each_other(const QString& first, const QString& second) {
     return false;
 }
 
+bool names_a_view(const QString& name) {
+    return name == BY_TEXT || name == GRID || name == BY_GROUP;
+}
+
 bool names_the_range(const QString& name) {
     if (name == FROM || name == TO)
         return true;

@@ -63,3 +63,6 @@ ParsedRequest request_from(const GivenOptions& given, QDate today,
 bool exclude_each_other(const QString& first, const QString& second);
 // Whether the option chooses the range: --von, --bis or a shortcut.
 bool names_the_range(const QString& name);
+// Whether the option chooses the view: --nach-text, --raster or --nach-gruppe
+// (which --raster makes a grid per group).
+bool names_a_view(const QString& name);

@@ -159,11 +159,13 @@ std::optional<SettingsError> first_refused(const QList<SettingsLine>& lines, QDa
     return SettingsError{lines[fails - 1].number, *failure(lines, 0, fails, today)};
 }
 
-// Whether an option the command line gives replaces the setting `name`.
+// Whether an option the command line gives replaces the setting `name`: a
+// view replaces every view, also the grid's --nach-gruppe.
 bool replaced(const QString& name, const GivenOptions& command_line) {
     for (auto given = command_line.values.cbegin(); given != command_line.values.cend(); ++given)
         if (given.key() == name || exclude_each_other(given.key(), name) ||
-            (names_the_range(given.key()) && names_the_range(name)))
+            (names_the_range(given.key()) && names_the_range(name)) ||
+            (names_a_view(given.key()) && names_a_view(name)))
             return true;
     return false;
 }

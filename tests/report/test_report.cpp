@@ -1524,6 +1524,14 @@ void TestReport::settings_as_options_data() {
         << QStringList{from, QStringLiteral("--raster"), QStringLiteral("--csv"),
                        QStringLiteral("--runden=6")}
         << true;
+    QTest::newRow("a view replaces the file's views, the grid's groups too")
+        << QByteArray("raster\nnach-gruppe\n")
+        << QStringList{from, QStringLiteral("--raster")}
+        << QStringList{from, QStringLiteral("--raster")} << true;
+    QTest::newRow("a grid per group in the file")
+        << QByteArray("raster\nnach-gruppe\n") << QStringList{from}
+        << QStringList{from, QStringLiteral("--raster"), QStringLiteral("--nach-gruppe")}
+        << true;
     QTest::newRow("a range in the file, in German")
         << QByteArray("von = 15.12.2026\n") << QStringList()
         << QStringList{QStringLiteral("--von=2026-12-15")} << true;
