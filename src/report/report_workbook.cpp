@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <functional>
 #include <locale.h>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -175,9 +176,13 @@ public:
             finish(*this);
     }
     void text(lxw_col_t column, const QString& text, lxw_format* format = nullptr) {
-        if (worksheet && !text.isEmpty())
-            book.keep(worksheet_write_string(worksheet, row, column,
-                                             cell_text(text).toUtf8().constData(), format));
+        if (!text.isEmpty())
+            cell(column, cell_text(text).toUtf8(), format);
+    }
+    // A text already as cell_text makes it, in UTF-8.
+    void cell(lxw_col_t column, const QByteArray& cell, lxw_format* format = nullptr) {
+        if (worksheet && !cell.isEmpty())
+            book.keep(worksheet_write_string(worksheet, row, column, cell.constData(), format));
     }
     void number(lxw_col_t column, double value, lxw_format* format) {
         if (worksheet)
@@ -272,7 +277,26 @@ void write_time_of_day(Sheet& sheet, lxw_col_t column, QByteArrayView field) {
         sheet.text(column, visible_text(QString::fromUtf8(field)));
 }
 
-void write_entry(Sheet& sheet, const RangeEntries& report, const ReportEntry& entry) {
+// Each distinct text's cell, made once: a million entries have a few hundred.
+class TextCells {
+public:
+    explicit TextCells(const RangeEntries& report)
+        : report(report), cells(std::size_t(report.texts.size())) {}
+
+    const QByteArray& of(int number) {
+        QByteArray& cell = cells[std::size_t(number)];
+        if (cell.isNull())
+            cell = cell_text(visible_text(report.texts.text(number))).toUtf8();
+        return cell;
+    }
+
+private:
+    const RangeEntries& report;
+    std::vector<QByteArray> cells;
+};
+
+void write_entry(Sheet& sheet, const RangeEntries& report, const ReportEntry& entry,
+                 TextCells& texts) {
     const Formats& formats = sheet.formats();
     const QByteArrayView line = report.line(entry);
     sheet.next_row();
@@ -285,8 +309,9 @@ void write_entry(Sheet& sheet, const RangeEntries& report, const ReportEntry& en
     if (report.rounded())
         sheet.duration(column++, entry.exact_seconds, formats.duration);
     sheet.hours(column++, entry.seconds, formats.hours);
-    sheet.text(column++, visible_text(report.text(entry)));
-    sheet.text(column, report_texts::notes(entry.running, entry.seconds < 0));
+    sheet.cell(column++, texts.of(entry.text));
+    if (entry.running || entry.seconds < 0)
+        sheet.text(column, report_texts::notes(entry.running, entry.seconds < 0));
 }
 
 QList<Column> entry_columns(const RangeEntries& report) {
@@ -317,8 +342,9 @@ void write_entries(Book& book, const RangeEntries& report, const ReportRange& ra
         [&](Sheet& sheet) {
             worksheet_autofilter(sheet.worksheet, 0, 0, sheet.row, lxw_col_t(columns.size() - 1));
         });
+    TextCells texts(report);
     for (const ReportEntry& entry : report.entries)
-        write_entry(sheet, report, entry);
+        write_entry(sheet, report, entry, texts);
     sheet.end();
 }
 
