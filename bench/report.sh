@@ -3,9 +3,11 @@
 # Times pensumo-bericht on the benchmark's generated log of 1M entries, 186k of
 # them from 2000 on: per text, the README's figure, and per day; then the grid
 # and the workbook, over the 186k and over the whole log; then each view of the
-# whole log as a bill: texts left out, rounded per text and day, with amounts;
-# last, the workbook of that bill in turns with libxlsxwriter alone writing a
-# million rows, the least a workbook of them can take.
+# whole log as a bill: texts left out, rounded per text and day, with amounts,
+# and the same bill over a log of 100k entries, which a view linear in the log
+# takes a tenth of the time for; last, the workbook of that bill in turns with
+# libxlsxwriter alone writing a million rows, the least a workbook of them can
+# take.
 # $1 is the build folder, $2 the number of runs per view. The log is read once
 # before, so every run finds it in the page cache.
 set -euo pipefail
@@ -17,13 +19,16 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work
 
 "$build/bench/generate_log" 1000000 "$work/tasks_log.tmp"
-cat "$work/tasks_log.tmp" >/dev/null
+"$build/bench/generate_log" 100000 "$work/log_100k"
+cat "$work/tasks_log.tmp" "$work/log_100k" >/dev/null
+log=$work/tasks_log.tmp
 
-# $@: the report's options. Prints the median, the range and the peak memory.
+# $@: the report's options, over $log. Prints the median, the range and the
+# peak memory.
 measure() {
     for _ in $(seq "$runs"); do
         /usr/bin/time -f "%e %M" -o "$work/time" \
-            "$build/src/pensumo-bericht" --datei "$work/tasks_log.tmp" "$@" >/dev/null 2>&1
+            "$build/src/pensumo-bericht" --datei "$log" "$@" >/dev/null 2>&1
         cat "$work/time"
     done | sort -n | awk -v label="$*" '
         { seconds[NR] = $1; kib[NR] = $2 }
@@ -46,13 +51,18 @@ echo "Arbeitsmappe über das ganze Protokoll: $(du -m "$work/bericht.xlsx" | cut
 
 bill=(--von 1800-01-01 --ohne 'tages*' --ohne 'büromaterial bestellen' --runden 15
       --runden-je text-und-tag --satz 85,50)
+bill_views() {
+    measure --nach-text "${bill[@]}"
+    measure --nach-gruppe "${bill[@]}"
+    measure --raster "${bill[@]}"
+    measure --raster --nach-gruppe "${bill[@]}"
+    measure "${bill[@]}"
+    measure --csv "${bill[@]}"
+}
 echo "Als Abrechnung (${bill[*]}):"
-measure --nach-text "${bill[@]}"
-measure --nach-gruppe "${bill[@]}"
-measure --raster "${bill[@]}"
-measure --raster --nach-gruppe "${bill[@]}"
-measure "${bill[@]}"
-measure --csv "${bill[@]}"
+bill_views
+echo "Dieselbe Abrechnung über $(wc -l < "$work/log_100k") Einträge:"
+log=$work/log_100k bill_views
 
 # In turns, so that both see the same machine; the ratio of their medians.
 for _ in $(seq "$runs"); do
