@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -453,14 +454,22 @@ BackupCopy keep_dated_copy(const QString& log_path, const QString& kind, QByteAr
     return {{}, Fault::of(Fault::Kind::NoFreeBackupName)};
 }
 
+// "KIND-YYYYMMDD-HHMMSS", maybe with "-N": what dated_file_name puts after
+// the log's name and a dot, for copies of any kind.
+bool dated_copy_suffix(std::string_view suffix) {
+    static const QRegularExpression form(QStringLiteral("^[^./-]+-\\d{8}-\\d{6}(-\\d+)?$"));
+    return form.match(QString::fromUtf8(suffix.data(), qsizetype(suffix.size()))).hasMatch();
+}
+
 FilesBesideLog files_beside_log(const QString& log_path) {
     const std::filesystem::path log = to_path(find_log_target(log_path).path);
     FilesBesideLog files{to_path(lock_file_name_for(log_path)), {}};
-    const std::string copy = log.filename().native() + ".bak-";
+    const std::string copy = log.filename().native() + ".";
     std::error_code unlisted;
     const std::filesystem::path folder = log.has_parent_path() ? log.parent_path() : ".";
     for (const auto& entry : std::filesystem::directory_iterator(folder, unlisted)) {
-        if (entry.path().filename().native().starts_with(copy))
+        const std::string name = entry.path().filename().native();
+        if (name.starts_with(copy) && dated_copy_suffix(std::string_view(name).substr(copy.size())))
             files.copies.push_back(entry.path());
     }
     return files;

@@ -153,8 +153,9 @@ struct LogDeletion {
 // and the link stays for the next save. Refuses anything but a regular file.
 LogDeletion delete_log_file(const QString& path);
 
-// The log's lock and backup copies, as they stand beside the file the name
-// leads to now: what belongs to the log and no other output may replace.
+// The log's lock and dated copies of every kind (backups, an edit kept), as
+// they stand beside the file the name leads to now: what belongs to the log
+// and no other output may replace.
 struct FilesBesideLog {
     std::filesystem::path lock;
     std::vector<std::filesystem::path> copies;

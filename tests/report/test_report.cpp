@@ -2202,6 +2202,12 @@ void TestReport::workbook_not_written_data() {
         << QByteArray("pensumo-bericht: Die Arbeitsmappe „@/tasks_log.tmp.bak-20261214-091502“ "
                       "wird nicht geschrieben: Unter diesem Namen steht eine Sicherungskopie des "
                       "Protokolls, das der Bericht liest.\n");
+    QTest::newRow("onto an edit of the log kept beside it, the second of its second")
+        << "tasks_log.tmp.bearbeitet-20261214-091502-2" << InTheWay::LogsCopy
+        << QByteArray("pensumo-bericht: Die Arbeitsmappe "
+                      "„@/tasks_log.tmp.bearbeitet-20261214-091502-2“ wird nicht geschrieben: "
+                      "Unter diesem Namen steht eine Sicherungskopie des Protokolls, das der "
+                      "Bericht liest.\n");
 }
 
 // Status 1 and nothing half written under any name: the log is read first,
