@@ -6,6 +6,7 @@
 #include "logfile/fault.h"
 #include "logfile/log_folder.h"
 #include "logfile/menu_folder.h"
+#include "wording/wording.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,7 +16,7 @@
 // shown with their escapes.
 namespace editor_texts {
 
-inline constexpr auto PROGRAM = "pensumo-bearbeiten";
+inline constexpr auto PROGRAM = wording::EDITOR_PROGRAM;
 inline constexpr auto FILE_OPTION = "--datei";
 inline constexpr auto STOP_OPTION = "--beenden-um";
 // The kind of file the edited text is kept as beside the log:

@@ -83,6 +83,14 @@ QString other_machine(const QLockFile& lock) {
     return host;
 }
 
+// The program that holds the lock, by its name in the lock file.
+QString holding_program(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return lock.getLockInfo(&pid, &host, &application) ? application : QString();
+}
+
 } // namespace
 
 // Qt removes the lock of an ended holder only when it may write the lock
@@ -95,8 +103,10 @@ LogFolder::LockOutcome LogFolder::take_over_ended_lock() {
     lock_holder_name = other_machine(log_lock);
     if (!lock_holder_name.isEmpty())
         return LockOutcome::HeldOnOtherMachine;
-    if (!holder_has_ended(log_lock) || !removal.tryLock(0) || !holder_has_ended(log_lock))
+    if (!holder_has_ended(log_lock) || !removal.tryLock(0) || !holder_has_ended(log_lock)) {
+        lock_holder_name = holding_program(log_lock);
         return LockOutcome::HeldElsewhere;
+    }
     struct stat status {};
     const bool found = ::lstat(to_path(name).c_str(), &status) == 0;
     if (::unlink(to_path(name).c_str()) != 0) {
@@ -105,8 +115,10 @@ LogFolder::LockOutcome LogFolder::take_over_ended_lock() {
         return LockOutcome::LeftByOtherUser;
     }
     removal.unlock();
-    if (!log_lock.tryLock(0))
+    if (!log_lock.tryLock(0)) {
+        lock_holder_name = holding_program(log_lock);
         return LockOutcome::HeldElsewhere;
+    }
     give_to_folder_owner(name);
     return LockOutcome::Locked;
 }

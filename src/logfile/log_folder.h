@@ -36,8 +36,9 @@ public:
     // Why the lock was Unavailable or could not be taken over, if the system
     // said.
     std::optional<Fault> lock_failure_reason() const { return lock_reason; }
-    // Who left the lock, for LeftByOtherUser, or the machine that took it,
-    // for HeldOnOtherMachine.
+    // Who left the lock, for LeftByOtherUser, the machine that took it, for
+    // HeldOnOtherMachine, or the program that holds it, for HeldElsewhere, as
+    // the lock file names them.
     QString lock_holder() const { return lock_holder_name; }
 
     // Creates the picture folder when nothing of its name exists; anything

@@ -157,6 +157,10 @@ QString loaded_status(const LogReading& reading) {
 
 QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file,
                      const std::optional<Fault>& reason, const QString& holder) {
+    if (outcome == LogFolder::LockOutcome::HeldElsewhere && holder == wording::EDITOR_PROGRAM)
+        return QStringLiteral("Das Protokoll in diesem Ordner wird gerade mit %1 bearbeitet. "
+                              "Bitte die Bearbeitung beenden und Pensumo dann erneut starten.")
+            .arg(holder);
     if (outcome == LogFolder::LockOutcome::HeldElsewhere)
         return QStringLiteral("Pensumo ist in diesem Ordner bereits geöffnet. Bitte das offene "
                               "Fenster verwenden.");

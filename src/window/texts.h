@@ -84,8 +84,8 @@ QString load_failed(const LogReading& reading);
 QString backup_note(const BackupCopy& backup);
 QString loaded_status(const LogReading& reading);
 
-// `holder` is who left a lock that cannot be taken over, or the machine that
-// holds it.
+// `holder` is who left a lock that cannot be taken over, the machine that
+// holds it, or the program that does (LogFolder::lock_holder).
 QString lock_refused(LogFolder::LockOutcome outcome, const QString& lock_file,
                      const std::optional<Fault>& reason, const QString& holder);
 QString image_dir_not_created(const QString& folder, const Fault& reason);

@@ -16,6 +16,9 @@
 // and the menu's programs.
 namespace wording {
 
+// The program that edits the log, as its lock file and the messages name it.
+inline constexpr auto EDITOR_PROGRAM = "pensumo-bearbeiten";
+
 // What a file fault is, as a clause or sentence for a message.
 QString fault(const Fault& fault);
 // What stood under a name instead of a regular file: "ein Ordner", ...

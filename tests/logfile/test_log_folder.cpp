@@ -367,7 +367,7 @@ void TestLogFolder::lock_whose_holder_is_not_seen_here_data() {
     QTest::newRow("a machine sharing the folder, named")
         << Unseen::OtherMachine << u"HeldOnOtherMachine laptop"_s;
     QTest::newRow("a live holder in another PID namespace, whose number is free here")
-        << Unseen::OtherPidNamespace << u"HeldElsewhere "_s;
+        << Unseen::OtherPidNamespace << u"HeldElsewhere @program"_s;
 }
 
 // Neither a process number here nor one's absence says whether such a
@@ -400,7 +400,10 @@ void TestLogFolder::lock_whose_holder_is_not_seen_here() {
 
     LogFolder log_folder;
     const QString outcome = outcome_name(log_folder.lock());
-    QCOMPARE(outcome + u' ' + log_folder.lock_holder(), seen);
+    // A holder still running is named by its program, as its lock file says.
+    const QString program = QString::fromUtf8(lock.split('\n').value(1));
+    QCOMPARE(outcome + u' ' + log_folder.lock_holder(),
+             QString(seen).replace(u"@program"_s, program));
     QCOMPARE(file_bytes(u"tasks_log.tmp.lock"_s), lock);
     holder.kill();
     holder.waitForFinished(10000);

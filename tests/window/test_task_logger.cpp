@@ -861,9 +861,24 @@ void TestTaskLogger::operations_act_on_the_whole_long_log() {
 
 namespace {
 // Who holds the log's lock when a second copy starts.
-enum class Holder { WindowHere, WindowThroughLink, KilledProcess };
+enum class Holder { WindowHere, WindowThroughLink, KilledProcess, Editor };
 } // namespace
 Q_DECLARE_METATYPE(Holder)
+
+namespace {
+
+// The lock taken by a program of the name `program`, which Qt writes into the
+// lock file: the helper copied under that name into `programs`, running in
+// `process` until it goes.
+bool hold_lock_as(const QString& program, const QTemporaryDir& programs, QProcess& process) {
+    const QString copy = programs.filePath(program);
+    if (!QFile::copy(QStringLiteral(LOG_FILE_HELPER), copy))
+        return false;
+    process.start(copy, {u"hold-lock"_s, QDir::currentPath()});
+    return process.waitForReadyRead(10000) && process.readLine().trimmed() == "locked";
+}
+
+} // namespace
 
 void TestTaskLogger::leave_lock_of_killed_copy() {
     QProcess process;
@@ -881,6 +896,7 @@ void TestTaskLogger::second_copy_waits_for_the_lock_data() {
     QTest::newRow("window on the same log through a link from another folder")
         << Holder::WindowThroughLink << true;
     QTest::newRow("killed copy") << Holder::KilledProcess << false;
+    QTest::newRow("pensumo-bearbeiten") << Holder::Editor << true;
 }
 
 // A refused copy changes nothing on disk, not even a copy of a partly read
@@ -891,8 +907,12 @@ void TestTaskLogger::second_copy_waits_for_the_lock() {
     write_file(u"tasks_log.tmp"_s, STOPPED_LINE + "\nkaputt\n");
     QTemporaryDir beside;
     QVERIFY(beside.isValid());
+    QTemporaryDir programs;
+    QProcess editor;
     if (holder == Holder::KilledProcess)
         leave_lock_of_killed_copy();
+    else if (holder == Holder::Editor)
+        QVERIFY(hold_lock_as(u"pensumo-bearbeiten"_s, programs, editor));
     else
         open_window();
     const QStringList entries = folder_entries();
@@ -912,9 +932,15 @@ void TestTaskLogger::second_copy_waits_for_the_lock() {
     } catch (const StartupError& refusal) {
         QVERIFY(refused);
         QCOMPARE(refusal.message(),
-                 u"Pensumo ist in diesem Ordner bereits geöffnet. Bitte das offene Fenster "_s
-                 u"verwenden."_s);
+                 holder == Holder::Editor
+                     ? u"Das Protokoll in diesem Ordner wird gerade mit pensumo-bearbeiten "_s
+                       u"bearbeitet. Bitte die Bearbeitung beenden und Pensumo dann erneut "_s
+                       u"starten."_s
+                     : u"Pensumo ist in diesem Ordner bereits geöffnet. Bitte das offene "_s
+                       u"Fenster verwenden."_s);
     }
+    editor.kill();
+    editor.waitForFinished(10000);
     QCOMPARE(folder_entries(beside.path()),
              holder == Holder::WindowThroughLink ? QStringList{u"tasks_log.tmp"_s} : QStringList());
     QVERIFY(QDir::setCurrent(folder->path()));
@@ -922,7 +948,8 @@ void TestTaskLogger::second_copy_waits_for_the_lock() {
         return;
     QCOMPARE(folder_entries(), entries);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), log);
-    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 1);
+    if (holder != Holder::Editor)
+        QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 1);
 }
 
 QTEST_MAIN(TestTaskLogger)
