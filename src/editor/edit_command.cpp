@@ -168,6 +168,7 @@ std::optional<QString> editor_failure(const EditorRun& ran) {
         return texts::editor_not_started(command, Fault::system(ran.number).detail);
     case EditorRun::Outcome::Failed:
         return texts::editor_failed(command, ran.number);
+    case EditorRun::Outcome::Interrupted:
     case EditorRun::Outcome::Killed:
         break;
     }
@@ -205,6 +206,20 @@ Answer ask_on_terminal() {
     }
 }
 
+// Told to end while the editor ran, as when its terminal is closed: what the
+// editor saved of a change stays beside the log, unchecked, and the private
+// copy goes.
+int interrupted(const LogFolder& folder, const LogFileContent& read, const PrivateCopy& copy,
+                int signal) {
+    const LogFileContent edited = read_log_file(copy.file());
+    const bool changed =
+        edited.exists && !edited.error && edited.bytes.view() != read.bytes.view();
+    complain(texts::interrupted(signal, changed));
+    if (changed)
+        keep_edit(folder, read, edited.bytes.view());
+    return EXIT_FAILED;
+}
+
 // The editor on a private copy, again after each wrong edit a person chose
 // to go on with; the log is replaced only with a text without problems.
 int edit(LogFolder& folder, const LogFileContent& read) {
@@ -212,7 +227,10 @@ int edit(LogFolder& folder, const LogFileContent& read) {
     if (copy.error() != 0)
         return fail(texts::copy_not_made(Fault::system(copy.error()).detail));
     for (;;) {
-        if (const std::optional<QString> failure = editor_failure(run_editor(copy.file())))
+        const EditorRun ran = run_editor(copy.file());
+        if (ran.outcome == EditorRun::Outcome::Interrupted)
+            return interrupted(folder, read, copy, ran.number);
+        if (const std::optional<QString> failure = editor_failure(ran))
             return fail(*failure);
         const LogFileContent edited = read_log_file(copy.file());
         if (!edited.exists || edited.error)

@@ -37,6 +37,34 @@ private:
     struct sigaction before[std::size(PASSED_SIGNALS)] {};
 };
 
+constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGTERM};
+volatile std::sig_atomic_t noted_signal = 0;
+
+extern "C" void note_signal(int signal_number) {
+    noted_signal = signal_number;
+}
+
+// A hangup or SIGTERM, which would end this program at once and leave the
+// private copy behind, only interrupts the wait for the editor.
+class EndingSignalsNoted {
+public:
+    EndingSignalsNoted() {
+        struct sigaction note {};
+        note.sa_handler = note_signal;
+        for (std::size_t at = 0; at < std::size(ENDING_SIGNALS); ++at)
+            ::sigaction(ENDING_SIGNALS[at], &note, &before[at]);
+    }
+    ~EndingSignalsNoted() {
+        for (std::size_t at = 0; at < std::size(ENDING_SIGNALS); ++at)
+            ::sigaction(ENDING_SIGNALS[at], &before[at], nullptr);
+    }
+    EndingSignalsNoted(const EndingSignalsNoted&) = delete;
+    EndingSignalsNoted& operator=(const EndingSignalsNoted&) = delete;
+
+private:
+    struct sigaction before[std::size(ENDING_SIGNALS)] {};
+};
+
 // errno, or 0 with the child's `pid`. The child takes the signals' defaults.
 int spawn(const QList<QByteArray>& words, pid_t& pid) {
     std::vector<char*> argv;
@@ -56,10 +84,16 @@ int spawn(const QList<QByteArray>& words, pid_t& pid) {
     return error;
 }
 
+// A noted signal goes on to the editor once, so that it ends too.
 EditorRun wait_for(pid_t pid, const QByteArray& command) {
     int status = 0;
+    bool passed_on = false;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        if (noted_signal && !passed_on)
+            passed_on = ::kill(pid, noted_signal) == 0;
     }
+    if (noted_signal)
+        return {EditorRun::Outcome::Interrupted, command, noted_signal};
     if (WIFSIGNALED(status))
         return {EditorRun::Outcome::Killed, command, WTERMSIG(status)};
     if (WEXITSTATUS(status) != 0)
@@ -90,6 +124,7 @@ EditorRun run(QList<QByteArray> words, const std::filesystem::path& file) {
 
 EditorRun run_editor(const std::filesystem::path& file) {
     const SignalsPassed passed;
+    const EndingSignalsNoted noted;
     const QList<QByteArray> chosen = chosen_command();
     if (!chosen.isEmpty())
         return run(chosen, file);
@@ -99,4 +134,11 @@ EditorRun run_editor(const std::filesystem::path& file) {
             return ran;
     }
     return {};
+}
+
+void end_by_noted_signal() {
+    if (!noted_signal)
+        return;
+    std::signal(noted_signal, SIG_DFL);
+    std::raise(noted_signal);
 }

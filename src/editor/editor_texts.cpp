@@ -124,6 +124,11 @@ QString help() {
         "  tasks_log.tmp.bearbeitet-JJJJMMTT-HHMMSS. Bevor das Protokoll ersetzt wird,\n"
         "  bleibt seine vorige Fassung als tasks_log.tmp.bak-JJJJMMTT-HHMMSS.\n"
         "\n"
+        "  Endet pensumo-bearbeiten, während der Editor läuft, weil das Terminal\n"
+        "  geschlossen wird (SIGHUP) oder durch SIGTERM, endet auch der Editor; das\n"
+        "  Protokoll bleibt, wie es ist, und eine gespeicherte Änderung bleibt\n"
+        "  ungeprüft als tasks_log.tmp.bearbeitet-JJJJMMTT-HHMMSS daneben.\n"
+        "\n"
         "Exit-Status:\n"
         "  0  das Protokoll ist ersetzt, oder es gab nichts zu ändern\n"
         "  1  der bearbeitete Text hat Fehler oder wurde verworfen; das Protokoll\n"
@@ -223,6 +228,12 @@ QString editor_killed(const QString& command, int signal) {
                .arg(command)
                .arg(signal) +
            UNTOUCHED;
+}
+
+QString interrupted(int signal, bool changed) {
+    const QString ended =
+        QStringLiteral("Durch Signal %1 beendet, während der Editor lief").arg(signal);
+    return changed ? ended + u'.' : ended + QStringLiteral("; ") + UNTOUCHED;
 }
 
 QString edited_unreadable(const Fault& reason) {

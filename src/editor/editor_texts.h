@@ -43,6 +43,9 @@ QString editor_not_found();
 QString editor_not_started(const QString& command, const QString& reason);
 QString editor_failed(const QString& command, int status);
 QString editor_killed(const QString& command, int signal);
+// This program told to end by `signal` while the editor ran; with a change
+// that is kept, edit_kept follows.
+QString interrupted(int signal, bool changed);
 QString edited_unreadable(const Fault& reason);
 
 // What the edit came to.

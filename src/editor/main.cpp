@@ -2,6 +2,7 @@
 // pensumo-bearbeiten: corrects Pensumo's log in the person's editor, or stops
 // its forgotten running entry.
 #include "editor/edit_command.h"
+#include "editor/editor_process.h"
 #include "editor/editor_texts.h"
 #include "logfile/standard_streams.h"
 
@@ -17,7 +18,9 @@ int edit(int argc, char* argv[]) {
     for (int index = 0; index < argc; ++index)
         arguments << QByteArray(argv[index]);
     QCoreApplication app(argc, argv);
-    return run_edit(arguments, menu_folder());
+    const int status = run_edit(arguments, menu_folder());
+    end_by_noted_signal();
+    return status;
 }
 
 } // namespace

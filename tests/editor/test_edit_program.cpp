@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -51,6 +52,8 @@ private slots:
     void refused_while_the_window_has_the_log();
     void holds_the_lock_and_a_private_copy_while_editing();
     void keeps_what_another_program_wrote_meanwhile();
+    void hung_up_while_editing_data();
+    void hung_up_while_editing();
     void stops_the_running_entry_data();
     void stops_the_running_entry();
     void edits_in_a_folder_whose_name_is_not_utf8();
@@ -264,6 +267,52 @@ void TestEditProgram::holds_the_lock_and_a_private_copy_while_editing() {
     QVERIFY2(copy_folder.contains("/pensumo-bearbeiten-"), copy_folder.constData());
     QVERIFY2(!QFileInfo::exists(QString::fromUtf8(copy_folder)), copy_folder.constData());
     QCOMPARE(work_files(), (QStringList{u"tasks_log.tmp"_s, u"tasks_log.tmp.bak-STAMP"_s}));
+}
+
+void TestEditProgram::hung_up_while_editing_data() {
+    QTest::addColumn<QByteArray>("change");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("a change saved is kept beside the log")
+        << QByteArray("sed -i 's/12:10:00/11:30:00/' \"$1\"")
+        << "pensumo-bearbeiten: Durch Signal 1 beendet, während der Editor lief.\n" + KEPT
+        << QStringList{u"tasks_log.tmp"_s, u"tasks_log.tmp.bearbeitet-STAMP"_s};
+    QTest::newRow("nothing changed")
+        << QByteArray(":")
+        << "pensumo-bearbeiten: Durch Signal 1 beendet, während der Editor lief; " + UNTOUCHED
+        << QStringList{u"tasks_log.tmp"_s};
+}
+
+// Its terminal closed, the program ends by the hangup as a shell expects, but
+// only after its editor, with the private copy and the lock gone.
+void TestEditProgram::hung_up_while_editing() {
+    QFETCH(QByteArray, change);
+    QFETCH(QByteArray, err);
+    QFETCH(QStringList, files);
+    const QString temporary = root + u"/tmp"_s;
+    QVERIFY(QDir().mkpath(temporary));
+    environment.insert(u"TMPDIR"_s, temporary);
+    const QByteArray ready = root.toUtf8() + "/ready";
+    write_editor(change + "\ncp \"$1\" '" + root.toUtf8() + "/edited'\ntouch '" + ready +
+                 "'\nexec sleep 30");
+    QProcess process;
+    process.setProgram(QStringLiteral(EDIT_PROGRAM));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(work);
+    process.start();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QString::fromUtf8(ready)), 10'000);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGHUP), 0);
+    QVERIFY(process.waitForFinished(10'000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.exitCode(), SIGHUP);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(normal(process.readAllStandardError()), err);
+    QCOMPARE(file_bytes(work + u"/tasks_log.tmp"_s), LOG);
+    QCOMPARE(work_files(), files);
+    for (const QString& name : folder_entries(work))
+        if (name.contains(u".bearbeitet-"_s))
+            QCOMPARE(file_bytes(work + u'/' + name), file_bytes(root + u"/edited"_s));
+    QCOMPARE(folder_entries(temporary), QStringList());
 }
 
 // The lock keeps Pensumo out, not every program: what another one wrote to
