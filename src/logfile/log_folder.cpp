@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sched.h>
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -125,7 +126,10 @@ std::optional<Fault> LogFolder::create_image_dir() const {
 
 LogReading LogFolder::index(LogFileContent content) {
     const std::optional<FileStamp> stamp = content.stamp;
-    LogReading reading = index_log_file(std::move(content));
+    return settle(index_log_file(std::move(content)), stamp);
+}
+
+LogReading LogFolder::settle(LogReading reading, const std::optional<FileStamp>& stamp) {
     // What a save must keep is settled by the whole log's reading.
     if (reading.whole_log_to_come)
         return reading;
@@ -136,9 +140,16 @@ LogReading LogFolder::index(LogFileContent content) {
     return reading;
 }
 
+LogFolder::WholeReading LogFolder::read_whole(const QString& path) {
+    LogFileContent content = read_log_file(path);
+    const std::optional<FileStamp> stamp = content.stamp;
+    return {index_log_file(std::move(content)), stamp};
+}
+
 LogReading LogFolder::load() {
     try {
-        return index(read_log_file(temp_file));
+        WholeReading whole = whole_reading.valid() ? whole_reading.get() : read_whole(temp_file);
+        return settle(std::move(whole.reading), whole.stamp);
     } catch (const std::exception& failure) {
         LogFileContent unread;
         unread.exists = true;
@@ -250,6 +261,13 @@ namespace {
 // window need not wait for it.
 constexpr qsizetype NEWEST_BYTES = 64 * 1024;
 
+// The processors this process may run on.
+int usable_processors() {
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    return ::sched_getaffinity(0, sizeof(usable), &usable) == 0 ? CPU_COUNT(&usable) : 1;
+}
+
 } // namespace
 
 // A short log is read and indexed at once. A long one only from its end: on
@@ -258,7 +276,23 @@ constexpr qsizetype NEWEST_BYTES = 64 * 1024;
 // every other window came up 100 ms later while their 80 MiB were read.
 LogReading LogFolder::read_first_rows() {
     // One byte more, to see whether the newest lines start right after it.
-    return index(read_newest_bytes(temp_file, NEWEST_BYTES + 1));
+    LogReading first = index(read_newest_bytes(temp_file, NEWEST_BYTES + 1));
+    if (first.whole_log_to_come)
+        start_reading_whole();
+    return first;
+}
+
+// With a processor each for Qt's start, the X server and the two halves of
+// a long log, reading all of it meanwhile costs the window nothing.
+void LogFolder::start_reading_whole() {
+    constexpr int PROCESSORS_FOR_EARLY_READING = 4;
+    if (usable_processors() < PROCESSORS_FOR_EARLY_READING)
+        return;
+    try {
+        whole_reading = std::async(std::launch::async, read_whole, temp_file);
+    } catch (const std::system_error&) {
+        // No thread to be had: load() reads the log itself.
+    }
 }
 
 std::future<OpenedFolder> open_log_folder() {
