@@ -7,6 +7,7 @@
 
 #include <QSysInfo>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <sched.h>
@@ -162,6 +163,11 @@ LogReading LogFolder::load() {
         }
         return index(std::move(unread));
     }
+}
+
+bool LogFolder::whole_log_read() const {
+    return whole_reading.valid() &&
+           whole_reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 LogFolder::Opened LogFolder::open() {

@@ -56,6 +56,8 @@ public:
     // save can replace it; whatever ends the reading early, the file counts
     // as not read.
     LogReading load();
+    // Whether load() has the whole log at hand, read while the window started.
+    bool whole_log_read() const;
 
     // What start-up needs before the log, in its order: the lock, then the
     // picture folder. The first step that fails ends it.

@@ -2,6 +2,7 @@
 // The window's start in time: what it shows before it maps, and what waits
 // until it has been painted once.
 #include "task_logger.h"
+#include "window/heap_pages.h"
 #include "window/message_box.h"
 #include "window/texts.h"
 
@@ -68,7 +69,12 @@ void TaskLogger::take_folder(OpenedFolder opened) {
         throw StartupError(
             texts::image_dir_not_created(log_folder->image_dir, *outcome.image_dir_error));
     whole_log_to_come = opened.first_rows.whole_log_to_come;
-    show_rows(std::move(opened.first_rows));
+    // Read already, the whole log goes in at once: one reset of the table
+    // and one paint instead of two.
+    if (whole_log_to_come && log_folder->whole_log_read())
+        bring_in_whole_log();
+    else
+        show_rows(std::move(opened.first_rows));
 }
 
 void TaskLogger::bring_in_whole_log() {
@@ -80,6 +86,11 @@ void TaskLogger::bring_in_whole_log() {
 }
 
 void TaskLogger::show_rows(LogReading reading) {
+    // The table's vertical header keeps 8 bytes a row, hidden as it is.
+    constexpr qsizetype LONG_TABLE_ROWS = 64 * 1024;
+    constexpr std::size_t HEADER_BYTES_PER_ROW = 8;
+    if (reading.index.rows.size() >= LONG_TABLE_ROWS)
+        give_heap_huge_pages(std::size_t(reading.index.rows.size()) * HEADER_BYTES_PER_ROW);
     // Even a log gone meanwhile replaces the newest rows shown first.
     task_log.load(std::move(reading.bytes), std::move(reading.index));
     if (!reading.exists)

@@ -24,7 +24,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <future>
 #include <memory>
+#include <sched.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +128,35 @@ QByteArray long_log(const QByteArray& first_line) {
     return first_line + "\n" + (STOPPED_LINE + "\n").repeated(3000);
 }
 
+int usable_processors() {
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    return sched_getaffinity(0, sizeof(usable), &usable) == 0 ? CPU_COUNT(&usable) : 0;
+}
+
+// Holds this thread, and the threads it starts meanwhile, to two processors:
+// too few to read a long log while the window starts, so that its newest
+// rows come first.
+class OnTwoProcessors {
+public:
+    OnTwoProcessors() {
+        CPU_ZERO(&all);
+        sched_getaffinity(0, sizeof(all), &all);
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++cpu)
+            if (CPU_ISSET(cpu, &all))
+                CPU_SET(cpu, &two);
+        sched_setaffinity(0, sizeof(two), &two);
+    }
+    ~OnTwoProcessors() { sched_setaffinity(0, sizeof(all), &all); }
+    OnTwoProcessors(const OnTwoProcessors&) = delete;
+    OnTwoProcessors& operator=(const OnTwoProcessors&) = delete;
+
+private:
+    cpu_set_t all;
+};
+
 } // namespace
 
 // Each test runs in a fresh working folder with its own window.
@@ -164,6 +195,7 @@ private slots:
     void only_the_later_running_line_can_be_stopped();
     void long_log_shows_newest_rows_until_painted_data();
     void long_log_shows_newest_rows_until_painted();
+    void long_log_read_meanwhile_is_shown_whole();
     void operations_act_on_the_whole_long_log_data();
     void operations_act_on_the_whole_long_log();
     void second_copy_waits_for_the_lock_data();
@@ -808,7 +840,10 @@ void TestTaskLogger::long_log_shows_newest_rows_until_painted() {
     QFETCH(int, running_row);
     QFETCH(int, error_boxes);
     write_file(u"tasks_log.tmp"_s, long_log(first_line));
-    open_window();
+    {
+        const OnTwoProcessors two;
+        open_window();
+    }
 
     auto* tree = widget<QTableView>("tree");
     const int shown_first = tree->model()->rowCount();
@@ -824,6 +859,24 @@ void TestTaskLogger::long_log_shows_newest_rows_until_painted() {
              error_boxes == 0);
 }
 
+// With processors to spare the whole log is read while the window starts;
+// read by then, it goes into the table before the first paint.
+void TestTaskLogger::long_log_read_meanwhile_is_shown_whole() {
+    if (usable_processors() < 4)
+        QSKIP("Auf weniger als vier Prozessoren wird das Log erst nach dem Zeichnen gelesen.");
+    write_file(u"tasks_log.tmp"_s, long_log(RUNNING_LINE));
+    OpenedFolder opened = open_log_folder().get();
+    QTRY_VERIFY(opened.folder->whole_log_read());
+    std::promise<OpenedFolder> handed;
+    handed.set_value(std::move(opened));
+    root = std::make_unique<QWidget>();
+    logger = std::make_unique<TaskLogger>(root.get(), handed.get_future());
+
+    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 3001);
+    QCOMPARE(logger->running_task().row(), 0);
+    QCOMPARE(widget<QLabel>("status_label")->text(), u"Gespeicherte Tasks geladen"_s);
+}
+
 void TestTaskLogger::operations_act_on_the_whole_long_log_data() {
     QTest::addColumn<Operation>("operation");
     QTest::newRow("Stop") << Operation::Stop;
@@ -837,7 +890,10 @@ void TestTaskLogger::operations_act_on_the_whole_long_log() {
     QFETCH(Operation, operation);
     const QByteArray log = long_log(RUNNING_LINE);
     write_file(u"tasks_log.tmp"_s, log);
-    open_window();
+    {
+        const OnTwoProcessors two;
+        open_window();
+    }
     auto* tree = widget<QTableView>("tree");
     QVERIFY(tree->model()->rowCount() < 3000);
 
