@@ -3,6 +3,7 @@
 // is owed, the lock on one log, and the order of Clear all's deletions.
 #include "in_child.h"
 #include "logfile/log_folder.h"
+#include "processors.h"
 #include "refused_threads.h"
 #include "tasklog/clock.h"
 #include "test_files.h"
@@ -40,6 +41,7 @@ private slots:
     void partly_read_file_is_copied_before_it_is_replaced();
     void outside_change_is_copied_before_it_is_replaced_data();
     void outside_change_is_copied_before_it_is_replaced();
+    void change_after_the_early_reading_is_copied();
     void one_log_has_one_lock_data();
     void one_log_has_one_lock();
     void lock_left_by_another_user_data();
@@ -209,6 +211,29 @@ void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
     // What this program wrote itself is no outside change.
     QCOMPARE(log_folder.save(table + STOPPED_LINE).changed_outside_copy, std::nullopt);
     QCOMPARE(folder_entries().filter(u".bak-"_s).size(), copied ? 1 : 0);
+}
+
+// A long log is read from the first rows on, while a window starts; what
+// another program writes after that reading is kept before a save replaces it.
+void TestLogFolder::change_after_the_early_reading_is_copied() {
+    if (usable_processors() < PROCESSORS_FOR_EARLY_READING)
+        QSKIP("Auf weniger als vier Prozessoren wird das Log erst mit load() gelesen.");
+    const QByteArray log = STOPPED_LINE.repeated(2000);
+    write_file(u"tasks_log.tmp"_s, log);
+    LogFolder log_folder;
+    QVERIFY(log_folder.open().ready());
+    QVERIFY(log_folder.read_first_rows().whole_log_to_come);
+    QTRY_VERIFY(log_folder.whole_log_read());
+    const QByteArray outside_line = "2026-12-13|09:00:00|09:30:00|0:30:00|nachgetragen|No Image|"
+                                    "Stopped\n";
+    change_outside(OutsideChange::Appended, outside_line);
+
+    LogReading whole = log_folder.load();
+    QCOMPARE(whole.index.rows.size(), 2000);
+    const LogFolder::Saved saved = log_folder.save(whole.bytes.view());
+    QVERIFY(saved.changed_outside_copy.has_value());
+    QCOMPARE(file_bytes(*saved.changed_outside_copy), log + outside_line);
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), log);
 }
 
 namespace {

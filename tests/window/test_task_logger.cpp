@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "faults.h"
 #include "logfile/file_deletion.h"
+#include "processors.h"
 #include "test_files.h"
 #include "window/texts.h"
 #include "window/translations.h"
@@ -26,7 +27,6 @@
 #include <fcntl.h>
 #include <future>
 #include <memory>
-#include <sched.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -127,35 +127,6 @@ const QByteArray RUNNING_LINE = "2026-12-13|09:00:00|||Rückruf|No Image|Running
 QByteArray long_log(const QByteArray& first_line) {
     return first_line + "\n" + (STOPPED_LINE + "\n").repeated(3000);
 }
-
-int usable_processors() {
-    cpu_set_t usable;
-    CPU_ZERO(&usable);
-    return sched_getaffinity(0, sizeof(usable), &usable) == 0 ? CPU_COUNT(&usable) : 0;
-}
-
-// Holds this thread, and the threads it starts meanwhile, to two processors:
-// too few to read a long log while the window starts, so that its newest
-// rows come first.
-class OnTwoProcessors {
-public:
-    OnTwoProcessors() {
-        CPU_ZERO(&all);
-        sched_getaffinity(0, sizeof(all), &all);
-        cpu_set_t two;
-        CPU_ZERO(&two);
-        for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++cpu)
-            if (CPU_ISSET(cpu, &all))
-                CPU_SET(cpu, &two);
-        sched_setaffinity(0, sizeof(two), &two);
-    }
-    ~OnTwoProcessors() { sched_setaffinity(0, sizeof(all), &all); }
-    OnTwoProcessors(const OnTwoProcessors&) = delete;
-    OnTwoProcessors& operator=(const OnTwoProcessors&) = delete;
-
-private:
-    cpu_set_t all;
-};
 
 } // namespace
 
@@ -862,7 +833,7 @@ void TestTaskLogger::long_log_shows_newest_rows_until_painted() {
 // With processors to spare the whole log is read while the window starts;
 // read by then, it goes into the table before the first paint.
 void TestTaskLogger::long_log_read_meanwhile_is_shown_whole() {
-    if (usable_processors() < 4)
+    if (usable_processors() < PROCESSORS_FOR_EARLY_READING)
         QSKIP("Auf weniger als vier Prozessoren wird das Log erst nach dem Zeichnen gelesen.");
     write_file(u"tasks_log.tmp"_s, long_log(RUNNING_LINE));
     OpenedFolder opened = open_log_folder().get();
