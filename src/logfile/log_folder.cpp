@@ -10,8 +10,8 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <sched.h>
 #include <filesystem>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -282,17 +282,24 @@ int usable_processors() {
 // every other window came up 100 ms later while their 80 MiB were read.
 LogReading LogFolder::read_first_rows() {
     // One byte more, to see whether the newest lines start right after it.
-    LogReading first = index(read_newest_bytes(temp_file, NEWEST_BYTES + 1));
+    LogFileContent newest = read_newest_bytes(temp_file, NEWEST_BYTES + 1);
+    const qint64 size = newest.stamp ? newest.stamp->size : 0;
+    LogReading first = index(std::move(newest));
     if (first.whole_log_to_come)
-        start_reading_whole();
+        start_reading_whole(size);
     return first;
 }
 
-// With a processor each for Qt's start, the X server and the two halves of
-// a long log, reading all of it meanwhile costs the window nothing.
-void LogFolder::start_reading_whole() {
+// Reading alongside Qt's start still holds the window up by a few
+// milliseconds where the processors are to spare: with a million entries it
+// brought the whole table in 20 ms sooner for 3 ms of the window, with
+// 100,000 entries 5 ms sooner for 2.5 ms. So only logs of tens of megabytes
+// are read early, and only with a processor each for Qt, the X server and
+// the two halves of the log.
+void LogFolder::start_reading_whole(qint64 size) {
+    constexpr qint64 EARLY_READING_BYTES = qint64(32) << 20;
     constexpr int PROCESSORS_FOR_EARLY_READING = 4;
-    if (usable_processors() < PROCESSORS_FOR_EARLY_READING)
+    if (size < EARLY_READING_BYTES || usable_processors() < PROCESSORS_FOR_EARLY_READING)
         return;
     try {
         whole_reading = std::async(std::launch::async, read_whole, temp_file);

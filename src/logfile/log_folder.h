@@ -46,8 +46,8 @@ public:
 
     // The rows a window shows before it maps: all of a short log, or of a
     // long one only its newest, with the whole log still to come from load().
-    // With processors to spare, the whole log is read and indexed from then
-    // on, on threads of its own, while Qt starts.
+    // With processors to spare, a log of tens of megabytes is read and
+    // indexed whole from then on, on threads of its own, while Qt starts.
     LogReading read_first_rows();
     // Indexes bytes already read, as both of these do.
     LogReading index(LogFileContent content);
@@ -123,7 +123,7 @@ private:
         std::optional<FileStamp> stamp;
     };
     static WholeReading read_whole(const QString& path);
-    void start_reading_whole();
+    void start_reading_whole(qint64 size);
     // What a save must keep, once the whole file is read.
     LogReading settle(LogReading reading, const std::optional<FileStamp>& stamp);
     LockOutcome take_over_ended_lock();

@@ -213,12 +213,14 @@ void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
     QCOMPARE(folder_entries().filter(u".bak-"_s).size(), copied ? 1 : 0);
 }
 
-// A long log is read from the first rows on, while a window starts; what
-// another program writes after that reading is kept before a save replaces it.
+// A log of tens of megabytes is read from the first rows on, while a window
+// starts; what another program writes after that reading is kept before a
+// save replaces it.
 void TestLogFolder::change_after_the_early_reading_is_copied() {
     if (usable_processors() < PROCESSORS_FOR_EARLY_READING)
         QSKIP("Auf weniger als vier Prozessoren wird das Log erst mit load() gelesen.");
-    const QByteArray log = STOPPED_LINE.repeated(2000);
+    const qsizetype lines = early_read_lines(STOPPED_LINE);
+    const QByteArray log = STOPPED_LINE.repeated(lines);
     write_file(u"tasks_log.tmp"_s, log);
     LogFolder log_folder;
     QVERIFY(log_folder.open().ready());
@@ -229,7 +231,7 @@ void TestLogFolder::change_after_the_early_reading_is_copied() {
     change_outside(OutsideChange::Appended, outside_line);
 
     LogReading whole = log_folder.load();
-    QCOMPARE(whole.index.rows.size(), 2000);
+    QCOMPARE(whole.index.rows.size(), lines);
     const LogFolder::Saved saved = log_folder.save(whole.bytes.view());
     QVERIFY(saved.changed_outside_copy.has_value());
     QCOMPARE(file_bytes(*saved.changed_outside_copy), log + outside_line);

@@ -811,10 +811,7 @@ void TestTaskLogger::long_log_shows_newest_rows_until_painted() {
     QFETCH(int, running_row);
     QFETCH(int, error_boxes);
     write_file(u"tasks_log.tmp"_s, long_log(first_line));
-    {
-        const OnTwoProcessors two;
-        open_window();
-    }
+    open_window();
 
     auto* tree = widget<QTableView>("tree");
     const int shown_first = tree->model()->rowCount();
@@ -830,12 +827,14 @@ void TestTaskLogger::long_log_shows_newest_rows_until_painted() {
              error_boxes == 0);
 }
 
-// With processors to spare the whole log is read while the window starts;
-// read by then, it goes into the table before the first paint.
+// With processors to spare a log of tens of megabytes is read while the
+// window starts; read by then, it goes into the table before the first paint.
 void TestTaskLogger::long_log_read_meanwhile_is_shown_whole() {
     if (usable_processors() < PROCESSORS_FOR_EARLY_READING)
         QSKIP("Auf weniger als vier Prozessoren wird das Log erst nach dem Zeichnen gelesen.");
-    write_file(u"tasks_log.tmp"_s, long_log(RUNNING_LINE));
+    const qsizetype stopped_lines = early_read_lines(STOPPED_LINE + "\n");
+    write_file(u"tasks_log.tmp"_s,
+               RUNNING_LINE + "\n" + (STOPPED_LINE + "\n").repeated(stopped_lines));
     OpenedFolder opened = open_log_folder().get();
     QTRY_VERIFY(opened.folder->whole_log_read());
     std::promise<OpenedFolder> handed;
@@ -843,7 +842,7 @@ void TestTaskLogger::long_log_read_meanwhile_is_shown_whole() {
     root = std::make_unique<QWidget>();
     logger = std::make_unique<TaskLogger>(root.get(), handed.get_future());
 
-    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), 3001);
+    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), stopped_lines + 1);
     QCOMPARE(logger->running_task().row(), 0);
     QCOMPARE(widget<QLabel>("status_label")->text(), u"Gespeicherte Tasks geladen"_s);
 }
@@ -861,10 +860,7 @@ void TestTaskLogger::operations_act_on_the_whole_long_log() {
     QFETCH(Operation, operation);
     const QByteArray log = long_log(RUNNING_LINE);
     write_file(u"tasks_log.tmp"_s, log);
-    {
-        const OnTwoProcessors two;
-        open_window();
-    }
+    open_window();
     auto* tree = widget<QTableView>("tree");
     QVERIFY(tree->model()->rowCount() < 3000);
 
