@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -286,7 +287,7 @@ LogReading LogFolder::read_first_rows() {
     const qint64 size = newest.stamp ? newest.stamp->size : 0;
     LogReading first = index(std::move(newest));
     if (first.whole_log_to_come)
-        start_reading_whole(size);
+        read_whole_early(size);
     return first;
 }
 
@@ -296,15 +297,22 @@ LogReading LogFolder::read_first_rows() {
 // 100,000 entries 5 ms sooner for 2.5 ms. So only logs of tens of megabytes
 // are read early, and only with a processor each for Qt, the X server and
 // the two halves of the log.
-void LogFolder::start_reading_whole(qint64 size) {
+void LogFolder::read_whole_early(qint64 size) {
     constexpr qint64 EARLY_READING_BYTES = qint64(32) << 20;
     constexpr int PROCESSORS_FOR_EARLY_READING = 4;
-    if (size < EARLY_READING_BYTES || usable_processors() < PROCESSORS_FOR_EARLY_READING)
+    if (size >= EARLY_READING_BYTES && usable_processors() >= PROCESSORS_FOR_EARLY_READING)
+        start_loading();
+}
+
+void LogFolder::start_loading() {
+    if (whole_reading.valid())
         return;
     try {
         whole_reading = std::async(std::launch::async, read_whole, temp_file);
     } catch (const std::system_error&) {
         // No thread to be had: load() reads the log itself.
+    } catch (const std::bad_alloc&) {
+        // Nor memory for one; load() says so if it finds none either.
     }
 }
 

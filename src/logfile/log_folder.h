@@ -56,6 +56,9 @@ public:
     // save can replace it; whatever ends the reading early, the file counts
     // as not read.
     LogReading load();
+    // Starts reading and indexing the whole log on a thread of its own, for
+    // load() to take; a reading already begun goes on.
+    void start_loading();
     // Whether load() has the whole log at hand, read while the window started.
     bool whole_log_read() const;
 
@@ -123,7 +126,7 @@ private:
         std::optional<FileStamp> stamp;
     };
     static WholeReading read_whole(const QString& path);
-    void start_reading_whole(qint64 size);
+    void read_whole_early(qint64 size);
     // What a save must keep, once the whole file is read.
     LogReading settle(LogReading reading, const std::optional<FileStamp>& stamp);
     LockOutcome take_over_ended_lock();
@@ -140,7 +143,8 @@ private:
     // The log as this program last read or wrote it; nothing while there was
     // none.
     std::optional<FileStamp> last_seen;
-    // The whole log, being read since the first rows; load() takes it.
+    // The whole log, being read since the first rows or the first paint;
+    // load() takes it.
     std::future<WholeReading> whole_reading;
 };
 

@@ -13,15 +13,17 @@
 
 namespace {
 
-// Runs an action once the window has been painted for the first time, so
-// that what nothing on screen waits for does not hold up the first picture.
-// Goes with its owner, and the action with it.
+// Runs one action as the window starts its first paint and another once it
+// has been painted, so that what nothing on screen waits for does not hold up
+// the first picture. Goes with its owner, and the actions with it.
 class AfterFirstPaint : public QObject {
 public:
-    AfterFirstPaint(QWidget* window, QObject* owner, std::function<void()> action)
+    AfterFirstPaint(QWidget* window, QObject* owner, std::function<void()> while_painting,
+                    std::function<void()> after_painting)
         : QObject(owner)
         , window(window)
-        , action(std::move(action)) {
+        , while_painting(std::move(while_painting))
+        , after_painting(std::move(after_painting)) {
         window->installEventFilter(this);
     }
 
@@ -29,8 +31,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window && event->type() == QEvent::Paint) {
             window->removeEventFilter(this);
+            while_painting();
             QTimer::singleShot(0, this, [this] {
-                action();
+                after_painting();
                 deleteLater();
             });
         }
@@ -39,7 +42,8 @@ protected:
 
 private:
     QWidget* window;
-    std::function<void()> action;
+    std::function<void()> while_painting;
+    std::function<void()> after_painting;
 };
 
 } // namespace
@@ -51,11 +55,17 @@ TaskLogger::TaskLogger(QWidget* root, std::future<OpenedFolder> opening)
     take_folder(std::move(opened));
     connect_actions();
     // Decoding the icon and indexing a long log take longer than drawing
-    // the whole window.
-    new AfterFirstPaint(root, this, [this] {
-        set_window_icon();
-        run_guarded([this] { bring_in_whole_log(); });
-    });
+    // the whole window; the log is read on a thread of its own meanwhile.
+    new AfterFirstPaint(
+        root, this,
+        [this] {
+            if (whole_log_to_come)
+                log_folder->start_loading();
+        },
+        [this] {
+            set_window_icon();
+            run_guarded([this] { bring_in_whole_log(); });
+        });
 }
 
 void TaskLogger::take_folder(OpenedFolder opened) {
