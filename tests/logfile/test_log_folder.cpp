@@ -3,7 +3,6 @@
 // is owed, the lock on one log, and the order of Clear all's deletions.
 #include "in_child.h"
 #include "logfile/log_folder.h"
-#include "processors.h"
 #include "refused_threads.h"
 #include "tasklog/clock.h"
 #include "test_files.h"
@@ -41,7 +40,7 @@ private slots:
     void partly_read_file_is_copied_before_it_is_replaced();
     void outside_change_is_copied_before_it_is_replaced_data();
     void outside_change_is_copied_before_it_is_replaced();
-    void change_after_the_early_reading_is_copied();
+    void change_after_the_reading_began_is_copied();
     void one_log_has_one_lock_data();
     void one_log_has_one_lock();
     void lock_left_by_another_user_data();
@@ -213,18 +212,17 @@ void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
     QCOMPARE(folder_entries().filter(u".bak-"_s).size(), copied ? 1 : 0);
 }
 
-// A log of tens of megabytes is read from the first rows on, while a window
-// starts; what another program writes after that reading is kept before a
+// The whole log is read on a thread of its own while a window starts or
+// paints; what another program writes after that reading is kept before a
 // save replaces it.
-void TestLogFolder::change_after_the_early_reading_is_copied() {
-    if (usable_processors() < PROCESSORS_FOR_EARLY_READING)
-        QSKIP("Auf weniger als vier Prozessoren wird das Log erst mit load() gelesen.");
-    const qsizetype lines = early_read_lines(STOPPED_LINE);
+void TestLogFolder::change_after_the_reading_began_is_copied() {
+    const qsizetype lines = 2000;
     const QByteArray log = STOPPED_LINE.repeated(lines);
     write_file(u"tasks_log.tmp"_s, log);
     LogFolder log_folder;
     QVERIFY(log_folder.open().ready());
     QVERIFY(log_folder.read_first_rows().whole_log_to_come);
+    log_folder.start_loading();
     QTRY_VERIFY(log_folder.whole_log_read());
     const QByteArray outside_line = "2026-12-13|09:00:00|09:30:00|0:30:00|nachgetragen|No Image|"
                                     "Stopped\n";
