@@ -3,7 +3,9 @@
 
 #include "tasklog/line_scan.h"
 
+#include <QtEndian>
 #include <algorithm>
+#include <string>
 #include <future>
 #include <new>
 #include <system_error>
@@ -58,11 +60,17 @@ QByteArrayView trimmed(QByteArrayView line) {
     return line;
 }
 
-// With exactly seven fields, the status is what follows the last "|".
+quint64 last_word(QByteArrayView bytes) {
+    return qFromUnaligned<quint64>(bytes.data() + bytes.size() - sizeof(quint64));
+}
+
+// With exactly seven fields, the status is what follows the last "|". That
+// "|" and "Running" are one word's bytes, compared at once: a call to
+// endsWith for every line was a tenth of reading a log.
 bool has_running_status(QByteArrayView line) {
-    const QByteArrayView status(STATUS_RUNNING);
-    return line.endsWith(status) && line.size() > status.size() &&
-           line[line.size() - status.size() - 1] == FIELD_SEPARATOR;
+    static_assert(std::char_traits<char>::length(STATUS_RUNNING) + 1 == sizeof(quint64));
+    static const quint64 running_end = last_word(FIELD_SEPARATOR + QByteArray(STATUS_RUNNING));
+    return line.size() >= qsizetype(sizeof(quint64)) && last_word(line) == running_end;
 }
 
 // Trimming takes only white space, so the line keeps the separators counted.
