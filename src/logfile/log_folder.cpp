@@ -7,9 +7,12 @@
 
 #include <QSysInfo>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -137,7 +140,10 @@ std::optional<Fault> LogFolder::create_image_dir() const {
 
 LogReading LogFolder::index(LogFileContent content) {
     const std::optional<FileStamp> stamp = content.stamp;
-    LogReading reading = index_log_file(std::move(content));
+    return settle(index_log_file(std::move(content)), stamp);
+}
+
+LogReading LogFolder::settle(LogReading reading, const std::optional<FileStamp>& stamp) {
     // What a save must keep is settled by the whole log's reading.
     if (reading.whole_log_to_come)
         return reading;
@@ -148,9 +154,16 @@ LogReading LogFolder::index(LogFileContent content) {
     return reading;
 }
 
+LogFolder::WholeReading LogFolder::read_whole(const QString& path) {
+    LogFileContent content = read_log_file(path);
+    const std::optional<FileStamp> stamp = content.stamp;
+    return {index_log_file(std::move(content)), stamp};
+}
+
 LogReading LogFolder::load() {
     try {
-        return index(read_log_file(temp_file));
+        WholeReading whole = whole_reading.valid() ? whole_reading.get() : read_whole(temp_file);
+        return settle(std::move(whole.reading), whole.stamp);
     } catch (const std::exception& failure) {
         LogFileContent unread;
         unread.exists = true;
@@ -163,6 +176,11 @@ LogReading LogFolder::load() {
         }
         return index(std::move(unread));
     }
+}
+
+bool LogFolder::whole_log_read() const {
+    return whole_reading.valid() &&
+           whole_reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 LogFolder::Opened LogFolder::open() {
@@ -262,6 +280,13 @@ namespace {
 // window need not wait for it.
 constexpr qsizetype NEWEST_BYTES = 64 * 1024;
 
+// The processors this process may run on.
+int usable_processors() {
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    return ::sched_getaffinity(0, sizeof(usable), &usable) == 0 ? CPU_COUNT(&usable) : 1;
+}
+
 } // namespace
 
 // A short log is read and indexed at once. A long one only from its end: on
@@ -270,7 +295,37 @@ constexpr qsizetype NEWEST_BYTES = 64 * 1024;
 // every other window came up 100 ms later while their 80 MiB were read.
 LogReading LogFolder::read_first_rows() {
     // One byte more, to see whether the newest lines start right after it.
-    return index(read_newest_bytes(temp_file, NEWEST_BYTES + 1));
+    LogFileContent newest = read_newest_bytes(temp_file, NEWEST_BYTES + 1);
+    const qint64 size = newest.stamp ? newest.stamp->size : 0;
+    LogReading first = index(std::move(newest));
+    if (first.whole_log_to_come)
+        read_whole_early(size);
+    return first;
+}
+
+// Reading alongside Qt's start still holds the window up by a few
+// milliseconds where the processors are to spare: with a million entries it
+// brought the whole table in 20 ms sooner for 3 ms of the window, with
+// 100,000 entries 5 ms sooner for 2.5 ms. So only logs of tens of megabytes
+// are read early, and only with a processor each for Qt, the X server and
+// the two halves of the log.
+void LogFolder::read_whole_early(qint64 size) {
+    constexpr qint64 EARLY_READING_BYTES = qint64(32) << 20;
+    constexpr int PROCESSORS_FOR_EARLY_READING = 4;
+    if (size >= EARLY_READING_BYTES && usable_processors() >= PROCESSORS_FOR_EARLY_READING)
+        start_loading();
+}
+
+void LogFolder::start_loading() {
+    if (whole_reading.valid())
+        return;
+    try {
+        whole_reading = std::async(std::launch::async, read_whole, temp_file);
+    } catch (const std::system_error&) {
+        // No thread to be had: load() reads the log itself.
+    } catch (const std::bad_alloc&) {
+        // Nor memory for one; load() says so if it finds none either.
+    }
 }
 
 std::future<OpenedFolder> open_log_folder() {

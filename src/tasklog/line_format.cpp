@@ -1,58 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "line_format.h"
 
+#include "tasklog/line_scan.h"
+
 #include <QtEndian>
 #include <algorithm>
-#include <bit>
+#include <string>
 #include <future>
 #include <new>
 #include <system_error>
 
 namespace {
 
-// Lines are validated in blocks of about this size: one check per block keeps
-// it fast, and only a block that fails is checked again line by line.
-constexpr qsizetype CHECK_BLOCK_BYTES = 64 * 1024;
-
 // A date, a time, "No Image", "Stopped" and six separators, with short texts.
 constexpr qsizetype SHORTEST_PLAUSIBLE_LINE = 48;
-
-constexpr quint64 EVERY_BYTE = 0x0101010101010101;
-constexpr quint64 LOW_BITS = 0x7F7F7F7F7F7F7F7F;
-
-// The top bit of each byte of `word` that is `byte`, and no other bit.
-quint64 bytes_equal_to(quint64 word, char byte) {
-    const quint64 differences = word ^ (EVERY_BYTE * uchar(byte));
-    return ~(((differences & LOW_BITS) + LOW_BITS) | differences | LOW_BITS);
-}
-
-struct LineScan {
-    // The line's first CR or LF, or the end of the bytes.
-    qsizetype end;
-    qsizetype separators;
-};
-
-// Reads one line from `pos` eight bytes at a time, finding its end and
-// counting its "|" in the same pass: a memchr for each of these took most of
-// the time of reading a log. Each byte is read once, whatever the line breaks.
-LineScan scan_line(QByteArrayView bytes, qsizetype pos) {
-    const char* const data = bytes.data();
-    qsizetype separators = 0;
-    for (; bytes.size() - pos >= qsizetype(sizeof(quint64)); pos += sizeof(quint64)) {
-        const auto word = qFromLittleEndian<quint64>(data + pos);
-        const quint64 bars = bytes_equal_to(word, FIELD_SEPARATOR);
-        const quint64 ends = bytes_equal_to(word, '\n') | bytes_equal_to(word, '\r');
-        if (ends) {
-            const quint64 before_end = (ends & (~ends + 1)) - 1;
-            return {pos + std::countr_zero(ends) / 8,
-                    separators + std::popcount(bars & before_end)};
-        }
-        separators += std::popcount(bars);
-    }
-    for (; pos < bytes.size() && data[pos] != '\n' && data[pos] != '\r'; ++pos)
-        separators += data[pos] == FIELD_SEPARATOR;
-    return {pos, separators};
-}
 
 // Where the next line starts, after the break at `end`: CR LF, LF or a lone CR.
 qsizetype after_break(QByteArrayView bytes, qsizetype end) {
@@ -99,11 +60,17 @@ QByteArrayView trimmed(QByteArrayView line) {
     return line;
 }
 
-// With exactly seven fields, the status is what follows the last "|".
+quint64 last_word(QByteArrayView bytes) {
+    return qFromUnaligned<quint64>(bytes.data() + bytes.size() - sizeof(quint64));
+}
+
+// With exactly seven fields, the status is what follows the last "|". That
+// "|" and "Running" are one word's bytes, compared at once: a call to
+// endsWith for every line was a tenth of reading a log.
 bool has_running_status(QByteArrayView line) {
-    const QByteArrayView status(STATUS_RUNNING);
-    return line.endsWith(status) && line.size() > status.size() &&
-           line[line.size() - status.size() - 1] == FIELD_SEPARATOR;
+    static_assert(std::char_traits<char>::length(STATUS_RUNNING) + 1 == sizeof(quint64));
+    static const quint64 running_end = last_word(FIELD_SEPARATOR + QByteArray(STATUS_RUNNING));
+    return line.size() >= qsizetype(sizeof(quint64)) && last_word(line) == running_end;
 }
 
 // Trimming takes only white space, so the line keeps the separators counted.
@@ -132,26 +99,19 @@ ParsedLog parse_part(QByteArrayView bytes, qsizetype begin, qsizetype end) {
     log.rows.reserve(bytes.size() / SHORTEST_PLAUSIBLE_LINE);
     qsizetype line_number = 0;
     bool rows_fill_bytes = true;
-    qsizetype block_start = begin;
-    while (block_start < end) {
-        const qsizetype block_end = after_break(
-            bytes, scan_line(bytes, std::min(block_start + CHECK_BLOCK_BYTES, end - 1)).end);
-        const bool block_valid = bytes.sliced(block_start, block_end - block_start).isValidUtf8();
-        for (qsizetype start = block_start; start < block_end;) {
-            const LineScan scan = scan_line(bytes, start);
-            const qsizetype next = after_break(bytes, scan.end);
-            ++line_number;
-            if (!block_valid && !bytes.sliced(start, next - start).isValidUtf8()) {
-                log.invalid_line = line_number;
-                log.lines = line_number;
-                return log;
-            }
-            const bool row_as_read = index_line(bytes, start, scan, log);
-            rows_fill_bytes = rows_fill_bytes && row_as_read && next == scan.end + 1 &&
-                              bytes[scan.end] == LINE_BREAK[0];
-            start = next;
+    for (qsizetype start = begin; start < end;) {
+        const LineScan scan = scan_line(bytes, start);
+        ++line_number;
+        if (!scan.valid_utf8) {
+            log.invalid_line = line_number;
+            log.lines = line_number;
+            return log;
         }
-        block_start = block_end;
+        const qsizetype next = after_break(bytes, scan.end);
+        const bool row_as_read = index_line(bytes, start, scan, log);
+        rows_fill_bytes = rows_fill_bytes && row_as_read && next == scan.end + 1 &&
+                          bytes[scan.end] == LINE_BREAK[0];
+        start = next;
     }
     log.lines = line_number;
     log.rows_fill_bytes = rows_fill_bytes;

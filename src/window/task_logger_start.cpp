@@ -2,6 +2,7 @@
 // The window's start in time: what it shows before it maps, and what waits
 // until it has been painted once.
 #include "task_logger.h"
+#include "window/heap_pages.h"
 #include "window/message_box.h"
 #include "window/texts.h"
 
@@ -12,15 +13,17 @@
 
 namespace {
 
-// Runs an action once the window has been painted for the first time, so
-// that what nothing on screen waits for does not hold up the first picture.
-// Goes with its owner, and the action with it.
+// Runs one action as the window starts its first paint and another once it
+// has been painted, so that what nothing on screen waits for does not hold up
+// the first picture. Goes with its owner, and the actions with it.
 class AfterFirstPaint : public QObject {
 public:
-    AfterFirstPaint(QWidget* window, QObject* owner, std::function<void()> action)
+    AfterFirstPaint(QWidget* window, QObject* owner, std::function<void()> while_painting,
+                    std::function<void()> after_painting)
         : QObject(owner)
         , window(window)
-        , action(std::move(action)) {
+        , while_painting(std::move(while_painting))
+        , after_painting(std::move(after_painting)) {
         window->installEventFilter(this);
     }
 
@@ -28,8 +31,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window && event->type() == QEvent::Paint) {
             window->removeEventFilter(this);
+            while_painting();
             QTimer::singleShot(0, this, [this] {
-                action();
+                after_painting();
                 deleteLater();
             });
         }
@@ -38,7 +42,8 @@ protected:
 
 private:
     QWidget* window;
-    std::function<void()> action;
+    std::function<void()> while_painting;
+    std::function<void()> after_painting;
 };
 
 } // namespace
@@ -50,11 +55,17 @@ TaskLogger::TaskLogger(QWidget* root, std::future<OpenedFolder> opening)
     take_folder(std::move(opened));
     connect_actions();
     // Decoding the icon and indexing a long log take longer than drawing
-    // the whole window.
-    new AfterFirstPaint(root, this, [this] {
-        set_window_icon();
-        run_guarded([this] { bring_in_whole_log(); });
-    });
+    // the whole window; the log is read on a thread of its own meanwhile.
+    new AfterFirstPaint(
+        root, this,
+        [this] {
+            if (whole_log_to_come)
+                log_folder->start_loading();
+        },
+        [this] {
+            set_window_icon();
+            run_guarded([this] { bring_in_whole_log(); });
+        });
 }
 
 void TaskLogger::take_folder(OpenedFolder opened) {
@@ -68,7 +79,12 @@ void TaskLogger::take_folder(OpenedFolder opened) {
         throw StartupError(
             texts::image_dir_not_created(log_folder->image_dir, *outcome.image_dir_error));
     whole_log_to_come = opened.first_rows.whole_log_to_come;
-    show_rows(std::move(opened.first_rows));
+    // Read already, the whole log goes in at once: one reset of the table
+    // and one paint instead of two.
+    if (whole_log_to_come && log_folder->whole_log_read())
+        bring_in_whole_log();
+    else
+        show_rows(std::move(opened.first_rows));
 }
 
 void TaskLogger::bring_in_whole_log() {
@@ -80,6 +96,11 @@ void TaskLogger::bring_in_whole_log() {
 }
 
 void TaskLogger::show_rows(LogReading reading) {
+    // The table's vertical header keeps 8 bytes a row, hidden as it is.
+    constexpr qsizetype LONG_TABLE_ROWS = 64 * 1024;
+    constexpr std::size_t HEADER_BYTES_PER_ROW = 8;
+    if (reading.index.rows.size() >= LONG_TABLE_ROWS)
+        give_heap_huge_pages(std::size_t(reading.index.rows.size()) * HEADER_BYTES_PER_ROW);
     // Even a log gone meanwhile replaces the newest rows shown first.
     task_log.load(std::move(reading.bytes), std::move(reading.index));
     if (!reading.exists)

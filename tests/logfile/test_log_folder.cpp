@@ -40,6 +40,7 @@ private slots:
     void partly_read_file_is_copied_before_it_is_replaced();
     void outside_change_is_copied_before_it_is_replaced_data();
     void outside_change_is_copied_before_it_is_replaced();
+    void change_after_the_reading_began_is_copied();
     void one_log_has_one_lock_data();
     void one_log_has_one_lock();
     void lock_left_by_another_user_data();
@@ -209,6 +210,30 @@ void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
     // What this program wrote itself is no outside change.
     QCOMPARE(log_folder.save(table + STOPPED_LINE).changed_outside_copy, std::nullopt);
     QCOMPARE(folder_entries().filter(u".bak-"_s).size(), copied ? 1 : 0);
+}
+
+// The whole log is read on a thread of its own while a window starts or
+// paints; what another program writes after that reading is kept before a
+// save replaces it.
+void TestLogFolder::change_after_the_reading_began_is_copied() {
+    const qsizetype lines = 2000;
+    const QByteArray log = STOPPED_LINE.repeated(lines);
+    write_file(u"tasks_log.tmp"_s, log);
+    LogFolder log_folder;
+    QVERIFY(log_folder.open().ready());
+    QVERIFY(log_folder.read_first_rows().whole_log_to_come);
+    log_folder.start_loading();
+    QTRY_VERIFY(log_folder.whole_log_read());
+    const QByteArray outside_line = "2026-12-13|09:00:00|09:30:00|0:30:00|nachgetragen|No Image|"
+                                    "Stopped\n";
+    change_outside(OutsideChange::Appended, outside_line);
+
+    LogReading whole = log_folder.load();
+    QCOMPARE(whole.index.rows.size(), lines);
+    const LogFolder::Saved saved = log_folder.save(whole.bytes.view());
+    QVERIFY(saved.changed_outside_copy.has_value());
+    QCOMPARE(file_bytes(*saved.changed_outside_copy), log + outside_line);
+    QCOMPARE(file_bytes(u"tasks_log.tmp"_s), log);
 }
 
 namespace {

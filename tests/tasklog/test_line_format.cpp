@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "refused_threads.h"
 #include "tasklog/line_format.h"
+#include "tasklog/line_scan.h"
 #include "tasklog/task_table_model.h"
 
 #include <QStringDecoder>
@@ -12,6 +13,8 @@ class TestLineFormat : public QObject {
 private slots:
     void reader_data();
     void reader();
+    void scan_at_word_boundaries_data();
+    void scan_at_word_boundaries();
     void newest_lines_start_a_line_data();
     void newest_lines_start_a_line();
     void round_trip_data();
@@ -139,6 +142,62 @@ void TestLineFormat::reader() {
                      qPrintable(QStringLiteral("neueste %1 Bytes: %2")
                                     .arg(wanted)
                                     .arg(newest_rows.join(u" / "))));
+    }
+}
+
+void TestLineFormat::scan_at_word_boundaries_data() {
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("two bytes") << QByteArray("\xc3\xa4");
+    QTest::newRow("three bytes") << QByteArray("\xe2\x82\xac");
+    QTest::newRow("four bytes") << QByteArray("\xf0\x9f\x98\x80");
+    QTest::newRow("several, around a separator") << QByteArray("\xc3\xa4\xe2\x82\xac|\xc3\x9f");
+    QTest::newRow("lowest of two bytes") << QByteArray("\xc2\x80");
+    QTest::newRow("lowest of three bytes") << QByteArray("\xe0\xa0\x80");
+    QTest::newRow("lowest of four bytes") << QByteArray("\xf0\x90\x80\x80");
+    QTest::newRow("just below the surrogates") << QByteArray("\xed\x9f\xbf");
+    QTest::newRow("just above the surrogates") << QByteArray("\xee\x80\x80");
+    QTest::newRow("noncharacter U+FFFF") << QByteArray("\xef\xbf\xbf");
+    QTest::newRow("highest code point") << QByteArray("\xf4\x8f\xbf\xbf");
+    QTest::newRow("stray continuation") << QByteArray("\x80");
+    QTest::newRow("one continuation too many") << QByteArray("\xc3\xa4\xa4");
+    QTest::newRow("overlong two bytes") << QByteArray("\xc1\xbf");
+    QTest::newRow("overlong three bytes") << QByteArray("\xe0\x9f\xbf");
+    QTest::newRow("overlong four bytes") << QByteArray("\xf0\x8f\xbf\xbf");
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80");
+    QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80");
+    QTest::newRow("lead F5") << QByteArray("\xf5\x80\x80\x80");
+    QTest::newRow("byte FF") << QByteArray("\xff");
+    QTest::newRow("cut off by the end of the bytes") << QByteArray("\xf0\x9f\x98");
+    QTest::newRow("cut off by a separator") << QByteArray("\xe2\x82|");
+    QTest::newRow("cut off by a line feed") << QByteArray("\xf0\x9f\x98\n\xbf");
+    QTest::newRow("cut off by a lone CR") << QByteArray("\xc3\r\xa4");
+    QTest::newRow("valid before a break, invalid after it") << QByteArray("\xc3\xa4\r\n\xff");
+}
+
+// The scan reads sixteen, eight and single bytes, and a sequence may start in
+// one step and end in the next: each text is checked at every place in a
+// step, at the end of the bytes and with more of its line after it, against
+// Qt's own check of the line.
+void TestLineFormat::scan_at_word_boundaries() {
+    QFETCH(QByteArray, text);
+    for (const QByteArray& after : {QByteArray(), QByteArray("|No Image|Stopped\nnext line")}) {
+        for (qsizetype place = 0; place < 16; ++place) {
+            const QByteArray bytes = QByteArray(place, 'x') + text + after;
+            qsizetype end = 0;
+            while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+                ++end;
+            const QByteArrayView line = QByteArrayView(bytes).first(end);
+            const LineScan scan = scan_line(bytes, 0);
+            const QString where = QStringLiteral("an Stelle %1 in %2")
+                                      .arg(place)
+                                      .arg(QString::fromLatin1(bytes.toHex(' ')));
+            QVERIFY2(scan.valid_utf8 == line.isValidUtf8(), qPrintable(where));
+            if (!scan.valid_utf8)
+                continue;
+            QVERIFY2(scan.end == end, qPrintable(where));
+            QVERIFY2(scan.separators == line.count(FIELD_SEPARATOR), qPrintable(where));
+        }
     }
 }
 
