@@ -6,8 +6,8 @@
 # whole log as a bill: texts left out, rounded per text and day, with amounts,
 # and the same bill over a log of 100k entries, which a view linear in the log
 # takes a tenth of the time for; last, the workbook of that bill in turns with
-# libxlsxwriter alone writing a million rows, the least a workbook of them can
-# take.
+# libxlsxwriter alone writing a million rows, the least a workbook of the log's
+# entries can take, and as many rows as that workbook holds.
 # $1 is the build folder, $2 the number of runs per view. The log is read once
 # before, so every run finds it in the page cache.
 set -euo pipefail
@@ -64,15 +64,32 @@ bill_views
 echo "Dieselbe Abrechnung über $(wc -l < "$work/log_100k") Einträge:"
 log=$work/log_100k bill_views
 
-# In turns, so that both see the same machine; the ratio of their medians.
+# The rows of every sheet of the bill's workbook: the entries left in, the
+# weeks' rows and the sums.
+"$build/src/pensumo-bericht" --datei "$work/tasks_log.tmp" --xlsx "$work/bericht.xlsx" \
+    "${bill[@]}" >/dev/null 2>&1
+rows=$(/usr/bin/python3 - "$work/bericht.xlsx" <<'COUNT'
+import sys, zipfile
+book = zipfile.ZipFile(sys.argv[1])
+print(sum(book.read(name).count(b"<row ") for name in book.namelist()
+          if name.startswith("xl/worksheets/")))
+COUNT
+)
+
+# In turns, so that all see the same machine; the ratios of their medians,
+# against a million rows, one an entry of the log, and against as many rows
+# as the bill's workbook holds.
 for _ in $(seq "$runs"); do
     /usr/bin/time -f "%e" -o "$work/time" "$build/src/pensumo-bericht" \
         --datei "$work/tasks_log.tmp" --xlsx "$work/bericht.xlsx" "${bill[@]}" >/dev/null 2>&1
     report=$(cat "$work/time")
     /usr/bin/time -f "%e" -o "$work/time" "$build/bench/bare_workbook" 1000000 "$work/bare.xlsx"
-    echo "$report $(cat "$work/time")"
+    million=$(cat "$work/time")
+    /usr/bin/time -f "%e" -o "$work/time" "$build/bench/bare_workbook" "$rows" "$work/bare.xlsx"
+    echo "$report $million $(cat "$work/time")"
 done >"$work/turns"
 median() { cut -d' ' -f"$1" "$work/turns" | sort -n | awk '{ s[NR] = $1 } END { print s[int((NR + 1) / 2)] }'; }
-awk -v report="$(median 1)" -v bare="$(median 2)" -v runs="$runs" 'BEGIN {
-    printf "Arbeitsmappe der Abrechnung %.2f s, libxlsxwriter allein, 1000000 Zeilen: %.2f s (Mediane über %d Runden im Wechsel): %.2f×\n",
-           report, bare, runs, report / bare }'
+awk -v report="$(median 1)" -v million="$(median 2)" -v same="$(median 3)" -v rows="$rows" \
+    -v runs="$runs" 'BEGIN {
+    printf "Arbeitsmappe der Abrechnung (%d Zeilen) %.2f s; libxlsxwriter allein, 1000000 Zeilen: %.2f s, %.2f×; %d Zeilen: %.2f s, %.2f× (Mediane über %d Runden im Wechsel)\n",
+           rows, report, million, report / million, rows, same, report / same, runs }'

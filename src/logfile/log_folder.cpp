@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -280,40 +279,17 @@ namespace {
 // window need not wait for it.
 constexpr qsizetype NEWEST_BYTES = 64 * 1024;
 
-// The processors this process may run on.
-int usable_processors() {
-    cpu_set_t usable;
-    CPU_ZERO(&usable);
-    return ::sched_getaffinity(0, sizeof(usable), &usable) == 0 ? CPU_COUNT(&usable) : 1;
-}
-
 } // namespace
 
 // A short log is read and indexed at once. A long one only from its end: on
 // two processors, reading or indexing all of it alongside Qt's start and the
 // X server delayed the window more than it saved; with a million entries,
 // every other window came up 100 ms later while their 80 MiB were read.
+// Even with processors to spare, reading a million entries alongside Qt's
+// start held the map up by 3 ms.
 LogReading LogFolder::read_first_rows() {
     // One byte more, to see whether the newest lines start right after it.
-    LogFileContent newest = read_newest_bytes(temp_file, NEWEST_BYTES + 1);
-    const qint64 size = newest.stamp ? newest.stamp->size : 0;
-    LogReading first = index(std::move(newest));
-    if (first.whole_log_to_come)
-        read_whole_early(size);
-    return first;
-}
-
-// Reading alongside Qt's start still holds the window up by a few
-// milliseconds where the processors are to spare: with a million entries it
-// brought the whole table in 20 ms sooner for 3 ms of the window, with
-// 100,000 entries 5 ms sooner for 2.5 ms. So only logs of tens of megabytes
-// are read early, and only with a processor each for Qt, the X server and
-// the two halves of the log.
-void LogFolder::read_whole_early(qint64 size) {
-    constexpr qint64 EARLY_READING_BYTES = qint64(32) << 20;
-    constexpr int PROCESSORS_FOR_EARLY_READING = 4;
-    if (size >= EARLY_READING_BYTES && usable_processors() >= PROCESSORS_FOR_EARLY_READING)
-        start_loading();
+    return index(read_newest_bytes(temp_file, NEWEST_BYTES + 1));
 }
 
 void LogFolder::start_loading() {

@@ -47,12 +47,11 @@ public:
 
     // The rows a window shows before it maps: all of a short log, or of a
     // long one only its newest, with the whole log still to come from load().
-    // With processors to spare, a log of tens of megabytes is read and
-    // indexed whole from then on, on threads of its own, while Qt starts.
+    // Reading a long log while Qt starts would hold up the window.
     LogReading read_first_rows();
     // Indexes bytes already read, as both of these do.
     LogReading index(LogFileContent content);
-    // Reads and indexes the whole log, or takes what read_first_rows began.
+    // Reads and indexes the whole log, or takes what start_loading began.
     // A copy of a file that will not be read in full is made here, before any
     // save can replace it; whatever ends the reading early, the file counts
     // as not read.
@@ -60,7 +59,7 @@ public:
     // Starts reading and indexing the whole log on a thread of its own, for
     // load() to take; a reading already begun goes on.
     void start_loading();
-    // Whether load() has the whole log at hand, read while the window started.
+    // Whether load() has the whole log at hand, read by start_loading.
     bool whole_log_read() const;
 
     // What start-up needs before the log, in its order: the lock, then the
@@ -127,7 +126,6 @@ private:
         std::optional<FileStamp> stamp;
     };
     static WholeReading read_whole(const QString& path);
-    void read_whole_early(qint64 size);
     // What a save must keep, once the whole file is read.
     LogReading settle(LogReading reading, const std::optional<FileStamp>& stamp);
     LockOutcome take_over_ended_lock();
@@ -144,8 +142,7 @@ private:
     // The log as this program last read or wrote it; nothing while there was
     // none.
     std::optional<FileStamp> last_seen;
-    // The whole log, being read since the first rows or the first paint;
-    // load() takes it.
+    // The whole log, being read since the first paint; load() takes it.
     std::future<WholeReading> whole_reading;
 };
 

@@ -79,12 +79,7 @@ void TaskLogger::take_folder(OpenedFolder opened) {
         throw StartupError(
             texts::image_dir_not_created(log_folder->image_dir, *outcome.image_dir_error));
     whole_log_to_come = opened.first_rows.whole_log_to_come;
-    // Read already, the whole log goes in at once: one reset of the table
-    // and one paint instead of two.
-    if (whole_log_to_come && log_folder->whole_log_read())
-        bring_in_whole_log();
-    else
-        show_rows(std::move(opened.first_rows));
+    show_rows(std::move(opened.first_rows));
 }
 
 void TaskLogger::bring_in_whole_log() {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "faults.h"
 #include "logfile/file_deletion.h"
-#include "processors.h"
 #include "test_files.h"
 #include "window/texts.h"
 #include "window/translations.h"
@@ -25,7 +24,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <future>
 #include <memory>
 #include <unistd.h>
 
@@ -166,7 +164,6 @@ private slots:
     void only_the_later_running_line_can_be_stopped();
     void long_log_shows_newest_rows_until_painted_data();
     void long_log_shows_newest_rows_until_painted();
-    void long_log_read_meanwhile_is_shown_whole();
     void operations_act_on_the_whole_long_log_data();
     void operations_act_on_the_whole_long_log();
     void second_copy_waits_for_the_lock_data();
@@ -825,26 +822,6 @@ void TestTaskLogger::long_log_shows_newest_rows_until_painted() {
     QCOMPARE(boxes->shown.size(), error_boxes);
     QCOMPARE(widget<QLabel>("status_label")->text() == u"Gespeicherte Tasks geladen"_s,
              error_boxes == 0);
-}
-
-// With processors to spare a log of tens of megabytes is read while the
-// window starts; read by then, it goes into the table before the first paint.
-void TestTaskLogger::long_log_read_meanwhile_is_shown_whole() {
-    if (usable_processors() < PROCESSORS_FOR_EARLY_READING)
-        QSKIP("Auf weniger als vier Prozessoren wird das Log erst nach dem Zeichnen gelesen.");
-    const qsizetype stopped_lines = early_read_lines(STOPPED_LINE + "\n");
-    write_file(u"tasks_log.tmp"_s,
-               RUNNING_LINE + "\n" + (STOPPED_LINE + "\n").repeated(stopped_lines));
-    OpenedFolder opened = open_log_folder().get();
-    QTRY_VERIFY(opened.folder->whole_log_read());
-    std::promise<OpenedFolder> handed;
-    handed.set_value(std::move(opened));
-    root = std::make_unique<QWidget>();
-    logger = std::make_unique<TaskLogger>(root.get(), handed.get_future());
-
-    QCOMPARE(widget<QTableView>("tree")->model()->rowCount(), stopped_lines + 1);
-    QCOMPARE(logger->running_task().row(), 0);
-    QCOMPARE(widget<QLabel>("status_label")->text(), u"Gespeicherte Tasks geladen"_s);
 }
 
 void TestTaskLogger::operations_act_on_the_whole_long_log_data() {
