@@ -14,29 +14,11 @@ extern char** environ;
 
 namespace {
 
+// What the terminal sends the whole foreground group is ignored while the
+// editor runs, as system() does.
 constexpr int PASSED_SIGNALS[] = {SIGINT, SIGQUIT};
-
-// Ignores what the terminal sends the whole foreground group while it
-// lives, as system() does.
-class SignalsPassed {
-public:
-    SignalsPassed() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        for (std::size_t at = 0; at < std::size(PASSED_SIGNALS); ++at)
-            ::sigaction(PASSED_SIGNALS[at], &ignore, &before[at]);
-    }
-    ~SignalsPassed() {
-        for (std::size_t at = 0; at < std::size(PASSED_SIGNALS); ++at)
-            ::sigaction(PASSED_SIGNALS[at], &before[at], nullptr);
-    }
-    SignalsPassed(const SignalsPassed&) = delete;
-    SignalsPassed& operator=(const SignalsPassed&) = delete;
-
-private:
-    struct sigaction before[std::size(PASSED_SIGNALS)] {};
-};
-
+// A hangup or SIGTERM, which would end this program at once and leave the
+// private copy behind, only interrupts the wait for the editor.
 constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGTERM};
 volatile std::sig_atomic_t noted_signal = 0;
 
@@ -44,25 +26,28 @@ extern "C" void note_signal(int signal_number) {
     noted_signal = signal_number;
 }
 
-// A hangup or SIGTERM, which would end this program at once and leave the
-// private copy behind, only interrupts the wait for the editor.
-class EndingSignalsNoted {
+// `handler` for each of the signals `numbers` while it lives; then what was
+// there before.
+template <std::size_t COUNT>
+class SignalHandlers {
 public:
-    EndingSignalsNoted() {
-        struct sigaction note {};
-        note.sa_handler = note_signal;
-        for (std::size_t at = 0; at < std::size(ENDING_SIGNALS); ++at)
-            ::sigaction(ENDING_SIGNALS[at], &note, &before[at]);
+    SignalHandlers(const int (&numbers)[COUNT], void (*handler)(int))
+        : numbers(numbers) {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        for (std::size_t at = 0; at < COUNT; ++at)
+            ::sigaction(numbers[at], &action, &before[at]);
     }
-    ~EndingSignalsNoted() {
-        for (std::size_t at = 0; at < std::size(ENDING_SIGNALS); ++at)
-            ::sigaction(ENDING_SIGNALS[at], &before[at], nullptr);
+    ~SignalHandlers() {
+        for (std::size_t at = 0; at < COUNT; ++at)
+            ::sigaction(numbers[at], &before[at], nullptr);
     }
-    EndingSignalsNoted(const EndingSignalsNoted&) = delete;
-    EndingSignalsNoted& operator=(const EndingSignalsNoted&) = delete;
+    SignalHandlers(const SignalHandlers&) = delete;
+    SignalHandlers& operator=(const SignalHandlers&) = delete;
 
 private:
-    struct sigaction before[std::size(ENDING_SIGNALS)] {};
+    const int (&numbers)[COUNT];
+    struct sigaction before[COUNT] {};
 };
 
 // errno, or 0 with the child's `pid`. The child takes the signals' defaults.
@@ -123,8 +108,8 @@ EditorRun run(QList<QByteArray> words, const std::filesystem::path& file) {
 } // namespace
 
 EditorRun run_editor(const std::filesystem::path& file) {
-    const SignalsPassed passed;
-    const EndingSignalsNoted noted;
+    const SignalHandlers passed(PASSED_SIGNALS, SIG_IGN);
+    const SignalHandlers noted(ENDING_SIGNALS, note_signal);
     const QList<QByteArray> chosen = chosen_command();
     if (!chosen.isEmpty())
         return run(chosen, file);
