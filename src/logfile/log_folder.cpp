@@ -61,36 +61,44 @@ std::optional<bool> native_lock_held(const QString& name) {
     return held;
 }
 
-// The lock's holder ran on this machine and has ended.
-bool holder_has_ended(const QLockFile& lock) {
+// What the lock file says of its holder; nothing where it cannot be read.
+struct LockHolder {
     qint64 pid = 0;
     QString host;
-    QString application;
-    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0)
+    QString program;
+};
+
+std::optional<LockHolder> lock_holder_of(const QLockFile& lock) {
+    LockHolder holder;
+    if (!lock.getLockInfo(&holder.pid, &holder.host, &holder.program))
+        return std::nullopt;
+    return holder;
+}
+
+// The lock's holder ran on this machine and has ended.
+bool holder_has_ended(const QLockFile& lock) {
+    const std::optional<LockHolder> holder = lock_holder_of(lock);
+    if (!holder || holder->pid <= 0)
         return false;
-    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+    if (!holder->host.isEmpty() && holder->host != QSysInfo::machineHostName())
         return false;
-    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+    if (::kill(pid_t(holder->pid), 0) == 0 || errno != ESRCH)
         return false;
     return !native_lock_held(lock.fileName()).value_or(false);
 }
 
 // The machine that took the lock, when it is not this one.
 QString other_machine(const QLockFile& lock) {
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (!lock.getLockInfo(&pid, &host, &application) || host == QSysInfo::machineHostName())
+    const std::optional<LockHolder> holder = lock_holder_of(lock);
+    if (!holder || holder->host == QSysInfo::machineHostName())
         return {};
-    return host;
+    return holder->host;
 }
 
 // The program that holds the lock, by its name in the lock file.
 QString holding_program(const QLockFile& lock) {
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    return lock.getLockInfo(&pid, &host, &application) ? application : QString();
+    const std::optional<LockHolder> holder = lock_holder_of(lock);
+    return holder ? holder->program : QString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QList>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 // Every distinct text of a report gets a number once, counted from 0 in the
 // order the texts first appear, so that a million entries are summed without
@@ -26,6 +27,27 @@ private:
     QHash<QByteArrayView, int> by_field;
     QHash<QString, int> by_text;
     QList<QString> texts;
+};
+
+// Bytes made from each distinct text once, when it is first asked for: a
+// view of a million entries writes a few hundred texts over and over.
+class BytesPerText {
+public:
+    using Make = QByteArray (*)(const QString& text);
+    BytesPerText(const TextNumbers& texts, Make make)
+        : texts(texts), make(make), made(std::size_t(texts.size())) {}
+
+    const QByteArray& of(int number) {
+        QByteArray& bytes = made[std::size_t(number)];
+        if (bytes.isNull())
+            bytes = make(texts.text(number));
+        return bytes;
+    }
+
+private:
+    const TextNumbers& texts;
+    Make make;
+    std::vector<QByteArray> made;
 };
 
 // One entry of the log that a report counts.

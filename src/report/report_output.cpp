@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <vector>
 
 using namespace view_parts;
 
@@ -151,8 +150,8 @@ struct TimeWidths {
 };
 
 // "(1:02:03)": the time without rounding, beside the rounded one.
-qsizetype unrounded_width(qint64 exact) {
-    return total_text(exact).size + 2;
+qsizetype unrounded_width(const TotalText& exact) {
+    return exact.size + 2;
 }
 
 // A day's entries with their rounded times, or, where a day is rounded as a
@@ -181,7 +180,7 @@ TimeWidths day_widths(const RangeEntries& report, const QList<DaySum>& days,
     const auto widen = [&](std::optional<qint64> seconds, qint64 exact) {
         if (seconds)
             widths.time = std::max(widths.time, total_text(*seconds).size);
-        widths.exact = std::max(widths.exact, unrounded_width(exact));
+        widths.exact = std::max(widths.exact, unrounded_width(total_text(exact)));
     };
     if (shows_entries(report))
         for (const ReportEntry& entry : report.entries)
@@ -200,6 +199,10 @@ void append_left_justified(QByteArray& text, QByteArrayView cell, qsizetype widt
     text.append(std::max(width - cell.size(), qsizetype(0)), ' ');
 }
 
+QByteArray shown_text(const QString& text) {
+    return visible_text(text).toUtf8();
+}
+
 // Printable ASCII, which stands in a line as it is and takes a column a byte.
 bool plain_ascii(QByteArrayView bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
@@ -210,7 +213,7 @@ bool plain_ascii(QByteArrayView bytes) {
 class DayLines {
 public:
     DayLines(const RangeEntries& report, const TimeWidths& widths)
-        : report(report), widths(widths), shown_texts(std::size_t(report.texts.size())) {}
+        : report(report), widths(widths), shown_texts(report.texts, shown_text) {}
 
     void append_day(const DaySum& day, const QList<DayBlock>& blocks) {
         text.append((u'\n' + report_texts::long_date(day.date) + u'\n').toUtf8());
@@ -229,14 +232,13 @@ public:
 private:
     // `seconds` empty leaves the rounded column empty.
     void append_times(std::optional<qint64> seconds, qint64 exact) {
-        text.append(std::max(widths.time - (seconds ? total_text(*seconds).size : 0), qsizetype(0)),
-                    ' ');
-        if (seconds)
-            text.append(total_text(*seconds).view());
+        const TotalText time = seconds ? total_text(*seconds) : TotalText{};
+        text.append(std::max(widths.time - time.size, qsizetype(0)), ' ').append(time.view());
         if (report.rounded()) {
+            const TotalText unrounded = total_text(exact);
             text.append(GAP_BYTES);
-            text.append(std::max(widths.exact - unrounded_width(exact), qsizetype(0)), ' ');
-            text.append('(').append(total_text(exact).view()).append(')');
+            text.append(std::max(widths.exact - unrounded_width(unrounded), qsizetype(0)), ' ');
+            text.append('(').append(unrounded.view()).append(')');
         }
     }
 
@@ -272,14 +274,11 @@ private:
                         .toUtf8());
         append_times(block.seconds, block.exact_seconds);
         text.append(GAP_BYTES);
-        append_text(block.number, block.running, block.negative);
+        append_text(block.text, block.running, block.negative);
     }
 
     void append_text(int number, bool running, bool negative) {
-        QByteArray& shown = shown_texts[std::size_t(number)];
-        if (shown.isNull())
-            shown = visible_text(report.texts.text(number)).toUtf8();
-        text.append(shown);
+        text.append(shown_texts.of(number));
         if (running || negative)
             text.append(marks(running, negative).toUtf8());
         text.append('\n');
@@ -289,7 +288,7 @@ private:
 
     const RangeEntries& report;
     const TimeWidths widths;
-    std::vector<QByteArray> shown_texts;
+    BytesPerText shown_texts;
     const QByteArray running_end = report_texts::RUNNING.leftJustified(TIME_WIDTH).toUtf8();
     const QByteArray day_sum_label =
         (INDENT + report_texts::DAY_SUM.leftJustified(TWO_TIMES) + GAP).toUtf8();
@@ -511,7 +510,8 @@ QList<DayRow> day_rows(const RangeEntries& report, const DaySum& day, const QLis
             rows.append(entry_row(report, report.entries[index]));
     for (const DayBlock& block : blocks)
         rows.append({report_texts::TEXT_ROW, {}, {}, block.seconds, block.exact_seconds,
-                     csv_log_text(block.text), report_texts::notes(block.running, block.negative)});
+                     csv_log_text(report.texts.text(block.text)),
+                     report_texts::notes(block.running, block.negative)});
     return rows;
 }
 

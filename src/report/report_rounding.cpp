@@ -97,7 +97,7 @@ QList<DayBlock> day_blocks(const RangeEntries& report, const DaySum& day) {
         if (at < 0) {
             at = blocks.size();
             numbers.append(entry.text);
-            blocks.append(DayBlock{report.texts.text(entry.text), entry.text});
+            blocks.append(DayBlock{entry.text});
         }
         DayBlock& block = blocks[at];
         ++block.entries;

@@ -20,9 +20,8 @@ void round_entries(RangeEntries& report, int minutes, RoundingLevel level);
 
 // The entries of one text on one day, as the text-and-day level rounds them.
 struct DayBlock {
-    QString text;
-    // The text's number in RangeEntries::texts.
-    int number = 0;
+    // Its text's number in RangeEntries::texts.
+    int text = 0;
     qsizetype entries = 0;
     qint64 seconds = 0;
     qint64 exact_seconds = 0;

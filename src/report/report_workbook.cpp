@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 #include <functional>
 #include <locale.h>
-#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -277,26 +276,12 @@ void write_time_of_day(Sheet& sheet, lxw_col_t column, QByteArrayView field) {
         sheet.text(column, visible_text(QString::fromUtf8(field)));
 }
 
-// Each distinct text's cell, made once: a million entries have a few hundred.
-class TextCells {
-public:
-    explicit TextCells(const RangeEntries& report)
-        : report(report), cells(std::size_t(report.texts.size())) {}
-
-    const QByteArray& of(int number) {
-        QByteArray& cell = cells[std::size_t(number)];
-        if (cell.isNull())
-            cell = cell_text(visible_text(report.texts.text(number))).toUtf8();
-        return cell;
-    }
-
-private:
-    const RangeEntries& report;
-    std::vector<QByteArray> cells;
-};
+QByteArray text_cell(const QString& text) {
+    return cell_text(visible_text(text)).toUtf8();
+}
 
 void write_entry(Sheet& sheet, const RangeEntries& report, const ReportEntry& entry,
-                 TextCells& texts) {
+                 BytesPerText& texts) {
     const Formats& formats = sheet.formats();
     const QByteArrayView line = report.line(entry);
     sheet.next_row();
@@ -342,7 +327,7 @@ void write_entries(Book& book, const RangeEntries& report, const ReportRange& ra
         [&](Sheet& sheet) {
             worksheet_autofilter(sheet.worksheet, 0, 0, sheet.row, lxw_col_t(columns.size() - 1));
         });
-    TextCells texts(report);
+    BytesPerText texts(report.texts, text_cell);
     for (const ReportEntry& entry : report.entries)
         write_entry(sheet, report, entry, texts);
     sheet.end();
