@@ -212,9 +212,9 @@ void TestLogFolder::outside_change_is_copied_before_it_is_replaced() {
     QCOMPARE(folder_entries().filter(u".bak-"_s).size(), copied ? 1 : 0);
 }
 
-// The whole log is read on a thread of its own while a window starts or
-// paints; what another program writes after that reading is kept before a
-// save replaces it.
+// The whole log is read on a thread of its own while a window paints; what
+// another program writes after that reading is kept before a save replaces
+// it.
 void TestLogFolder::change_after_the_reading_began_is_copied() {
     const qsizetype lines = 2000;
     const QByteArray log = STOPPED_LINE.repeated(lines);
