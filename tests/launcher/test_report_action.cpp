@@ -424,6 +424,14 @@ void TestReportAction::skipped_lines_are_a_note() {
 // opener are reached all the same.
 void TestReportAction::home_whose_name_is_not_utf8() {
     const std::string home = QFile::encodeName(folder->path()).toStdString() + "/h\xe4me";
+    // QTemporaryDir cannot name this folder in a UTF-8 locale, so it would stay behind.
+    struct RemovedAtEnd {
+        std::string path;
+        ~RemovedAtEnd() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removed{home};
     std::filesystem::create_directories(home + "/.local/share/pensumo");
     std::ofstream(home + "/.local/share/pensumo/tasks_log.tmp")
         << QDate::currentDate().toString(Qt::ISODate).toStdString()
