@@ -108,7 +108,7 @@ for entries in "${sizes[@]}"; do
       settle_goal = settle_target == "" ? "-" : sprintf("%s%s", settle_target, settled <= settle_target ? "" : "!")
       earlier_settled = v_done == "" ? "-" : sprintf("%.2f", v_done / c_done)
       earlier_over = v_kib == "" ? "-" : sprintf("%.1f", (v_kib - empty_earlier) / 1024)
-      printf "%-6s %8.1f %8.1f %8.1f %8.2f %8.2f %8s %8s %9.0f %9.0f %8.2f %8s %8s %8.1f %8.1f %12.1f %8s %12s\n",
+      printf "%-6s %8.1f %8.1f %8.1f %8.2f %8.2f %8s %8s %9.1f %9.1f %8.2f %8s %8s %8.1f %8.1f %12.1f %8s %12s\n",
         label, a_ms, b_ms, c_ms, a_ms / b_ms, ratio, time_goal, earlier_ratio, a_done, c_done,
         settled, settle_goal, earlier_settled, a_kib / 1024, b_kib / 1024, over, memory_goal,
         earlier_over
@@ -116,6 +116,6 @@ for entries in "${sizes[@]}"; do
 done
 echo "Ziel: höchstens dieses Verhältnis bzw. so viele MiB; ! = verfehlt."
 echo "A fertig: ms bis zur letzten Arbeit von pensumo nach dem Zeigen, alle Einträge in der Tabelle"
-echo "(auf etwa 10 ms genau, am Prozessorzähler des Kernels gemessen); C fertig ebenso für C,"
+echo "(auf die Millisekunde genau, an der Prozessoruhr des Kernels gemessen); C fertig ebenso für C,"
 echo "A/C f. und V/C f. ihre Verhältnisse."
 echo "Speicher: höchster belegter Arbeitsspeicher (max RSS), bis pensumo danach zur Ruhe kommt."

@@ -8,10 +8,9 @@
 #include <X11/Xlib.h>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <ctime>
 #include <poll.h>
 #include <signal.h>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -26,8 +25,10 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr auto MAP_TIMEOUT = 120s;
 // After mapping, the first paint and whatever follows it must have settled
 // before the peak memory is read.
-constexpr auto IDLE_SAMPLE = 5ms;
-constexpr int IDLE_SAMPLES = 20;
+// A text field's cursor first blinks half a second after the map, so
+// a window is taken as settled after 100 ms without work.
+constexpr auto IDLE_SAMPLE = 1ms;
+constexpr auto QUIET = 100ms;
 constexpr auto IDLE_TIMEOUT = 10s;
 
 long window_pid(Display* display, Window window) {
@@ -68,34 +69,27 @@ bool wait_for_map(Display* display, pid_t child) {
     return false;
 }
 
-long cpu_ticks(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), {});
-    // The command name may hold spaces; the fields after it do not.
-    std::istringstream fields(content.substr(content.rfind(')') + 2));
-    std::string field;
-    long utime = 0;
-    long stime = 0;
-    for (int index = 3; index <= 15 && fields >> field; ++index) {
-        if (index == 14)
-            utime = std::stol(field);
-        if (index == 15)
-            stime = std::stol(field);
-    }
-    return utime + stime;
+// The kernel's clock of the processor time used by all of the program's
+// threads, to the nanosecond; /proc's counters move in 10 ms steps only.
+std::chrono::nanoseconds processor_time(clockid_t clock) {
+    timespec used{};
+    if (clock_gettime(clock, &used) != 0)
+        return std::chrono::nanoseconds::min();
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
 // Returns when the program last used the processor: with a long log, the
 // moment its whole table is in.
 SteadyClock::time_point wait_until_idle(pid_t pid) {
+    clockid_t clock{};
+    if (clock_getcpuclockid(pid, &clock) != 0)
+        return SteadyClock::now();
     const auto deadline = SteadyClock::now() + IDLE_TIMEOUT;
-    long last = cpu_ticks(pid);
+    auto last = processor_time(clock);
     auto last_busy = SteadyClock::now();
-    int quiet = 0;
-    while (quiet < IDLE_SAMPLES && SteadyClock::now() < deadline) {
+    while (SteadyClock::now() - last_busy < QUIET && SteadyClock::now() < deadline) {
         std::this_thread::sleep_for(IDLE_SAMPLE);
-        const long now = cpu_ticks(pid);
-        quiet = now == last ? quiet + 1 : 0;
+        const auto now = processor_time(clock);
         if (now != last)
             last_busy = SteadyClock::now();
         last = now;
@@ -140,7 +134,7 @@ int main(int argc, char* argv[]) {
     const auto milliseconds = [](auto span) {
         return std::chrono::duration<double, std::milli>(span).count();
     };
-    std::printf("%.1f %ld %.0f\n", milliseconds(map_time), usage.ru_maxrss,
+    std::printf("%.1f %ld %.1f\n", milliseconds(map_time), usage.ru_maxrss,
                 milliseconds(settle_time));
     return 0;
 }
