@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QTest>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <fiu-control.h>
@@ -31,8 +32,9 @@ public:
     InjectedFault& operator=(const InjectedFault&) = delete;
 
 private:
-    static int& passing_calls() {
-        static int calls = 0;
+    // The readers of a long log call in on two threads.
+    static std::atomic<int>& passing_calls() {
+        static std::atomic<int> calls = 0;
         return calls;
     }
     static int count_down(const char*, int*, void**, unsigned int*) {

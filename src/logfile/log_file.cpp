@@ -3,6 +3,7 @@
 
 #include "logfile/file_deletion.h"
 #include "logfile/folder_sync.h"
+#include "logfile/indexed_reading.h"
 #include "logfile/new_file.h"
 #include "logfile/ownership.h"
 #include "logfile/paths.h"
@@ -157,8 +158,10 @@ std::optional<Fault> read_at(int fd, qint64 offset, qint64 size, PageBuffer& byt
 
 // Of a file longer than `at_most` bytes only its last `at_most` are read. The
 // open file is checked once more: a pipe may have slipped in after the check.
+enum class Indexing { Later, WhileReading };
+
 std::optional<Fault> read_open_file(int fd, const std::filesystem::path& path, qint64 at_most,
-                                    LogFileContent& content) {
+                                    LogFileContent& content, Indexing indexing = Indexing::Later) {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         return Fault::system(errno);
@@ -170,16 +173,23 @@ std::optional<Fault> read_open_file(int fd, const std::filesystem::path& path, q
         return too_large(status.st_size);
     content.whole = status.st_size <= at_most;
     const qint64 size = std::min<qint64>(status.st_size, at_most);
+    if (indexing == Indexing::WhileReading && content.whole) {
+        IndexedReading indexed = read_and_index(fd, size, content.bytes);
+        content.index = std::move(indexed.index);
+        // Cut short from outside meanwhile, it is read as it is now.
+        if (indexed.error || content.index)
+            return indexed.error;
+    }
     return read_at(fd, status.st_size - size, size, content.bytes);
 }
 
 // Opened without blocking, so that such a pipe cannot hang the program.
 std::optional<Fault> read_regular_file(const std::filesystem::path& path, qint64 at_most,
-                                       LogFileContent& content) {
+                                       LogFileContent& content, Indexing indexing) {
     const int fd = ::open(path.c_str(), READ_FLAGS);
     if (fd < 0)
         return Fault::system(errno);
-    const std::optional<Fault> error = read_open_file(fd, path, at_most, content);
+    const std::optional<Fault> error = read_open_file(fd, path, at_most, content, indexing);
     ::close(fd);
     return error;
 }
@@ -305,16 +315,33 @@ LogFileContent read_newest_bytes(const QString& path, qsizetype wanted) {
     return read_newest_bytes(to_path(path), wanted);
 }
 
-LogFileContent read_newest_bytes(const std::filesystem::path& path, qsizetype wanted) {
+namespace {
+
+LogFileContent read_log_target(const std::filesystem::path& path, qsizetype wanted,
+                               Indexing indexing) {
     const Target<std::filesystem::path> target = find_log_target(path);
     LogFileContent content;
     content.exists = target.exists;
     if (!target.exists)
         return content;
     content.regular = !target.refusal;
-    content.error =
-        target.refusal ? target.refusal : read_regular_file(target.path, wanted, content);
+    content.error = target.refusal ? target.refusal
+                                   : read_regular_file(target.path, wanted, content, indexing);
     return content;
+}
+
+} // namespace
+
+LogFileContent read_newest_bytes(const std::filesystem::path& path, qsizetype wanted) {
+    return read_log_target(path, wanted, Indexing::Later);
+}
+
+LogFileContent read_indexed_log_file(const std::filesystem::path& path) {
+    return read_log_target(path, MAX_LOG_BYTES, Indexing::WhileReading);
+}
+
+LogFileContent read_indexed_log_file(const QString& path) {
+    return read_indexed_log_file(to_path(path));
 }
 
 namespace {
@@ -345,7 +372,7 @@ LogReading index_log_file(LogFileContent content) {
         return reading;
     }
     try {
-        reading.index = parse_log(content.bytes.view());
+        reading.index = content.index ? std::move(*content.index) : parse_log(content.bytes.view());
     } catch (const std::bad_alloc&) {
         // The window may already show the newest lines; a save of those alone
         // would lose the rest, so the file counts as not read at all.
@@ -363,7 +390,7 @@ LogReading index_log_file(LogFileContent content) {
 }
 
 LogReading load_log_file(const std::filesystem::path& path) {
-    return index_log_file(read_log_file(path));
+    return index_log_file(read_indexed_log_file(path));
 }
 
 LogReading load_log_file(const QString& path) {

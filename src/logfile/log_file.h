@@ -47,6 +47,8 @@ struct LogFileContent {
     std::optional<FileStamp> stamp;
     // Its permission bits, which a copy of it keeps.
     quint32 permissions = 0600;
+    // The bytes' index, where it was made while they were read.
+    std::optional<ParsedLog> index;
 };
 
 // Only a regular file, or a chain of links that ends in one, is read; a name
@@ -58,6 +60,11 @@ LogFileContent read_log_file(const QString& path);
 // enough for the newest lines, which a window shows before the whole log.
 LogFileContent read_newest_bytes(const std::filesystem::path& path, qsizetype wanted);
 LogFileContent read_newest_bytes(const QString& path, qsizetype wanted);
+// The same as read_log_file, with the lines indexed as they come in, which is
+// quicker than reading and indexing them in turn.
+LogFileContent read_indexed_log_file(const std::filesystem::path& path);
+LogFileContent read_indexed_log_file(const QString& path);
+
 struct BackupCopy {
     QString path;
     std::optional<Fault> error;
@@ -84,7 +91,7 @@ struct LogReading {
 // write. Of a file's end, as read_newest_bytes gives it, the lines after the
 // first line feed: those start a line in the whole file too.
 LogReading index_log_file(LogFileContent content);
-// Both of these in turn.
+// read_indexed_log_file and index_log_file in turn.
 LogReading load_log_file(const std::filesystem::path& path);
 LogReading load_log_file(const QString& path);
 

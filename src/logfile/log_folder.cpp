@@ -162,7 +162,7 @@ LogReading LogFolder::settle(LogReading reading, const std::optional<FileStamp>&
 }
 
 LogFolder::WholeReading LogFolder::read_whole(const QString& path) {
-    LogFileContent content = read_log_file(path);
+    LogFileContent content = read_indexed_log_file(path);
     const std::optional<FileStamp> stamp = content.stamp;
     return {index_log_file(std::move(content)), stamp};
 }

@@ -15,15 +15,6 @@ namespace {
 // A date, a time, "No Image", "Stopped" and six separators, with short texts.
 constexpr qsizetype SHORTEST_PLAUSIBLE_LINE = 48;
 
-// Where the next line starts, after the break at `end`: CR LF, LF or a lone CR.
-qsizetype after_break(QByteArrayView bytes, qsizetype end) {
-    if (end == bytes.size())
-        return end;
-    if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
-        return end + 2;
-    return end + 1;
-}
-
 // The code point of a valid UTF-8 sequence.
 char32_t decode(QByteArrayView sequence) {
     const auto lead = uchar(sequence[0]);
@@ -75,8 +66,8 @@ bool has_running_status(QByteArrayView line) {
 
 // Trimming takes only white space, so the line keeps the separators counted.
 // True when the line became a row as it stands, with nothing trimmed.
-bool index_line(QByteArrayView bytes, qsizetype start, const LineScan& scan, ParsedLog& log) {
-    const QByteArrayView line = trimmed(bytes.sliced(start, scan.end - start));
+bool index_line(QByteArrayView bytes, const LineScan& scan, ParsedLog& log) {
+    const QByteArrayView line = trimmed(bytes.sliced(scan.start, scan.end - scan.start));
     if (line.isEmpty())
         return false;
     if (scan.separators != TaskEntry::FIELD_COUNT - 1) {
@@ -86,39 +77,41 @@ bool index_line(QByteArrayView bytes, qsizetype start, const LineScan& scan, Par
     if (has_running_status(line))
         log.running_row = log.rows.size();
     log.rows.append({quint32(line.data() - bytes.data()), quint32(line.size())});
-    return line.size() == scan.end - start;
+    return line.size() == scan.end - scan.start;
 }
 
-// Indexes the lines from `begin` up to `end`, which each start a line; the
-// offsets stay those in `bytes`.
-ParsedLog parse_part(QByteArrayView bytes, qsizetype begin, qsizetype end) {
-    ParsedLog log;
+} // namespace
+
+PartIndex::PartIndex(qsizetype begin, qsizetype log_size)
+    : next(begin) {
     // Room for the shortest plausible lines of all the bytes up front, so
     // neither this part's growth nor a second part appended to it copies the
     // index and touches fresh memory again. Pages never written cost nothing.
-    log.rows.reserve(bytes.size() / SHORTEST_PLAUSIBLE_LINE);
-    qsizetype line_number = 0;
-    bool rows_fill_bytes = true;
-    for (qsizetype start = begin; start < end;) {
-        const LineScan scan = scan_line(bytes, start);
-        ++line_number;
-        if (!scan.valid_utf8) {
-            log.invalid_line = line_number;
-            log.lines = line_number;
-            return log;
-        }
-        const qsizetype next = after_break(bytes, scan.end);
-        const bool row_as_read = index_line(bytes, start, scan, log);
-        rows_fill_bytes = rows_fill_bytes && row_as_read && next == scan.end + 1 &&
-                          bytes[scan.end] == LINE_BREAK[0];
-        start = next;
-    }
-    log.lines = line_number;
-    log.rows_fill_bytes = rows_fill_bytes;
-    return log;
+    log.rows.reserve(log_size / SHORTEST_PLAUSIBLE_LINE);
 }
 
-// The second part's rows, line numbers and running row come after the first's.
+void PartIndex::index_up_to(QByteArrayView bytes, qsizetype end) {
+    if (log.invalid_line || next >= end)
+        return;
+    scan_lines(bytes, next, end, [&](const LineScan& scan) {
+        ++log.lines;
+        if (!scan.valid_utf8) {
+            log.invalid_line = log.lines;
+            return false;
+        }
+        const bool row_as_read = index_line(bytes, scan, log);
+        rows_fill_bytes = rows_fill_bytes && row_as_read && scan.end < bytes.size() &&
+                          bytes[scan.end] == LINE_BREAK[0];
+        return true;
+    });
+    next = end;
+}
+
+ParsedLog PartIndex::finish() && {
+    log.rows_fill_bytes = rows_fill_bytes && !log.invalid_line;
+    return std::move(log);
+}
+
 void append_part(ParsedLog& first, ParsedLog second) {
     if (first.invalid_line)
         return;
@@ -132,10 +125,15 @@ void append_part(ParsedLog& first, ParsedLog second) {
     first.lines += second.lines;
 }
 
-// From this size on, a log is read as two parts at once: about 400,000
-// entries, where it halves a report's reading. Below it, the second thread
-// only competes with the window's start for the processor.
-constexpr qsizetype SPLIT_BYTES = qsizetype(32) << 20;
+namespace {
+
+// Indexes the lines from `begin` up to `end`, which each start a line; the
+// offsets stay those in `bytes`.
+ParsedLog parse_part(QByteArrayView bytes, qsizetype begin, qsizetype end) {
+    PartIndex part(begin, bytes.size());
+    part.index_up_to(bytes, end);
+    return std::move(part).finish();
+}
 
 } // namespace
 

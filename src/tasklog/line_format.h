@@ -46,6 +46,36 @@ struct ParsedLog {
     bool rows_fill_bytes = false;
 };
 
+// One part of a log's lines indexed as its bytes come in, so that each piece
+// is indexed while it is still in the processor's cache. The offsets are
+// those in the bytes given, which are the same buffer each time.
+class PartIndex {
+public:
+    // The part's first line starts at `begin`; `log_size` sizes the row
+    // index up front.
+    PartIndex(qsizetype begin, qsizetype log_size);
+    // Indexes the lines from where the last call stopped up to `end`, which
+    // starts a line or is the end of `bytes`, all of which have been read.
+    // Lines past an invalid one are not indexed.
+    void index_up_to(QByteArrayView bytes, qsizetype end);
+    // Where the next call goes on.
+    qsizetype indexed_to() const { return next; }
+    ParsedLog finish() &&;
+
+private:
+    ParsedLog log;
+    qsizetype next = 0;
+    bool rows_fill_bytes = true;
+};
+
+// The second part's rows, line numbers and running row come after the first's.
+void append_part(ParsedLog& first, ParsedLog second);
+
+// From this size on, a log is read as two parts at once: about 400,000
+// entries, where it halves a report's reading. Below it, the second thread
+// only competes with the window's start for the processor.
+inline constexpr qsizetype SPLIT_BYTES = qsizetype(32) << 20;
+
 // Indexes the rows of a log file's bytes: lines end at LF, CR LF or a lone CR,
 // are trimmed of white space at both ends and become a row when they split
 // into exactly seven fields at "|". Throws std::bad_alloc for more than

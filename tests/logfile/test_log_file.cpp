@@ -3,6 +3,7 @@
 #include "in_child.h"
 #include "logfile/log_file.h"
 #include "logfile/standard_streams.h"
+#include "refused_threads.h"
 #include "test_files.h"
 
 #include <QDir>
@@ -50,6 +51,9 @@ private slots:
     void write_faults_keep_old_file();
     void load_tells_what_a_save_would_lose_data();
     void load_tells_what_a_save_would_lose();
+    void indexed_as_read_as_if_read_first_data();
+    void indexed_as_read_as_if_read_first();
+    void long_log_read_without_a_second_thread();
     void newest_bytes_are_the_end_of_a_long_log_data();
     void newest_bytes_are_the_end_of_a_long_log();
     void reads_by_the_bytes_of_a_name_data();
@@ -185,6 +189,66 @@ void TestLogFile::load_tells_what_a_save_would_lose() {
     QCOMPARE(reading.error, error);
     QCOMPARE(reading.keeps_unloaded_data, keeps_unloaded_data);
     QCOMPARE(reading.bytes.view().toByteArray(), file);
+}
+
+void TestLogFile::indexed_as_read_as_if_read_first_data() {
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray running = "2026-12-14|10:05:10|||Rückruf|No Image|Running";
+    const QByteArray stopped = OLD_LOG.chopped(1);
+    // Past the size from which a log is read in two halves at once.
+    const qsizetype lines = SPLIT_BYTES / stopped.size() + 1;
+    const QByteArray half = (stopped + '\n').repeated(lines / 2);
+
+    QTest::newRow("one piece") << NEW_LOG;
+    // A line of 300 KiB reaches from one piece into the next.
+    QTest::newRow("a line longer than a piece")
+        << half.first(1 << 20) + QByteArray(300 << 10, 'x') + "|||||\n" + running.repeated(2);
+    QTest::newRow("two halves, lone CRs in the second")
+        << half + half + (stopped + '\r').repeated(lines / 2) + running;
+    QTest::newRow("two halves, CR LF in the middle") << half + (stopped + "\r\n") + half;
+    QTest::newRow("two halves, the one line feed the last byte")
+        << (stopped + '\r').repeated(lines) + running + '\n';
+    QTest::newRow("two halves, invalid UTF-8 in the second")
+        << half + half + half.first(1000) + "\xff|||||\n" + half;
+    QTest::newRow("two halves, a line across the middle") << half + QByteArray(10 << 20, 'y') + half;
+}
+
+// A log is indexed a piece at a time as it is read, a long one in two halves
+// at once; the reading is the same as that of the bytes read first.
+void TestLogFile::indexed_as_read_as_if_read_first() {
+    QFETCH(QByteArray, file);
+    const QString log = path(u"tasks_log.tmp"_s);
+    write_file(log, file);
+
+    const LogReading indexed = load_log_file(log);
+    const LogReading read_first = index_log_file(read_log_file(log));
+    QCOMPARE(indexed.bytes.view(), file);
+    QCOMPARE(indexed.error, read_first.error);
+    QCOMPARE(indexed.index.rows.size(), read_first.index.rows.size());
+    QVERIFY(std::equal(indexed.index.rows.begin(), indexed.index.rows.end(),
+                       read_first.index.rows.begin()));
+    QCOMPARE(indexed.index.running_row, read_first.index.running_row);
+    QCOMPARE(indexed.index.skipped_lines, read_first.index.skipped_lines);
+    QCOMPARE(indexed.index.invalid_line, read_first.index.invalid_line);
+    QCOMPARE(indexed.index.lines, read_first.index.lines);
+    QCOMPARE(indexed.index.rows_fill_bytes, read_first.index.rows_fill_bytes);
+}
+
+// Where the system grants no second thread, one reads both halves.
+void TestLogFile::long_log_read_without_a_second_thread() {
+    const QByteArray file = NEW_LOG.repeated(SPLIT_BYTES / NEW_LOG.size() + 1);
+    const QString log = path(u"tasks_log.tmp"_s);
+    write_file(log, file);
+    // The child may no longer be root.
+    QCOMPARE(::chmod(QFile::encodeName(folder->path()).constData(), 0777), 0);
+    QCOMPARE(::chmod(QFile::encodeName(log).constData(), 0666), 0);
+    QCOMPARE(without_threads([&] {
+                 const LogReading reading = load_log_file(log);
+                 return !reading.error && reading.bytes.view() == file &&
+                        reading.index.rows.size() == file.count('\n') &&
+                        reading.index.running_row == reading.index.rows.size() - 1;
+             }),
+             QString());
 }
 
 void TestLogFile::newest_bytes_are_the_end_of_a_long_log_data() {

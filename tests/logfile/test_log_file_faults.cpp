@@ -7,7 +7,10 @@
 #include "test_files.h"
 
 #include <QTemporaryDir>
+#include <atomic>
 #include <memory>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -29,7 +32,9 @@ private slots:
 
     void failed_save_keeps_old_file_data();
     void failed_save_keeps_old_file();
+    void read_error_keeps_file_for_a_copy_data();
     void read_error_keeps_file_for_a_copy();
+    void log_cut_short_while_read_is_read_as_it_is_now();
     void refused_memory_keeps_file_for_a_copy_data();
     void refused_memory_keeps_file_for_a_copy();
     void failed_backup_leaves_no_partial_copy();
@@ -87,17 +92,61 @@ void TestLogFileFaults::failed_save_keeps_old_file() {
     QCOMPARE(folder_entries(), QStringList{u"tasks_log.tmp"_s});
 }
 
+namespace {
+// Read in two halves at once, each a piece at a time.
+QByteArray long_log() {
+    return NEW_LOG.repeated(SPLIT_BYTES / NEW_LOG.size() + 1);
+}
+} // namespace
+
+void TestLogFileFaults::read_error_keeps_file_for_a_copy_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("reads_before");
+    QTest::newRow("first read") << NEW_LOG << 0;
+    QTest::newRow("read well into a long log") << long_log() << 100;
+}
+
 void TestLogFileFaults::read_error_keeps_file_for_a_copy() {
-    write_file(u"tasks_log.tmp"_s, NEW_LOG);
+    QFETCH(QByteArray, file);
+    QFETCH(int, reads_before);
+    write_file(u"tasks_log.tmp"_s, file);
     LogReading reading;
     {
-        InjectedFault fault("posix/io/rw/pread", EIO);
+        InjectedFault fault("posix/io/rw/pread", EIO, reads_before);
         reading = load_log_file(u"tasks_log.tmp"_s);
     }
     QVERIFY(reading.exists);
     QCOMPARE(reading.error, Fault::system(EIO));
     QVERIFY(reading.index.rows.isEmpty());
     QVERIFY(reading.keeps_unloaded_data);
+}
+
+namespace {
+// Another program cuts the log to a third at the reader's tenth read.
+std::atomic<int> reads_until_cut = 0;
+int cut_log_to_a_third(const char*, int*, void**, unsigned int*) {
+    if (reads_until_cut-- == 0)
+        ::syscall(SYS_truncate, "tasks_log.tmp", long_log().size() / 3);
+    return 0;
+}
+} // namespace
+
+// The reader finds the end of the file before the size it had: it reads the
+// log again as it is now, as a reading that starts after the cut would.
+void TestLogFileFaults::log_cut_short_while_read_is_read_as_it_is_now() {
+    const QByteArray log = long_log();
+    write_file(u"tasks_log.tmp"_s, log);
+    reads_until_cut = 10;
+    QCOMPARE(fiu_enable_external("posix/io/rw/pread", 1, nullptr, 0, cut_log_to_a_third), 0);
+    const LogReading reading = load_log_file(u"tasks_log.tmp"_s);
+    fiu_disable("posix/io/rw/pread");
+
+    const QByteArray left = log.first(log.size() / 3);
+    QCOMPARE(reading.error, std::nullopt);
+    QCOMPARE(reading.bytes.view(), left);
+    const ParsedLog as_it_is_now = parse_log(left);
+    QCOMPARE(reading.index.rows.size(), as_it_is_now.rows.size());
+    QCOMPARE(reading.index.skipped_lines, as_it_is_now.skipped_lines);
 }
 
 void TestLogFileFaults::refused_memory_keeps_file_for_a_copy_data() {

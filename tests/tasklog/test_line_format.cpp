@@ -175,20 +175,24 @@ void TestLineFormat::scan_at_word_boundaries_data() {
     QTest::newRow("valid before a break, invalid after it") << QByteArray("\xc3\xa4\r\n\xff");
 }
 
-// The scan reads sixteen, eight and single bytes, and a sequence may start in
-// one step and end in the next: each text is checked at every place in a
-// step, at the end of the bytes and with more of its line after it, against
-// Qt's own check of the line.
+// The scan marks 64 bytes at a time, the last ones padded, and a sequence
+// may start in one block and end in the next: each text is checked at every
+// place in a block, at the end of the bytes and with more of its line after
+// it, against Qt's own check of the line.
 void TestLineFormat::scan_at_word_boundaries() {
     QFETCH(QByteArray, text);
     for (const QByteArray& after : {QByteArray(), QByteArray("|No Image|Stopped\nnext line")}) {
-        for (qsizetype place = 0; place < 16; ++place) {
+        for (qsizetype place = 0; place < 2 * MARKED_BYTES; ++place) {
             const QByteArray bytes = QByteArray(place, 'x') + text + after;
             qsizetype end = 0;
             while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
                 ++end;
             const QByteArrayView line = QByteArrayView(bytes).first(end);
-            const LineScan scan = scan_line(bytes, 0);
+            LineScan scan;
+            scan_lines(bytes, 0, bytes.size(), [&scan](const LineScan& first) {
+                scan = first;
+                return false;
+            });
             const QString where = QStringLiteral("an Stelle %1 in %2")
                                       .arg(place)
                                       .arg(QString::fromLatin1(bytes.toHex(' ')));
