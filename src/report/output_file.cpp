@@ -9,6 +9,7 @@
 #include <csignal>
 #include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <tuple>
@@ -17,25 +18,60 @@
 namespace {
 
 // A report ended by a signal, as the menu's action ends one at its time limit
-// or Ctrl-C in a terminal, leaves no hidden file behind. Only what a signal
-// handler may call: the name is copied before it is needed.
+// or Ctrl-C in a terminal, leaves no hidden file behind, nor the writer's own
+// folder. Only what a signal handler may call: the names are copied before
+// they are needed.
 char pending_name[PATH_MAX];
 volatile std::sig_atomic_t name_pending = 0;
+char pending_folder[PATH_MAX];
+int pending_folder_fd = -1;
+volatile std::sig_atomic_t folder_pending = 0;
 constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 
+bool is_dot_or_dot_dot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Removes the files of the folder open as `fd`, and the folder, with calls a
+// signal handler may make. A file made meanwhile is found in the next pass.
+void remove_folder(int fd, const char* name) {
+    alignas(dirent64) char entries[4096];
+    for (int pass = 0; pass < 8 && ::rmdir(name) != 0 && errno == ENOTEMPTY; ++pass) {
+        ::lseek(fd, 0, SEEK_SET);
+        ssize_t count = 0;
+        while ((count = ::getdents64(fd, entries, sizeof entries)) > 0) {
+            for (ssize_t at = 0; at < count;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+                at += entry->d_reclen;
+                if (!is_dot_or_dot_dot(entry->d_name))
+                    ::unlinkat(fd, entry->d_name, 0);
+            }
+        }
+    }
+}
+
 extern "C" void remove_pending_and_end(int signal_number) {
+    if (folder_pending)
+        remove_folder(pending_folder_fd, pending_folder);
     if (name_pending)
         ::unlink(pending_name);
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
 }
 
+// Copies a name for the signal handler; false when it does not fit.
+bool copy_for_handler(const std::filesystem::path& name, char (&copy)[PATH_MAX]) {
+    if (name.native().size() >= sizeof copy)
+        return false;
+    std::memcpy(copy, name.c_str(), name.native().size() + 1);
+    return true;
+}
+
 class RemovedOnTermination {
 public:
     explicit RemovedOnTermination(const std::filesystem::path& name) {
-        if (name.native().size() >= sizeof pending_name)
+        if (!copy_for_handler(name, pending_name))
             return;
-        std::memcpy(pending_name, name.c_str(), name.native().size() + 1);
         name_pending = 1;
         for (const int signal_number : ENDING_SIGNALS)
             std::signal(signal_number, remove_pending_and_end);
@@ -52,6 +88,49 @@ public:
 std::filesystem::path folder_of(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
+
+// A hidden folder beside the output that only this program may write, for
+// the files a library keeps by name while it writes: nobody can put a link
+// among them, and they go with the folder, also when a signal ends the
+// report between the library's making one and unlinking it.
+class WritersFolder {
+public:
+    explicit WritersFolder(const std::filesystem::path& output) {
+        std::string name =
+            (folder_of(output) / ("." + output.filename().native() + ".XXXXXX")).native();
+        if (!::mkdtemp(name.data())) {
+            error = errno;
+            return;
+        }
+        fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            error = errno;
+            ::rmdir(name.c_str());
+            return;
+        }
+        path = name;
+        if (!copy_for_handler(path, pending_folder))
+            return;
+        pending_folder_fd = fd;
+        folder_pending = 1;
+    }
+    ~WritersFolder() {
+        folder_pending = 0;
+        if (fd < 0)
+            return;
+        remove_folder(fd, path.c_str());
+        ::close(fd);
+    }
+    WritersFolder(const WritersFolder&) = delete;
+    WritersFolder& operator=(const WritersFolder&) = delete;
+
+    std::filesystem::path path;
+    // errno, where it could not be made.
+    int error = 0;
+
+private:
+    int fd = -1;
+};
 
 // stat follows every link and opens nothing, so a pipe cannot block it. A
 // name that leads nowhere (nothing there yet, a dangling link, a loop of
@@ -88,7 +167,10 @@ OutputFailure rename_failure(const RenameFailure& failure) {
 // then go wherever a link put there leads.
 std::optional<OutputFailure> fill_and_rename(const NewFile& file, const std::filesystem::path& path,
                                              const OutputWriter& write) {
-    if (std::optional<OutputFailure> failure = write(through_descriptor(file), folder_of(path)))
+    const WritersFolder own(path);
+    if (own.error)
+        return OutputFailure{OutputFailure::Step::Create, own.error, 0};
+    if (std::optional<OutputFailure> failure = write(through_descriptor(file), own.path))
         return failure;
     if (const int error = sync_contents(file.fd))
         return OutputFailure{OutputFailure::Step::Sync, error, 0};

@@ -51,7 +51,8 @@ std::vector<KeptFile> log_and_its_files(const std::filesystem::path& log,
                                         const std::optional<FileStamp>& read);
 
 // `write` fills the file by the name it is given, and may keep files of its
-// own for the while in `folder`.
+// own for the while in `folder`, which is made for it beside the file and
+// goes with whatever it holds.
 using OutputWriter = std::function<std::optional<OutputFailure>(
     const std::filesystem::path& file, const std::filesystem::path& folder)>;
 

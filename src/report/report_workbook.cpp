@@ -556,8 +556,8 @@ std::optional<OutputFailure> write_workbook(const RangeEntries& report, const Re
                                             const std::filesystem::path& path,
                                             const std::filesystem::path& folder) {
     // The library's own temporary files, which it unlinks as it makes them, go
-    // beside the output too: the folder can take the workbook, and a small
-    // /tmp need not take its rows.
+    // into a folder beside the output: the file system can take the workbook,
+    // and a small /tmp need not take its rows.
     const std::string temporary_folder = folder.native();
     errno = 0;
     Book book(path, temporary_folder);

@@ -413,6 +413,9 @@ void Checker::on_delete(const Call& call) {
     const QString path = name_arg(call, 0);
     if (names.contains(path))
         files[names.take(path)].deleted = true;
+    // What happened in a folder that is gone no power cut can bring back.
+    if (call.name == "rmdir" || call.arg(with_directory(call.name) ? 2 : 1).contains("AT_REMOVEDIR"))
+        unsynced.removeIf([&](const Unsynced& change) { return change.folder == path; });
     changed(path, QStringLiteral("unlink ") + shown(path));
 }
 

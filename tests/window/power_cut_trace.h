@@ -7,7 +7,8 @@
 //   1. a file is synced (fsync or fdatasync after its last write) before it
 //      is renamed or linked into place;
 //   2. every name created, renamed, linked or deleted in a folder is followed
-//      by an fsync of that folder before the operation ends;
+//      by an fsync of that folder before the operation ends, unless the
+//      folder itself is removed in the operation;
 //   3. when the log is replaced, every other file the operation created (a
 //      backup copy) is synced already, its data and its folder;
 //   4. a file the operation writes without creating it (one a shell's

@@ -257,6 +257,16 @@ void TestPowerCutOrder::rules_catch_disorder_data() {
         << BEGIN + UNLINK + FOLDER_SYNC + END << QStringList();
     QTest::newRow("folder made, its folder not synced")
         << BEGIN + "1  mkdir(\"task_images\", 0777) = 0\n" + END << QStringList{u"rule 2"_s};
+    const QByteArray own_folder =
+        "1  mkdir(\".mappe.xlsx.Ab12Cd\", 0700) = 0\n"
+        "1  openat(AT_FDCWD</w>, \".mappe.xlsx.Ab12Cd/tmp.x\", O_RDWR|O_CREAT|O_EXCL, 0600) = "
+        "5</w/.mappe.xlsx.Ab12Cd/tmp.x>\n"
+        "1  unlink(\".mappe.xlsx.Ab12Cd/tmp.x\") = 0\n";
+    QTest::newRow("files of a folder that stays, not synced")
+        << BEGIN + own_folder + FOLDER_SYNC + END << QStringList{u"rule 2"_s, u"rule 2"_s};
+    QTest::newRow("files of a folder removed after them")
+        << BEGIN + own_folder + "1  rmdir(\".mappe.xlsx.Ab12Cd\") = 0\n" + FOLDER_SYNC + END
+        << QStringList();
     QTest::newRow("copy's data not synced when the log is replaced")
         << BEGIN + COPY + FOLDER_SYNC + SAVE + END << QStringList{u"rule 3"_s};
     QTest::newRow("copy's folder not synced when the log is replaced")
