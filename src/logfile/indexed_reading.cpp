@@ -49,10 +49,19 @@ RangeRead read_range(int fd, char* buffer, qint64 from, qint64 to, PieceRead&& p
     return range;
 }
 
-// Just after the last line feed in [start, end), or -1.
-qint64 after_last_line_feed(const char* buffer, qint64 start, qint64 end) {
-    const void* found = ::memrchr(buffer + start, '\n', std::size_t(end - start));
+// Just after the first or the last line feed in [start, end), or -1.
+qint64 after_line_feed(const char* buffer, qint64 start, qint64 end, bool last) {
+    const std::size_t length = std::size_t(end - start);
+    const void* found = last ? ::memrchr(buffer + start, '\n', length)
+                             : std::memchr(buffer + start, '\n', length);
     return found ? static_cast<const char*>(found) - buffer + 1 : -1;
+}
+
+// Indexes the lines that a line feed in the piece read, [start, end), ends.
+void index_ended_lines(const char* buffer, qint64 start, qint64 end, PartIndex& part) {
+    const qint64 line_start = after_line_feed(buffer, start, end, true);
+    if (line_start > part.indexed_to())
+        part.index_up_to(QByteArrayView(buffer, end), line_start);
 }
 
 // Reads [from, to) and indexes its lines as far as a line feed ends them.
@@ -60,9 +69,7 @@ RangeRead read_and_index_range(int fd, PageBuffer& bytes, qint64 from, qint64 to
                                PartIndex& part) {
     char* buffer = bytes.data();
     return read_range(fd, buffer, from, to, [&](qint64 start, qint64 end) {
-        const qint64 line_start = after_last_line_feed(buffer, start, end);
-        if (line_start > part.indexed_to())
-            part.index_up_to(QByteArrayView(buffer, end), line_start);
+        index_ended_lines(buffer, start, end, part);
     });
 }
 
@@ -86,16 +93,13 @@ public:
         try {
             read = read_range(fd, buffer, from, size, [&](qint64 piece, qint64 end) {
                 if (!part) {
-                    const void* found = std::memchr(buffer + piece, '\n', std::size_t(end - piece));
-                    if (!found)
+                    const qint64 line = after_line_feed(buffer, piece, end, false);
+                    if (line < 0)
                         return;
-                    const qint64 line = static_cast<const char*>(found) - buffer + 1;
                     part.emplace(line, size);
                     tell(line);
                 }
-                const qint64 line_start = after_last_line_feed(buffer, piece, end);
-                if (line_start > part->indexed_to())
-                    part->index_up_to(QByteArrayView(buffer, end), line_start);
+                index_ended_lines(buffer, piece, end, *part);
             });
             if (read.error || read.cut_short) {
                 tell(-1);

@@ -156,10 +156,10 @@ std::optional<Fault> read_at(int fd, qint64 offset, qint64 size, PageBuffer& byt
     return std::nullopt;
 }
 
-// Of a file longer than `at_most` bytes only its last `at_most` are read. The
-// open file is checked once more: a pipe may have slipped in after the check.
 enum class Indexing { Later, WhileReading };
 
+// Of a file longer than `at_most` bytes only its last `at_most` are read. The
+// open file is checked once more: a pipe may have slipped in after the check.
 std::optional<Fault> read_open_file(int fd, const std::filesystem::path& path, qint64 at_most,
                                     LogFileContent& content, Indexing indexing = Indexing::Later) {
     struct stat status {};

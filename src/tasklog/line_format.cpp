@@ -5,9 +5,9 @@
 
 #include <QtEndian>
 #include <algorithm>
-#include <string>
 #include <future>
 #include <new>
+#include <string>
 #include <system_error>
 
 namespace {
