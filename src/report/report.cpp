@@ -92,7 +92,7 @@ LogReading index_past_lines_not_utf8(LogFileContent content, QList<qsizetype>& l
 
 ReportReading read_report(const std::filesystem::path& path, const ReportRange& range,
                           const QDateTime& now) {
-    LogFileContent content = read_log_file(path);
+    LogFileContent content = read_indexed_log_file(path);
     const std::optional<FileStamp> file = content.stamp;
     QList<qsizetype> lines_not_utf8;
     LogReading log = index_past_lines_not_utf8(std::move(content), lines_not_utf8);
