@@ -211,7 +211,7 @@ Answer ask_on_terminal() {
 // copy goes.
 int interrupted(const LogFolder& folder, const LogFileContent& read, const PrivateCopy& copy,
                 int signal) {
-    const LogFileContent edited = read_log_file(copy.file());
+    const LogFileContent edited = copy.read_back();
     const bool changed =
         edited.exists && !edited.error && edited.bytes.view() != read.bytes.view();
     complain(texts::interrupted(signal, changed));
@@ -224,15 +224,17 @@ int interrupted(const LogFolder& folder, const LogFileContent& read, const Priva
 // to go on with; the log is replaced only with a text without problems.
 int edit(LogFolder& folder, const LogFileContent& read) {
     const PrivateCopy copy(read.bytes.view(), to_path(folder.temp_file).filename());
-    if (copy.error() != 0)
-        return fail(texts::copy_not_made(Fault::system(copy.error()).detail));
+    if (copy.without_place())
+        return fail(texts::NO_PRIVATE_PLACE);
+    if (copy.error())
+        return fail(texts::copy_not_made(wording::fault(*copy.error())));
     for (;;) {
         const EditorRun ran = run_editor(copy.file());
         if (ran.outcome == EditorRun::Outcome::Interrupted)
             return interrupted(folder, read, copy, ran.number);
         if (const std::optional<QString> failure = editor_failure(ran))
             return fail(*failure);
-        const LogFileContent edited = read_log_file(copy.file());
+        const LogFileContent edited = copy.read_back();
         if (!edited.exists || edited.error)
             return fail(texts::edited_unreadable(edited.error.value_or(Fault::system(ENOENT))));
         const CheckedLog checked = check_edited_log(read.bytes.view(), edited.bytes.view());

@@ -51,6 +51,11 @@ QString edited_unreadable(const Fault& reason);
 // What the edit came to.
 QString unchanged(const QString& log);
 QString problem(const LineProblem& problem);
+// No temporary folder is safe from other users for the editor's copy.
+inline const QString NO_PRIVATE_PLACE = QStringLiteral(
+    "Kein Ordner für die Kopie des Editors, den nur Sie ändern können: TMPDIR, XDG_RUNTIME_DIR "
+    "und /tmp könnte auch ein anderer Benutzer umbenennen oder ersetzen. Das Protokoll bleibt, "
+    "wie es ist.");
 inline const QString PROMPT = QStringLiteral("Was nun? (b)earbeiten, (v)erwerfen? ");
 inline const QString DISCARDED =
     QStringLiteral("Die Bearbeitung ist verworfen; das Protokoll bleibt, wie es ist.");

@@ -30,6 +30,9 @@ struct Fault {
         // Another program put something else under the name `name` of the
         // new file that was to replace the log; nothing was replaced.
         NameTakenOver,
+        // A symbolic link stands under the name `name` of a file of this
+        // program's own, which is never reached through one.
+        OwnFileLinked,
     };
     // What stands under the name of a NotAFile.
     // Link: a symbolic link where links are not followed.

@@ -2,9 +2,9 @@
 #include "log_file.h"
 
 #include "logfile/file_deletion.h"
+#include "logfile/file_door.h"
 #include "logfile/folder_sync.h"
 #include "logfile/indexed_reading.h"
-#include "logfile/new_file.h"
 #include "logfile/ownership.h"
 #include "logfile/paths.h"
 
@@ -200,20 +200,6 @@ std::optional<Fault> sync_file(int fd) {
     return std::nullopt;
 }
 
-// A write cut short sets no error; the next one says why, as ENOSPC on a full
-// disk.
-std::optional<Fault> write_all(int fd, QByteArrayView bytes) {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t count = ::write(fd, bytes.data() + done, std::size_t(bytes.size() - done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return Fault::system(count < 0 ? errno : ENOSPC);
-        done += count;
-    }
-    return std::nullopt;
-}
-
 // The folder a file lies in, as a name relative to the working folder where
 // the file's name is.
 QString folder_of(const QString& path) {
@@ -230,25 +216,6 @@ QString dated_file_name(const QString& log_path, const QString& kind, const QDat
     return name;
 }
 
-// Fills a file just created as `name` and syncs it, or removes it. Gives the
-// stamp of the finished file, which is closed either way.
-std::optional<Fault> fill_new_file(int fd, const QString& name, QByteArrayView bytes,
-                                   FileStamp* written = nullptr) {
-    std::optional<Fault> error = write_all(fd, bytes);
-    if (!error)
-        error = sync_file(fd);
-    struct stat status {};
-    if (!error && written && ::fstat(fd, &status) != 0)
-        error = Fault::system(errno);
-    if (::close(fd) != 0 && !error)
-        error = Fault::system(errno);
-    if (error)
-        ::unlink(to_path(name).c_str());
-    else if (written)
-        *written = stamp_of(status);
-    return error;
-}
-
 // The file creation mask may have taken bits the log has; and root saving
 // another person's log leaves it theirs.
 void keep_owner_and_permissions(int fd, const LogTarget& target) {
@@ -262,20 +229,22 @@ void keep_owner_and_permissions(int fd, const LogTarget& target) {
 }
 
 // Its rename as a fault of the log's.
-std::optional<Fault> renamed_over(const NewFile& file, const std::filesystem::path& log) {
-    const std::optional<RenameFailure> failure = rename_over(file, log);
+std::optional<Fault> renamed_over(const NewFile& file, const std::string& log) {
+    const std::optional<RenameFailure> failure = rename_into_place(file, log, Replacing::Allowed);
     if (!failure)
         return std::nullopt;
     if (!failure->name_taken_over)
         return Fault::system(failure->system_error);
     Fault fault = Fault::of(Fault::Kind::NameTakenOver);
-    fault.name = QFile::decodeName(file.name.filename().c_str());
+    fault.name = QFile::decodeName(file.name.c_str());
     return fault;
 }
 
 // Its bytes, synced, and their stamp.
 std::optional<Fault> fill(int fd, QByteArrayView bytes, FileStamp& stamp) {
-    std::optional<Fault> error = write_all(fd, bytes);
+    std::optional<Fault> error;
+    if (const int failure = write_all(fd, bytes))
+        error = Fault::system(failure);
     if (!error)
         error = sync_file(fd);
     struct stat status {};
@@ -334,6 +303,18 @@ LogFileContent read_log_target(const std::filesystem::path& path, qsizetype want
 
 LogFileContent read_newest_bytes(const std::filesystem::path& path, qsizetype wanted) {
     return read_log_target(path, wanted, Indexing::Later);
+}
+
+LogFileContent read_log_file_in(const HeldFolder& folder, const std::string& name) {
+    const OpenedFile file(folder, name);
+    LogFileContent content;
+    content.exists = !file.missing();
+    content.regular = !file.error();
+    if (!content.exists)
+        return content;
+    content.error = file.error() ? file.error()
+                                 : read_open_file(file.fd(), name, MAX_LOG_BYTES, content);
+    return content;
 }
 
 LogFileContent read_indexed_log_file(const std::filesystem::path& path) {
@@ -414,7 +395,9 @@ std::optional<Fault> write_log_file(const QString& path, QByteArrayView bytes,
     if (target.refusal)
         return target.refusal;
     const std::filesystem::path log = to_path(target.path);
-    const std::variant<NewFile, int> created = create_beside(log, target.permissions, false);
+    const HeldFolder folder(log.parent_path());
+    const std::variant<NewFile, int> created =
+        create_in(folder, log.filename(), target.permissions, false);
     if (const int* error = std::get_if<int>(&created))
         return Fault::system(*error);
     const NewFile& file = std::get<NewFile>(created);
@@ -425,7 +408,7 @@ std::optional<Fault> write_log_file(const QString& path, QByteArrayView bytes,
     std::optional<Fault> error = fill(file.fd, bytes, stamp);
     if (!error) {
         BeforeRename::run();
-        error = renamed_over(file, log);
+        error = renamed_over(file, log.filename());
     }
     if (error)
         remove_new_file(file);
@@ -435,7 +418,7 @@ std::optional<Fault> write_log_file(const QString& path, QByteArrayView bytes,
         return error;
     if (written)
         *written = stamp_after_rename(target.path, stamp);
-    if (std::optional<Fault> error = sync_folder(folder_of(target.path))) {
+    if (std::optional<Fault> error = sync_open_folder(folder.fd())) {
         error->kind = Fault::Kind::FolderNotDurable;
         return error;
     }
@@ -458,27 +441,24 @@ BackupCopy keep_backup_copy(const QString& log_path, const LogFileContent& sourc
 
 BackupCopy keep_dated_copy(const QString& log_path, const QString& kind, QByteArrayView bytes,
                            quint32 permissions, const QDateTime& now) {
-    for (int number = 1; number <= MAX_BACKUPS_PER_SECOND; ++number) {
-        const QString name = dated_file_name(log_path, kind, now, number);
-        // O_EXCL: an earlier copy of the same name is never replaced, and a
-        // link of that name never followed.
-        const int fd = ::open(to_path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                              mode_t(permissions & 0666));
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd < 0)
-            return {{}, Fault::system(errno)};
-        give_to_folder_owner(fd, folder_of(name));
-        if (std::optional<Fault> error = fill_new_file(fd, name, bytes))
-            return {{}, error};
-        // A copy its folder may forget is no copy to rely on.
-        if (std::optional<Fault> error = sync_folder(folder_of(name))) {
-            ::unlink(to_path(name).c_str());
-            return {{}, error};
-        }
-        return {name, std::nullopt};
-    }
-    return {{}, Fault::of(Fault::Kind::NoFreeBackupName)};
+    const std::filesystem::path log = to_path(log_path);
+    const QString log_name = QFile::decodeName(log.filename().c_str());
+    const NameChoice names = [&](int number) -> std::optional<std::string> {
+        if (number > MAX_BACKUPS_PER_SECOND)
+            return std::nullopt;
+        return to_path(dated_file_name(log_name, kind, now, number)).native();
+    };
+    const HeldFolder folder(log.parent_path());
+    // Written under a name of its own and given its dated name only once
+    // whole, which it takes only where nothing stands yet: an earlier copy
+    // is never replaced, a link of that name never followed.
+    const WrittenCopy copy =
+        write_new_file(folder, names, bytes, mode_t(permissions & 0666),
+                       [&](int fd) { give_to_folder_owner(fd, folder_of(log_path)); });
+    if (copy.error)
+        return {{}, copy.error};
+    const qsizetype slash = log_path.lastIndexOf(u'/');
+    return {log_path.left(slash + 1) + QFile::decodeName(copy.name.c_str()), std::nullopt};
 }
 
 // "KIND-YYYYMMDD-HHMMSS", maybe with "-N": what dated_file_name puts after
@@ -488,17 +468,30 @@ bool dated_copy_suffix(std::string_view suffix) {
     return form.match(QString::fromUtf8(suffix.data(), qsizetype(suffix.size()))).hasMatch();
 }
 
-FilesBesideLog files_beside_log(const QString& log_path) {
-    const std::filesystem::path log = to_path(find_log_target(log_path).path);
-    FilesBesideLog files{to_path(lock_file_name_for(log_path)), {}};
+namespace {
+
+void add_copies_beside(const std::filesystem::path& log, std::vector<std::filesystem::path>& copies) {
     const std::string copy = log.filename().native() + ".";
     std::error_code unlisted;
     const std::filesystem::path folder = log.has_parent_path() ? log.parent_path() : ".";
     for (const auto& entry : std::filesystem::directory_iterator(folder, unlisted)) {
         const std::string name = entry.path().filename().native();
         if (name.starts_with(copy) && dated_copy_suffix(std::string_view(name).substr(copy.size())))
-            files.copies.push_back(entry.path());
+            copies.push_back(entry.path());
     }
+}
+
+} // namespace
+
+// A log reached through a link has copies beside the link, which the
+// window and the editor keep there, and may have more beside its target.
+FilesBesideLog files_beside_log(const QString& log_path) {
+    const std::filesystem::path named = to_path(log_path);
+    const std::filesystem::path log = to_path(find_log_target(log_path).path);
+    FilesBesideLog files{to_path(lock_file_name_for(log_path)), {}};
+    add_copies_beside(log, files.copies);
+    if (log != named)
+        add_copies_beside(named, files.copies);
     return files;
 }
 

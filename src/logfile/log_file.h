@@ -2,6 +2,7 @@
 #pragma once
 
 #include "logfile/fault.h"
+#include "logfile/file_door.h"
 #include "tasklog/line_format.h"
 
 #include <QByteArray>
@@ -60,6 +61,10 @@ LogFileContent read_log_file(const QString& path);
 // enough for the newest lines, which a window shows before the whole log.
 LogFileContent read_newest_bytes(const std::filesystem::path& path, qsizetype wanted);
 LogFileContent read_newest_bytes(const QString& path, qsizetype wanted);
+// The same for the file `name` in a held folder, but never through a link:
+// a file of this program's own, which another program may have turned into
+// one.
+LogFileContent read_log_file_in(const HeldFolder& folder, const std::string& name);
 // The same as read_log_file, with the lines indexed as they come in, which is
 // quicker than reading and indexing them in turn.
 LogFileContent read_indexed_log_file(const std::filesystem::path& path);

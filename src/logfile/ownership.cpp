@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ownership.h"
 
+#include "logfile/file_door.h"
 #include "logfile/paths.h"
 
 #include <QFile>
@@ -35,8 +36,7 @@ void give_to_folder_owner(int fd, const QString& folder) {
 
 bool links_trusted_in(const std::filesystem::path& folder) {
     struct stat status {};
-    return ::stat(folder.c_str(), &status) == 0 && status.st_uid == ::geteuid() &&
-           (status.st_mode & S_IWOTH) == 0;
+    return ::stat(folder.c_str(), &status) == 0 && only_owner_writes(status);
 }
 
 std::optional<uid_t> other_users_folder(const QString& folder) {

@@ -16,8 +16,9 @@ void give_to_folder_owner(const QString& created);
 void give_to_folder_owner(int fd, const QString& folder);
 
 // Whether a link in `folder` leads where its owner meant: not in a folder of
-// another user, nor in one everyone may write, where someone else may have
-// put it to make this program read, write or delete elsewhere.
+// another user, nor in one everyone or a group of several may write, where
+// someone else may have put it to make this program read, write or delete
+// elsewhere.
 bool links_trusted_in(const std::filesystem::path& folder);
 // Who owns `folder`, when it is another user than root running this program.
 std::optional<uid_t> other_users_folder(const QString& folder);

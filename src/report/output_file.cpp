@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output_file.h"
 
+#include "logfile/file_door.h"
 #include "logfile/folder_sync.h"
-#include "logfile/new_file.h"
 
 #include <QFile>
 #include <cerrno>
 #include <csignal>
 #include <climits>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <tuple>
@@ -21,57 +20,38 @@ namespace {
 // or Ctrl-C in a terminal, leaves no hidden file behind, nor the writer's own
 // folder. Only what a signal handler may call: the names are copied before
 // they are needed.
-char pending_name[PATH_MAX];
+char pending_name[NAME_MAX + 1];
+int pending_name_folder = -1;
 volatile std::sig_atomic_t name_pending = 0;
-char pending_folder[PATH_MAX];
+char pending_folder[NAME_MAX + 1];
+int pending_folder_parent = -1;
 int pending_folder_fd = -1;
 volatile std::sig_atomic_t folder_pending = 0;
 constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 
-bool is_dot_or_dot_dot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// Removes the files of the folder open as `fd`, and the folder, with calls a
-// signal handler may make. A file made meanwhile is found in the next pass.
-void remove_folder(int fd, const char* name) {
-    alignas(dirent64) char entries[4096];
-    for (int pass = 0; pass < 8 && ::rmdir(name) != 0 && errno == ENOTEMPTY; ++pass) {
-        ::lseek(fd, 0, SEEK_SET);
-        ssize_t count = 0;
-        while ((count = ::getdents64(fd, entries, sizeof entries)) > 0) {
-            for (ssize_t at = 0; at < count;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
-                at += entry->d_reclen;
-                if (!is_dot_or_dot_dot(entry->d_name))
-                    ::unlinkat(fd, entry->d_name, 0);
-            }
-        }
-    }
-}
-
 extern "C" void remove_pending_and_end(int signal_number) {
     if (folder_pending)
-        remove_folder(pending_folder_fd, pending_folder);
+        remove_private_folder(pending_folder_parent, pending_folder, pending_folder_fd);
     if (name_pending)
-        ::unlink(pending_name);
+        ::unlinkat(pending_name_folder, pending_name, 0);
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
 }
 
 // Copies a name for the signal handler; false when it does not fit.
-bool copy_for_handler(const std::filesystem::path& name, char (&copy)[PATH_MAX]) {
-    if (name.native().size() >= sizeof copy)
+bool copy_for_handler(const std::string& name, char (&copy)[NAME_MAX + 1]) {
+    if (name.size() >= sizeof copy)
         return false;
-    std::memcpy(copy, name.c_str(), name.native().size() + 1);
+    std::memcpy(copy, name.c_str(), name.size() + 1);
     return true;
 }
 
 class RemovedOnTermination {
 public:
-    explicit RemovedOnTermination(const std::filesystem::path& name) {
-        if (!copy_for_handler(name, pending_name))
+    explicit RemovedOnTermination(const NewFile& file) {
+        if (!copy_for_handler(file.name, pending_name))
             return;
+        pending_name_folder = file.folder;
         name_pending = 1;
         for (const int signal_number : ENDING_SIGNALS)
             std::signal(signal_number, remove_pending_and_end);
@@ -91,55 +71,39 @@ std::filesystem::path folder_of(const std::filesystem::path& path) {
 
 // A hidden folder beside the output that only this program may write, for
 // the files a library keeps by name while it writes: nobody can put a link
-// among them, and they go with the folder, also when a signal ends the
-// report between the library's making one and unlinking it.
+// among them, the library reaches it through its descriptor, which no
+// rename of its name can redirect, and it goes with what it holds, also
+// when a signal ends the report between the library's making a file and
+// unlinking it.
 class WritersFolder {
 public:
-    explicit WritersFolder(const std::filesystem::path& output) {
-        std::string name =
-            (folder_of(output) / ("." + output.filename().native() + ".XXXXXX")).native();
-        if (!::mkdtemp(name.data())) {
-            error = errno;
+    WritersFolder(const HeldFolder& parent, const std::string& output)
+        : own(parent, "." + output + ".") {
+        if (own.error() || !copy_for_handler(own.name(), pending_folder))
             return;
-        }
-        fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            error = errno;
-            ::rmdir(name.c_str());
-            return;
-        }
-        path = name;
-        if (!copy_for_handler(path, pending_folder))
-            return;
-        pending_folder_fd = fd;
+        pending_folder_parent = own.parent_fd();
+        pending_folder_fd = own.held().fd();
         folder_pending = 1;
     }
-    ~WritersFolder() {
-        folder_pending = 0;
-        if (fd < 0)
-            return;
-        remove_folder(fd, path.c_str());
-        ::close(fd);
-    }
+    ~WritersFolder() { folder_pending = 0; }
     WritersFolder(const WritersFolder&) = delete;
     WritersFolder& operator=(const WritersFolder&) = delete;
 
-    std::filesystem::path path;
-    // errno, where it could not be made.
-    int error = 0;
+    int error() const { return own.error(); }
+    std::filesystem::path path() const { return own.held().through_descriptor(); }
 
 private:
-    int fd = -1;
+    PrivateFolder own;
 };
 
 // stat follows every link and opens nothing, so a pipe cannot block it. A
 // name that leads nowhere (nothing there yet, a dangling link, a loop of
 // links) holds nothing to destroy, and one that cannot be looked up cannot be
 // written either.
-std::optional<OutputFailure> refusal(const std::filesystem::path& path,
+std::optional<OutputFailure> refusal(const HeldFolder& folder, const std::string& name,
                                      const std::vector<KeptFile>& kept) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+    if (::fstatat(folder.fd(), name.c_str(), &status, 0) != 0)
         return std::nullopt;
     if (!S_ISREG(status.st_mode)) {
         OutputFailure failure{OutputFailure::Step::NotAFile};
@@ -165,17 +129,18 @@ OutputFailure rename_failure(const RenameFailure& failure) {
 // Written through the new file's descriptor only: its name may be swapped by
 // whoever may write the folder, and what the library writes by a name would
 // then go wherever a link put there leads.
-std::optional<OutputFailure> fill_and_rename(const NewFile& file, const std::filesystem::path& path,
-                                             const OutputWriter& write) {
-    const WritersFolder own(path);
-    if (own.error)
-        return OutputFailure{OutputFailure::Step::Create, own.error, 0};
-    if (std::optional<OutputFailure> failure = write(through_descriptor(file), own.path))
+std::optional<OutputFailure> fill_and_rename(const NewFile& file, const HeldFolder& folder,
+                                             const std::string& name, const OutputWriter& write) {
+    const WritersFolder own(folder, name);
+    if (own.error())
+        return OutputFailure{OutputFailure::Step::Create, own.error(), 0};
+    if (std::optional<OutputFailure> failure = write(through_descriptor(file), own.path()))
         return failure;
     if (const int error = sync_contents(file.fd))
         return OutputFailure{OutputFailure::Step::Sync, error, 0};
     BeforeRename::run();
-    if (const std::optional<RenameFailure> failure = rename_over(file, path))
+    if (const std::optional<RenameFailure> failure =
+            rename_into_place(file, name, Replacing::Allowed))
         return rename_failure(*failure);
     return std::nullopt;
 }
@@ -202,14 +167,18 @@ std::vector<KeptFile> log_and_its_files(const std::filesystem::path& log,
 std::optional<OutputFailure> write_into_place(const std::filesystem::path& path,
                                               const std::vector<KeptFile>& kept,
                                               const OutputWriter& write) {
-    if (std::optional<OutputFailure> refused = refusal(path, kept))
+    const HeldFolder folder(folder_of(path));
+    if (folder.error())
+        return OutputFailure{OutputFailure::Step::Create, folder.error(), 0};
+    const std::string name = path.filename().native();
+    if (std::optional<OutputFailure> refused = refusal(folder, name, kept))
         return refused;
-    const std::variant<NewFile, int> created = create_beside(path, 0666, true);
+    const std::variant<NewFile, int> created = create_in(folder, name, 0666, true);
     if (const int* error = std::get_if<int>(&created))
         return OutputFailure{OutputFailure::Step::Create, *error, 0};
     const NewFile& file = std::get<NewFile>(created);
-    const RemovedOnTermination pending(file.name);
-    const std::optional<OutputFailure> failure = fill_and_rename(file, path, write);
+    const RemovedOnTermination pending(file);
+    const std::optional<OutputFailure> failure = fill_and_rename(file, folder, name, write);
     if (failure)
         remove_new_file(file);
     ::close(file.fd);
@@ -218,6 +187,6 @@ std::optional<OutputFailure> write_into_place(const std::filesystem::path& path,
     // The file is whole under its name by now; a folder that cannot be synced
     // only makes the new name less sure to survive a power cut, and a report
     // can be written again.
-    std::ignore = sync_folder(folder_of(path));
+    std::ignore = sync_open_folder(folder.fd());
     return std::nullopt;
 }

@@ -75,6 +75,10 @@ QString fault(const Fault& fault) {
         return QStringLiteral("Unter dem Namen „%1“ der neuen Fassung steht inzwischen etwas "
                               "anderes, das ein anderes Programm dorthin gelegt hat")
             .arg(fault.name);
+    case Fault::Kind::OwnFileLinked:
+        return QStringLiteral("„%1“ ist ein symbolischer Link; Pensumo liest und schreibt seine "
+                              "eigenen Dateien nie durch einen Link.")
+            .arg(fault.name);
     }
     return fault.detail;
 }
