@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher_texts.h"
 
+#include "launcher/workbook_record.h"
 #include "logfile/reason_text.h"
 #include "wording/wording.h"
 
@@ -129,6 +130,21 @@ QString workbook_kept(const std::filesystem::path& kept, const std::filesystem::
     return QStringLiteral("Die Arbeitsmappe „%1“ %2 und bleibt, wie sie ist; der neue Bericht "
                           "liegt in „%3“.")
         .arg(shown(kept), why, shown(workbook));
+}
+
+// A record that is too large is told by its size, not the log's limit.
+QString record_unusable(const std::filesystem::path& record, const Fault& reason) {
+    const QString why =
+        reason.kind == Fault::Kind::TooLarge
+            ? QStringLiteral("Mit %1 Bytes ist sie größer, als eine solche Liste je wird (höchstens "
+                             "%2 Bytes).")
+                  .arg(reason.number)
+                  .arg(MAX_RECORD_BYTES)
+            : as_sentence(wording::fault(reason));
+    return QStringLiteral("Die Liste der Arbeitsmappen, die Pensumo schrieb, „%1“, lässt sich "
+                          "nicht verwenden: %2 Es wurde nichts geschrieben; entfernen Sie sie, "
+                          "damit der Bericht sie neu anlegt.")
+        .arg(shown(record), why);
 }
 
 QString record_not_kept(const std::filesystem::path& record, const QString& reason) {

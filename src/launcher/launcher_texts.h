@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "logfile/fault.h"
 #include "logfile/menu_folder.h"
 
 #include <QDate>
@@ -59,5 +60,6 @@ QString workbook_kept(const std::filesystem::path& kept, const std::filesystem::
 inline const QString NOT_READ_BACK =
     QStringLiteral("Die neue Arbeitsmappe lässt sich nicht wieder lesen");
 QString record_not_kept(const std::filesystem::path& record, const QString& reason);
+QString record_unusable(const std::filesystem::path& record, const Fault& reason);
 
 } // namespace launcher_texts

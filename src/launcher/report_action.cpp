@@ -191,6 +191,8 @@ Outcome write_and_open(const QString& program, const std::filesystem::path& log,
     if (::chdir(folder.c_str()) != 0)
         return {texts::reports_folder_not_made(folder, qt_error_string(errno)), {}};
     WorkbookRecord record(folder);
+    if (record.unusable())
+        return {texts::record_unusable(record.path(), *record.unusable()), {}};
     const WorkbookPlace place = place_workbook(folder, period.file_name, record);
     if (place.error)
         return {texts::workbook_not_placed(place.path, qt_error_string(place.error)), {}};

@@ -2,10 +2,10 @@
 #include "workbook_place.h"
 
 #include "launcher/launcher_texts.h"
+#include "logfile/file_door.h"
 #include "logfile/paths.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,18 +32,18 @@ std::filesystem::path lock_beside(const std::filesystem::path& workbook) {
 WorkbookPlace place_workbook(const std::filesystem::path& folder, const QString& name,
                              const WorkbookRecord& record) {
     WorkbookPlace place;
+    const HeldFolder held(folder);
     for (int number = 1;; ++number) {
         const QString numbered = launcher_texts::numbered_file_name(name, number);
         place.path = folder / to_path(numbered);
-        // O_EXCL, so that a name taken in the meantime is never taken over.
-        const int held = ::open(place.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (held >= 0) {
-            ::close(held);
+        // Never over a name taken in the meantime.
+        const int error = hold_name(held, place.path.filename().native(), 0666);
+        if (error == 0) {
             place.held = true;
             return place;
         }
-        if (errno != EEXIST) {
-            place.error = errno;
+        if (error != EEXIST) {
+            place.error = error;
             return place;
         }
         const std::filesystem::path lock = lock_beside(place.path);

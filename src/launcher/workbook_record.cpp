@@ -2,7 +2,6 @@
 #include "workbook_record.h"
 
 #include "launcher/launcher_texts.h"
-#include "logfile/log_file.h"
 #include "logfile/paths.h"
 #include "wording/wording.h"
 
@@ -14,29 +13,28 @@ namespace {
 
 constexpr qint64 NS_PER_SECOND = 1'000'000'000;
 
-// By its name in the current folder, as a path that is not UTF-8 does not
-// pass through QFile whole.
-std::optional<QByteArray> sha256_of(const QString& name) {
-    QFile workbook(name);
+} // namespace
+
+std::optional<QByteArray> WorkbookRecord::sha256_of(const QString& name) const {
+    const OpenedFile opened(here, to_path(name).native());
+    QFile workbook;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!workbook.open(QIODevice::ReadOnly) || !hash.addData(&workbook))
+    if (opened.error() || opened.missing() ||
+        !workbook.open(opened.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) ||
+        !hash.addData(&workbook))
         return std::nullopt;
     return hash.result().toHex();
 }
 
-} // namespace
-
 WorkbookRecord::WorkbookRecord(std::filesystem::path reports_folder)
     : folder(std::move(reports_folder)) {
-    QFile record(QString::fromLatin1(launcher_texts::WORKBOOK_RECORD));
-    if (!record.open(QIODevice::ReadOnly))
-        return;
-    // A line that is not whole is no record of its name.
-    while (!record.atEnd()) {
-        QByteArray line = record.readLine();
-        if (!line.endsWith('\n'))
-            continue;
-        line.chop(1);
+    const SmallFile record = read_small_file(here, launcher_texts::WORKBOOK_RECORD, MAX_RECORD_BYTES);
+    refusal = record.error;
+    QList<QByteArray> lines = record.bytes.split('\n');
+    // What follows the last line feed is no whole line, and no record of its
+    // name.
+    lines.removeLast();
+    for (const QByteArray& line : lines) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() < 4)
             continue;
@@ -88,9 +86,8 @@ std::optional<QString> WorkbookRecord::remember(const QString& name) {
     for (auto stamp = stamps.cbegin(); stamp != stamps.cend(); ++stamp)
         lines += QByteArray::number(stamp->size) + ' ' + QByteArray::number(stamp->modified_ns) +
                  ' ' + stamp->sha256 + ' ' + stamp.key().toUtf8() + '\n';
-    // Written beside its place, synced and renamed there.
     if (const std::optional<Fault> error =
-            write_log_file(QString::fromLatin1(launcher_texts::WORKBOOK_RECORD), lines))
+            write_whole_file(here, launcher_texts::WORKBOOK_RECORD, lines, 0666))
         return wording::fault(*error);
     return std::nullopt;
 }

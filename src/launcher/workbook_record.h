@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "logfile/fault.h"
+#include "logfile/file_door.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -10,13 +13,21 @@
 // What the report actions last wrote into their folder, so that a workbook is
 // replaced only while it is exactly that. Kept in a hidden file there, a line
 // per name: size, modification time in nanoseconds, SHA-256, name. A record
-// that is missing or cannot be read only makes the next workbook take a new
-// name, never replace one.
+// that is missing only makes the next workbook take a new name, never
+// replace one; one that is a link, a pipe, a device or far too large for a
+// record is read and replaced by nothing, and says why.
+// A record of tens of thousands of workbooks; more is no record the
+// actions wrote.
+inline constexpr qint64 MAX_RECORD_BYTES = 1 << 20;
+
 class WorkbookRecord {
 public:
     // `folder` is the current folder, which the record and the workbooks are
-    // read and written in by their names.
+    // read and written in, held by its descriptor, for the messages.
     explicit WorkbookRecord(std::filesystem::path folder);
+
+    // Why the record that stands there cannot be used.
+    const std::optional<Fault>& unusable() const { return refusal; }
 
     // Whether the folder's file `name` is the regular file the actions last
     // wrote under that name, unchanged.
@@ -37,6 +48,11 @@ private:
     // checksum.
     static std::optional<Stamp> status_of(const std::filesystem::path& file);
 
+    // Of the workbook `name` in the folder, never through a link.
+    std::optional<QByteArray> sha256_of(const QString& name) const;
+
     std::filesystem::path folder;
+    HeldFolder here{"."};
+    std::optional<Fault> refusal;
     QHash<QString, Stamp> stamps;
 };

@@ -35,8 +35,8 @@ QString found(Fault::Found found) {
         return QStringLiteral("ein Socket");
     case Fault::Found::Link:
         return QStringLiteral("ein symbolischer Link, und in einem Ordner, der einem anderen "
-                              "Benutzer gehört oder in dem jeder schreiben darf, folgt Pensumo "
-                              "keinem Link");
+                              "Benutzer gehört oder in dem auch andere schreiben dürfen, folgt "
+                              "Pensumo keinem Link");
     case Fault::Found::Other:
         break;
     }

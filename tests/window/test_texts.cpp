@@ -45,7 +45,7 @@ void TestTexts::every_fault_is_worded_data() {
     QTest::newRow("a link where none is followed")
         << ::not_a_file(u"tasks_log.tmp"_s, Fault::Found::Link)
         << not_a_file + u"ein symbolischer Link, und in einem Ordner, der einem anderen Benutzer "_s
-                        u"gehört oder in dem jeder schreiben darf, folgt Pensumo keinem Link"_s;
+                        u"gehört oder in dem auch andere schreiben dürfen, folgt Pensumo keinem Link"_s;
     QTest::newRow("something else")
         << ::not_a_file(u"tasks_log.tmp"_s, Fault::Found::Other) << not_a_file + u"keine Datei"_s;
     QTest::newRow("too large, in whole MB")
