@@ -3,8 +3,11 @@
 
 #include "logfile/fault.h"
 
+#include <QList>
 #include <QTest>
+#include <cerrno>
 #include <optional>
+#include <utility>
 
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(std::optional<Fault>)
@@ -30,4 +33,28 @@ inline Fault not_a_file(const QString& name, Fault::Found found) {
     fault.name = name;
     fault.found = found;
     return fault;
+}
+
+// A reason of each kind storage gives, named for a row, to put into every
+// message that carries one.
+inline QList<std::pair<const char*, Fault>> every_kind_of_fault() {
+    Fault not_durable = Fault::system(EIO);
+    not_durable.kind = Fault::Kind::FolderNotDurable;
+    Fault linked = Fault::of(Fault::Kind::LinkedFolder);
+    linked.name = QStringLiteral("task_images");
+    Fault taken_over = Fault::of(Fault::Kind::NameTakenOver);
+    taken_over.name = QStringLiteral("tasks_log.tmp.neu");
+    Fault own_linked = Fault::of(Fault::Kind::OwnFileLinked);
+    own_linked.name = QStringLiteral(".pensumo-arbeitsmappen");
+    own_linked.found = Fault::Found::Link;
+    return {{"a system error", Fault::system(EACCES)},
+            {"a pipe", not_a_file(QStringLiteral("tasks_log.tmp"), Fault::Found::Pipe)},
+            {"too large", fault_of(Fault::Kind::TooLarge, qint64(3) << 29)},
+            {"out of memory", Fault::of(Fault::Kind::OutOfMemory)},
+            {"invalid UTF-8", fault_of(Fault::Kind::InvalidUtf8, 3)},
+            {"folder not synced", not_durable},
+            {"no free backup name", Fault::of(Fault::Kind::NoFreeBackupName)},
+            {"linked folder", linked},
+            {"name taken over", taken_over},
+            {"own file linked", own_linked}};
 }

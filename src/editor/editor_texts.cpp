@@ -13,6 +13,8 @@ namespace editor_texts {
 namespace {
 
 const QString UNTOUCHED = QStringLiteral("das Protokoll bleibt, wie es ist.");
+// The same as a sentence of its own, after one that ends in a reason.
+const QString UNTOUCHED_ALONE = QStringLiteral("Das Protokoll bleibt, wie es ist.");
 
 QString line_fault(const LineProblem& problem) {
     using Kind = LineProblem::Kind;
@@ -203,7 +205,7 @@ QString lock_refused(LogFolder::LockOutcome outcome, const QString& folder,
 QString copy_not_made(const QString& reason) {
     return QStringLiteral("Die Kopie für den Editor ließ sich nicht anlegen: %1 ")
                .arg(as_sentence(reason)) +
-           UNTOUCHED;
+           UNTOUCHED_ALONE;
 }
 
 QString editor_not_found() {
@@ -215,7 +217,7 @@ QString editor_not_found() {
 QString editor_not_started(const QString& command, const QString& reason) {
     return QStringLiteral("Der Editor „%1“ ließ sich nicht starten: %2 ")
                .arg(command, as_sentence(reason)) +
-           UNTOUCHED;
+           UNTOUCHED_ALONE;
 }
 
 QString editor_failed(const QString& command, int status) {
@@ -239,7 +241,7 @@ QString interrupted(int signal, bool changed) {
 QString edited_unreadable(const Fault& reason) {
     return QStringLiteral("Die bearbeitete Kopie lässt sich nicht lesen: %1 ")
                .arg(as_sentence(wording::fault(reason))) +
-           UNTOUCHED;
+           UNTOUCHED_ALONE;
 }
 
 QString unchanged(const QString& log) {

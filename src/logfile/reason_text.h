@@ -10,3 +10,9 @@ inline QString as_sentence(const QString& reason) {
         return reason;
     return reason + u'.';
 }
+
+// A reason inside a sentence, as in parentheses: without a full stop of its
+// own, which storage's longer words end in.
+inline QString as_clause(const QString& reason) {
+    return reason.endsWith(u'.') ? reason.chopped(1) : reason;
+}

@@ -36,6 +36,8 @@ struct SettingsLine {
     QString group;
     // Empty for an option without a value.
     QByteArray value;
+    // The value as the line writes it, only the blanks around it left out.
+    QString written;
 };
 
 struct SettingsLines {
@@ -67,6 +69,19 @@ std::optional<QString> refusal(const QString& name, const QString& group,
     return std::nullopt;
 }
 
+// What stands after the first "=" of `line`, without the spaces and tabs
+// around it: white space of other kinds, such as a form feed, is a control
+// character that trimming alone would hide.
+QString written_value(QStringView line) {
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    QStringView value = line.sliced(line.indexOf(u'=') + 1);
+    while (!value.isEmpty() && blank(value.front()))
+        value = value.sliced(1);
+    while (!value.isEmpty() && blank(value.back()))
+        value.chop(1);
+    return value.toString();
+}
+
 // Adds the line's option, if it names one, to `read`, or says why not. A
 // comment may be in any encoding, as it is never used.
 std::optional<QString> read_line(qsizetype number, QByteArrayView raw, SettingsLines& read) {
@@ -93,7 +108,8 @@ std::optional<QString> read_line(qsizetype number, QByteArrayView raw, SettingsL
             return report_texts::setting_given_twice(visible_text(key_of_group), first);
         read.group_lines.insert(key_of_group, number);
     }
-    read.lines.append({number, name, group, value.value_or(QString()).toUtf8()});
+    read.lines.append({number, name, group, value.value_or(QString()).toUtf8(),
+                       value ? written_value(QString::fromUtf8(raw)) : QString()});
     return std::nullopt;
 }
 
@@ -140,14 +156,26 @@ std::optional<QString> failure(const QList<SettingsLine>& lines, qsizetype first
     return request_from(given_by(begin, begin + count), today, OptionsGiven::Some).usage_error;
 }
 
+// Why the line's value holds a control character, or nothing. No option's
+// value has one, though a check may stop short of it: a number is read up to
+// a NUL.
+std::optional<QString> control_character(const SettingsLine& line) {
+    if (std::none_of(line.written.cbegin(), line.written.cend(), is_control_character))
+        return std::nullopt;
+    return report_texts::setting_with_control(line.written, dashed(line.name));
+}
+
 // The first line the checks refuse, alone or after the lines before it. A
 // line added never makes options that were refused right, so the shortest
 // refused beginning of the file ends at that line. An option that needs
 // another may have it from a later line or the command line.
 std::optional<SettingsError> first_refused(const QList<SettingsLine>& lines, QDate today) {
-    for (qsizetype index = 0; index < lines.size(); ++index)
+    for (qsizetype index = 0; index < lines.size(); ++index) {
         if (const std::optional<QString> why = failure(lines, index, 1, today))
             return SettingsError{lines[index].number, *why};
+        if (const std::optional<QString> why = control_character(lines[index]))
+            return SettingsError{lines[index].number, *why};
+    }
     if (!failure(lines, 0, lines.size(), today))
         return std::nullopt;
     qsizetype passes = 1;

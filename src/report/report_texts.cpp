@@ -319,6 +319,10 @@ QString setting_given_twice(const QString& key, qsizetype first_line) {
     return QStringLiteral("„%1“ steht schon in Zeile %2.").arg(key).arg(first_line);
 }
 
+QString setting_with_control(const QString& value, const QString& option) {
+    return QStringLiteral("„%1“ bei %2 enthält ein Steuerzeichen.").arg(value, option);
+}
+
 QString one_range_only(const QString& first, const QString& second) {
     return QStringLiteral("Nur ein Zeitraum auf einmal: „%1“ und „%2“ schließen einander aus.")
         .arg(first, second);

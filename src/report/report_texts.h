@@ -113,6 +113,7 @@ QString setting_only_on_command_line(const QString& name);
 QString setting_without_value(const QString& name);
 QString setting_with_value(const QString& name);
 QString setting_given_twice(const QString& key, qsizetype first_line);
+QString setting_with_control(const QString& value, const QString& option);
 
 // Which log was read, and what of it was left out.
 using wording::log_read;

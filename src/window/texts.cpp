@@ -5,6 +5,7 @@
 #include "tasklog/task_entry.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <new>
 
 using namespace Qt::StringLiterals;
@@ -24,18 +25,26 @@ QString file_name(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
+// A dialog's paragraphs, each ended as a sentence where another follows it:
+// a paragraph may end in a reason, which comes without a full stop.
+QString as_paragraphs(QStringList paragraphs) {
+    for (qsizetype at = 0; at + 1 < paragraphs.size(); ++at)
+        paragraphs[at] = as_sentence(paragraphs[at]);
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
 QString missing_backup_reason(const LogFolder::SaveFailure& failure) {
     if (failure.after_replacing)
         return QStringLiteral("Während des Speicherns schrieb ein anderes Programm in die Datei, "
                               "und diese Fassung ließ sich nicht sichern (%1); die Datei enthält "
                               "die Einträge des Fensters.")
-            .arg(fault(failure.reason));
+            .arg(as_clause(fault(failure.reason)));
     const QString cause = failure.changed_outside
                               ? QStringLiteral("Die Datei wurde außerhalb von Pensumo geändert")
                               : QStringLiteral("Die Datei wurde nicht vollständig geladen");
     return cause + QStringLiteral(" und ihre Sicherungskopie ließ sich nicht anlegen (%1); die "
                                   "Datei bleibt unverändert.")
-                       .arg(fault(failure.reason));
+                       .arg(as_clause(fault(failure.reason)));
 }
 
 } // namespace
@@ -66,38 +75,39 @@ QString unstoppable_entry(const TaskEntry& running) {
 QString log_not_deleted(const QString& log, const Fault& reason) {
     return QStringLiteral("Die Logdatei „%1“ ließ sich nicht löschen: %2\n\nEs wurde nichts "
                           "gelöscht.")
-        .arg(log, fault(reason));
+        .arg(log, as_sentence(fault(reason)));
 }
 
 QString log_deletion_not_durable(const QString& log, const Fault& reason) {
     return QStringLiteral("Die Logdatei „%1“ ist gelöscht, ihr Ordner ließ sich aber nicht sicher "
                           "auf den Datenträger schreiben: %2\n\nNach einem Stromausfall können die "
                           "Einträge wieder da sein. Die Bilder wurden nicht gelöscht.")
-        .arg(log, fault(reason));
+        .arg(log, as_sentence(fault(reason)));
 }
 
 QString picture_deletion_failed(const QString& folder, const PictureDeletion& pictures) {
     const qsizetype failed = pictures.failures.size();
-    QString text =
+    QStringList paragraphs{
         (failed == 0 && !pictures.listing_error
              ? QStringLiteral("Die Einträge und die Bilder in „%1“ sind gelöscht.")
              : QStringLiteral("Die Einträge sind gelöscht, die Bilder in „%1“ aber nicht alle."))
-            .arg(folder);
+            .arg(folder)};
     if (failed > 0)
-        text +=
-            (failed == 1 ? QStringLiteral("\n\n1 Bild ließ sich nicht löschen")
-                         : QStringLiteral("\n\n%1 Bilder ließen sich nicht löschen").arg(failed)) +
-            QStringLiteral(", zuerst „%1“: %2")
-                .arg(pictures.failures.first().path, fault(pictures.failures.first().reason));
+        paragraphs << (failed == 1
+                           ? QStringLiteral("1 Bild ließ sich nicht löschen")
+                           : QStringLiteral("%1 Bilder ließen sich nicht löschen").arg(failed)) +
+                          QStringLiteral(", zuerst „%1“: %2")
+                              .arg(pictures.failures.first().path,
+                                   fault(pictures.failures.first().reason));
     if (pictures.listing_error)
-        text += QStringLiteral("\n\nDer Ordner ließ sich nicht lesen: %1")
-                    .arg(fault(*pictures.listing_error));
+        paragraphs << QStringLiteral("Der Ordner ließ sich nicht lesen: %1")
+                          .arg(fault(*pictures.listing_error));
     if (pictures.sync_error)
-        text += QStringLiteral("\n\nDer Ordner ließ sich nicht sicher auf den Datenträger "
-                               "schreiben: %1. Nach einem Stromausfall können gelöschte Bilder "
-                               "wieder da sein.")
-                    .arg(fault(*pictures.sync_error));
-    return text;
+        paragraphs << QStringLiteral("Der Ordner ließ sich nicht sicher auf den Datenträger "
+                                     "schreiben: %1 Nach einem Stromausfall können gelöschte "
+                                     "Bilder wieder da sein.")
+                          .arg(as_sentence(fault(*pictures.sync_error)));
+    return as_paragraphs(paragraphs);
 }
 
 QString failed_deletion_line(const FailedDeletion& failure) {
@@ -119,7 +129,7 @@ QString changed_outside(const QString& log, const QString& copy) {
 }
 
 QString close_anyway(const LogFolder::SaveFailure& failure) {
-    return save_failed(failure) +
+    return as_sentence(save_failed(failure)) +
            QStringLiteral("\n\nTrotzdem schließen? Die letzten Änderungen gehen dann verloren.");
 }
 

@@ -5,8 +5,8 @@ namespace {
 
 // Control characters, and the two noncharacters no XML may hold, which would
 // leave a workbook unreadable.
-bool shown_as_escape(char16_t c) {
-    return (c < 0x20 && c != u'\t') || (c >= 0x7f && c <= 0x9f) || c == 0xfffe || c == 0xffff;
+bool shown_as_escape(QChar c) {
+    return is_control_character(c) || c.unicode() == 0xfffe || c.unicode() == 0xffff;
 }
 
 // The length of the UTF-8 sequence a byte starts, or 0 for a byte that starts
@@ -25,11 +25,16 @@ qsizetype sequence_length(unsigned char lead) {
 
 } // namespace
 
+bool is_control_character(QChar c) {
+    const char16_t code = c.unicode();
+    return (code < 0x20 && code != u'\t') || (code >= 0x7f && code <= 0x9f);
+}
+
 QString visible_text(QStringView text) {
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {
-        if (!shown_as_escape(c.unicode()))
+        if (!shown_as_escape(c))
             shown += c;
         else if (c.unicode() < 0x80)
             shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));

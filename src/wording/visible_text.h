@@ -13,6 +13,9 @@
 // characters and which a workbook's XML cannot hold: "\uffff". The log itself
 // is never changed.
 QString visible_text(QStringView text);
+// A control character that visible_text shows as an escape: C0 but the tab,
+// DEL or C1.
+bool is_control_character(QChar c);
 
 // Bytes that may not be UTF-8, such as a file name: valid characters as
 // visible_text shows them, every byte that is no part of one as "\xe4".

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The edited log's check, the derived totals, the stopping of the running
-// entry and the command line, as functions over small logs.
+// entry and the command line, as functions over small logs, and the messages
+// that carry a reason.
 #include "editor/edit_request.h"
 #include "editor/editor_texts.h"
 #include "editor/log_check.h"
 #include "editor/stop_time.h"
+#include "faults.h"
+#include "sentences.h"
 
 #include <QTest>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +57,8 @@ private slots:
     void running_entry_stops();
     void command_line_data();
     void command_line();
+    void messages_join_sentences_data();
+    void messages_join_sentences();
 };
 
 void TestLogCheck::wrong_lines_are_named_data() {
@@ -327,6 +333,48 @@ void TestLogCheck::command_line() {
     QCOMPARE(parsed.usage_error.value_or(QString()), error);
     QCOMPARE(parsed.request.action, action);
     QCOMPARE(QByteArray::fromStdString(parsed.request.file.value_or("").native()), file);
+}
+
+// Each message that carries a reason, with the system's or with each kind of
+// fault: the words after the reason must still read as sentences.
+void TestLogCheck::messages_join_sentences_data() {
+    namespace texts = editor_texts;
+    QTest::addColumn<QString>("message");
+    QTest::newRow("editor not started, a system error")
+        << texts::editor_not_started(u"vim"_s, Fault::system(ENOENT).detail);
+    QTest::newRow("copy not made, a system error")
+        << texts::copy_not_made(Fault::system(ENOSPC).detail);
+    QTest::newRow("folder not entered, a system error")
+        << texts::folder_not_entered(u"/a"_s, Fault::system(EACCES).detail);
+    const QString lock = u"/a/tasks_log.tmp.lock"_s;
+    const QList<std::pair<const char*, std::function<QString(const Fault&)>>> messages{
+        {"edited copy unreadable", texts::edited_unreadable},
+        {"edit not kept", texts::edit_not_kept},
+        {"lock of another user's ended Pensumo",
+         [lock](const Fault& fault) {
+             return texts::lock_refused(LogFolder::LockOutcome::LeftByOtherUser, u"/a"_s, lock,
+                                        fault, u"root"_s);
+         }},
+        {"lock not made",
+         [lock](const Fault& fault) {
+             return texts::lock_refused(LogFolder::LockOutcome::Unavailable, u"/a"_s, lock, fault,
+                                        {});
+         }},
+        {"not replaced", [](const Fault& fault) { return texts::not_replaced({fault}); }},
+        {"not replaced, its copy missing",
+         [](const Fault& fault) { return texts::not_replaced({fault, true}); }},
+        {"replaced, a write during it not copied",
+         [](const Fault& fault) { return texts::replaced_but({fault, true, true, true}); }},
+    };
+    for (const auto& [message, words] : messages)
+        for (const auto& [kind, fault] : every_kind_of_fault())
+            QTest::addRow("%s, %s", message, kind) << words(fault);
+}
+
+void TestLogCheck::messages_join_sentences() {
+    QFETCH(QString, message);
+    const QString wrong = sentence_fault(message);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong + u"\n"_s + message));
 }
 
 QTEST_GUILESS_MAIN(TestLogCheck)

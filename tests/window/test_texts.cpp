@@ -2,10 +2,12 @@
 // Storage reports what went wrong as a reason; these are the words the person
 // reads for each one, alone and inside the messages that carry it.
 #include "faults.h"
+#include "sentences.h"
 #include "window/texts.h"
 
 #include <QTest>
 #include <cerrno>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +19,8 @@ private slots:
     void every_fault_is_worded();
     void messages_carry_their_reason_data();
     void messages_carry_their_reason();
+    void messages_join_sentences_data();
+    void messages_join_sentences();
 };
 
 namespace {
@@ -113,7 +117,7 @@ void TestTexts::messages_carry_their_reason_data() {
     QTest::newRow("log not deleted")
         << texts::log_not_deleted(u"tasks_log.tmp"_s, io)
         << u"Die Logdatei „tasks_log.tmp“ ließ sich nicht löschen: "_s + eio +
-               u"\n\nEs wurde nichts gelöscht."_s;
+               u".\n\nEs wurde nichts gelöscht."_s;
     QTest::newRow("lock not made")
         << texts::lock_refused(LogFolder::LockOutcome::Unavailable, u"/a/tasks_log.tmp.lock"_s, io,
                                {})
@@ -142,7 +146,7 @@ void TestTexts::messages_carry_their_reason_data() {
         << texts::picture_deletion_failed(u"task_images"_s, pictures)
         << u"Die Einträge sind gelöscht, die Bilder in „task_images“ aber nicht alle.\n\n2 "_s
            u"Bilder ließen sich nicht löschen, zuerst „task_images/a.png“: "_s +
-               eio + u"\n\nDer Ordner ließ sich nicht sicher auf den Datenträger schreiben: "_s +
+               eio + u".\n\nDer Ordner ließ sich nicht sicher auf den Datenträger schreiben: "_s +
                eio + u". Nach einem Stromausfall können gelöschte Bilder wieder da sein."_s;
 }
 
@@ -150,6 +154,72 @@ void TestTexts::messages_carry_their_reason() {
     QFETCH(QString, message);
     QFETCH(QString, text);
     QCOMPARE(message, text);
+}
+
+// Each message that carries a reason, with each kind of reason: wherever
+// the reason ends, the words after it must still read as sentences.
+void TestTexts::messages_join_sentences_data() {
+    QTest::addColumn<QString>("message");
+    const QString lock = u"/a/tasks_log.tmp.lock"_s;
+    const QList<std::pair<const char*, std::function<QString(const Fault&)>>> messages{
+        {"log unreadable",
+         [](const Fault& fault) { return wording::file_unreadable(u"/a/tasks_log.tmp"_s, fault); }},
+        {"log not deleted",
+         [](const Fault& fault) { return texts::log_not_deleted(u"tasks_log.tmp"_s, fault); }},
+        {"log's deletion not synced",
+         [](const Fault& fault) {
+             return texts::log_deletion_not_durable(u"tasks_log.tmp"_s, fault);
+         }},
+        {"pictures left, their folder unlisted and not synced",
+         [](const Fault& fault) {
+             return texts::picture_deletion_failed(
+                 u"task_images"_s, {{{u"task_images/a.png"_s, fault}}, fault, fault});
+         }},
+        {"a picture left and its folder not synced",
+         [](const Fault& fault) {
+             return texts::picture_deletion_failed(u"task_images"_s,
+                                                   {{{u"task_images/a.png"_s, fault}}, {}, fault});
+         }},
+        {"save failed, and whether to close",
+         [](const Fault& fault) { return texts::close_anyway({fault}); }},
+        {"copy of an outside change missing, and whether to close",
+         [](const Fault& fault) {
+             return texts::close_anyway({fault, true, true});
+         }},
+        {"copy of a log read in part missing",
+         [](const Fault& fault) {
+             return texts::save_failed({fault, true});
+         }},
+        {"a write during the save not copied",
+         [](const Fault& fault) {
+             return texts::save_failed({fault, true, true, true});
+         }},
+        {"load failed, and its copy",
+         [](const Fault& fault) {
+             LogReading reading;
+             reading.error = fault;
+             reading.backup.error = fault;
+             return texts::load_failed(reading);
+         }},
+        {"lock of another user's ended Pensumo",
+         [lock](const Fault& fault) {
+             return texts::lock_refused(LogFolder::LockOutcome::LeftByOtherUser, lock, fault,
+                                        u"root"_s);
+         }},
+        {"lock not made",
+         [lock](const Fault& fault) {
+             return texts::lock_refused(LogFolder::LockOutcome::Unavailable, lock, fault, {});
+         }},
+    };
+    for (const auto& [message, words] : messages)
+        for (const auto& [kind, fault] : every_kind_of_fault())
+            QTest::addRow("%s, %s", message, kind) << words(fault);
+}
+
+void TestTexts::messages_join_sentences() {
+    QFETCH(QString, message);
+    const QString wrong = sentence_fault(message);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong + u"\n"_s + message));
 }
 
 QTEST_GUILESS_MAIN(TestTexts)

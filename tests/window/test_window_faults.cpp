@@ -251,7 +251,7 @@ void TestWindowFaults::failed_sync_of_clear_all_is_shown_data() {
     QTest::newRow("log's folder")
         << 0
         << u"Die Logdatei „tasks_log.tmp“ ist gelöscht, ihr Ordner ließ sich aber nicht sicher "
-           u"auf den Datenträger schreiben: %1\n\nNach einem Stromausfall können die Einträge "
+           u"auf den Datenträger schreiben: %1.\n\nNach einem Stromausfall können die Einträge "
            u"wieder da sein. Die Bilder wurden nicht gelöscht."_s
         << false << u"Einträge gelöscht, Bilder nicht alle gelöscht"_s;
     QTest::newRow("picture folder")
