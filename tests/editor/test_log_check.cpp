@@ -344,11 +344,14 @@ void TestLogCheck::messages_join_sentences_data() {
         << texts::editor_not_started(u"vim"_s, Fault::system(ENOENT).detail);
     QTest::newRow("copy not made, a system error")
         << texts::copy_not_made(Fault::system(ENOSPC).detail);
+    QTest::newRow("no private place") << texts::NO_PRIVATE_PLACE;
     QTest::newRow("folder not entered, a system error")
         << texts::folder_not_entered(u"/a"_s, Fault::system(EACCES).detail);
     const QString lock = u"/a/tasks_log.tmp.lock"_s;
     const QList<std::pair<const char*, std::function<QString(const Fault&)>>> messages{
         {"edited copy unreadable", texts::edited_unreadable},
+        {"copy not made",
+         [](const Fault& fault) { return texts::copy_not_made(wording::fault(fault)); }},
         {"edit not kept", texts::edit_not_kept},
         {"lock of another user's ended Pensumo",
          [lock](const Fault& fault) {
