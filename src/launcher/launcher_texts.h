@@ -44,6 +44,9 @@ inline const QString NO_DOCUMENTS_FOLDER = QStringLiteral(
     "Der Bericht kann nicht entstehen: Es gibt weder einen Dokumente-Ordner noch einen "
     "Home-Ordner, in den er geschrieben werden könnte.");
 inline const QString NOT_A_FOLDER = QStringLiteral("Dort steht etwas anderes als ein Ordner");
+inline const QString LINK_IN_SHARED_FOLDER =
+    QStringLiteral("Dort steht ein symbolischer Link, und in einem Ordner, in dem auch andere "
+                   "schreiben dürfen, folgt Pensumo keinem Link");
 QString reports_folder_not_made(const std::filesystem::path& folder, const QString& reason);
 QString workbook_not_placed(const std::filesystem::path& workbook, const QString& reason);
 QString report_failed(const QString& why);

@@ -10,6 +10,7 @@
 #include "launcher/workbook_place.h"
 #include "logfile/log_file.h"
 #include "logfile/menu_folder.h"
+#include "logfile/ownership.h"
 #include "logfile/paths.h"
 #include "tasklog/date_range.h"
 #include "wording/wording.h"
@@ -74,8 +75,12 @@ std::optional<std::filesystem::path> documents_folder() {
 // What went wrong, or nothing; each step's failure in the words of the dialog.
 using Failure = std::optional<QString>;
 
+// A link in the person's own documents folder is theirs to lay; in one that
+// others may write too, someone else may have laid it.
 Failure make_reports_folder(const std::filesystem::path& folder) {
     std::error_code error;
+    if (std::filesystem::is_symlink(folder, error) && !links_trusted_in(folder.parent_path()))
+        return texts::reports_folder_not_made(folder, texts::LINK_IN_SHARED_FOLDER);
     std::filesystem::create_directory(folder, error);
     if (error)
         return texts::reports_folder_not_made(folder, QString::fromStdString(error.message()));
