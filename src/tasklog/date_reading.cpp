@@ -19,8 +19,7 @@ std::optional<Numbers> iso_numbers(const QString& text) {
     const QRegularExpressionMatch match = iso.match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    return Numbers{match.captured(1).toInt(), match.captured(2).toInt(),
-                   match.captured(3).toInt()};
+    return Numbers{match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()};
 }
 
 std::optional<Numbers> german_numbers(const QString& text) {
@@ -29,8 +28,7 @@ std::optional<Numbers> german_numbers(const QString& text) {
     const QRegularExpressionMatch match = german.match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    return Numbers{match.captured(3).toInt(), match.captured(2).toInt(),
-                   match.captured(1).toInt()};
+    return Numbers{match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt()};
 }
 
 DateReading date_of(const std::optional<Numbers>& numbers) {
