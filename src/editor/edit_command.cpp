@@ -16,6 +16,7 @@
 #include "wording/wording.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
@@ -139,13 +140,24 @@ Replacement replace(LogFolder& folder, const LogFileContent& read, QByteArrayVie
     return Replacement::ReplacedWithFailure;
 }
 
+// The running entries stopped and the totals derived, line by line.
+QStringList notes(const CheckedLog& checked) {
+    QList<std::pair<qsizetype, QString>> noted;
+    for (const EndedRunning& ended : checked.ended)
+        noted.append({ended.line, texts::ended(ended)});
+    for (const DerivedTotal& total : checked.derived)
+        noted.append({total.line, texts::derived(total)});
+    std::stable_sort(noted.begin(), noted.end(),
+                     [](const auto& one, const auto& other) { return one.first < other.first; });
+    QStringList lines;
+    for (const auto& [line, text] : noted)
+        lines << text;
+    return lines;
+}
+
 int take_edit(LogFolder& folder, const LogFileContent& read, QByteArrayView edited,
               const CheckedLog& checked) {
-    QStringList done;
-    for (const EndedRunning& ended : checked.ended)
-        done << texts::ended(ended);
-    for (const DerivedTotal& total : checked.derived)
-        done << texts::derived(total);
+    QStringList done = notes(checked);
     done << texts::replaced(shown(folder.temp_file), checked);
     switch (replace(folder, read, checked.bytes, done)) {
     case Replacement::Done:

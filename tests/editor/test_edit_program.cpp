@@ -171,13 +171,16 @@ void TestEditProgram::edits_data() {
         << QByteArray("sed -i 's/2026-12-14|09:15/2026-12-13|09:15/' \"$1\"") << 0
         << "„T/work/tasks_log.tmp“ ersetzt: 1 Eintrag geändert.\n" + PREVIOUS << QByteArray()
         << redated << replaced;
-    QByteArray ended = LOG;
+    QByteArray ended = earlier;
     ended.replace("08:00:00|||Rückruf|No Image|Running",
                   "08:00:00|09:30:00|1:30:00|Rückruf|No Image|Stopped");
-    QTest::newRow("end typed into the running line")
-        << QByteArray("sed -i 's/08:00:00|||Rückruf/08:00:00|09:30:00||Rückruf/' \"$1\"") << 0
-        << "Zeile 4: Der laufende Eintrag ist um 09:30:00 beendet, Gesamtzeit 1:30:00.\n"
-           "„T/work/tasks_log.tmp“ ersetzt: 1 Eintrag geändert.\n" +
+    QTest::newRow("end typed into the running line, another end changed")
+        << QByteArray("sed -i -e 's/08:00:00|||Rückruf/08:00:00|09:30:00||Rückruf/' "
+                      "-e 's/12:10:00/11:30:00/' \"$1\"")
+        << 0
+        << "Zeile 2: Gesamtzeit aus Start und Ende: 2:15:00\nZeile 4: Der laufende Eintrag ist "
+           "um 09:30:00 beendet, Gesamtzeit 1:30:00.\n„T/work/tasks_log.tmp“ ersetzt: 2 "
+           "Einträge geändert.\n" +
                PREVIOUS
         << QByteArray() << ended << replaced;
     QTest::newRow("no change") << QByteArray(":") << 0
