@@ -16,6 +16,7 @@
 #include "wording/wording.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
@@ -139,11 +140,24 @@ Replacement replace(LogFolder& folder, const LogFileContent& read, QByteArrayVie
     return Replacement::ReplacedWithFailure;
 }
 
+// The running entries stopped and the totals derived, line by line.
+QStringList notes(const CheckedLog& checked) {
+    QList<std::pair<qsizetype, QString>> noted;
+    for (const EndedRunning& ended : checked.ended)
+        noted.append({ended.line, texts::ended(ended)});
+    for (const DerivedTotal& total : checked.derived)
+        noted.append({total.line, texts::derived(total)});
+    std::stable_sort(noted.begin(), noted.end(),
+                     [](const auto& one, const auto& other) { return one.first < other.first; });
+    QStringList lines;
+    for (const auto& [line, text] : noted)
+        lines << text;
+    return lines;
+}
+
 int take_edit(LogFolder& folder, const LogFileContent& read, QByteArrayView edited,
               const CheckedLog& checked) {
-    QStringList done;
-    for (const DerivedTotal& total : checked.derived)
-        done << texts::derived(total);
+    QStringList done = notes(checked);
     done << texts::replaced(shown(folder.temp_file), checked);
     switch (replace(folder, read, checked.bytes, done)) {
     case Replacement::Done:
@@ -186,24 +200,56 @@ std::optional<QByteArray> read_line() {
     return line.isEmpty() ? std::nullopt : std::optional(line);
 }
 
-enum class Answer { Edit, Discard, None };
+enum class Answer { Yes, Edit, Discard, None };
 
-// Asks until the answer is one of the two; none without a terminal, or
-// once its input has ended.
-Answer ask_on_terminal() {
-    if (!::isatty(STDIN_FILENO))
+bool on_terminal() {
+    return ::isatty(STDIN_FILENO) != 0;
+}
+
+// Asks `prompt` until the answer is one it offers, "j" only where `offers_yes`;
+// none without a terminal, or once its input has ended.
+Answer ask_on_terminal(const QString& prompt, bool offers_yes) {
+    if (!on_terminal())
         return Answer::None;
     for (;;) {
-        write_line(stderr, texts::PROMPT.toUtf8());
+        write_line(stderr, prompt.toUtf8());
         const std::optional<QByteArray> line = read_line();
         if (!line)
             return Answer::None;
         const QByteArray answer = line->trimmed().toLower();
+        if (answer == "j" && offers_yes)
+            return Answer::Yes;
         if (answer == "b")
             return Answer::Edit;
         if (answer == "v")
             return Answer::Discard;
     }
+}
+
+// Each doubt asked in turn, yes once every one is answered so; without a
+// terminal each is named, with what to do instead.
+Answer confirmed(const QList<Doubt>& doubts) {
+    if (!on_terminal()) {
+        for (const Doubt& doubt : doubts)
+            complain(texts::not_asked(doubt));
+        return doubts.isEmpty() ? Answer::Yes : Answer::None;
+    }
+    for (const Doubt& doubt : doubts) {
+        complain(texts::doubt(doubt));
+        const Answer answer = ask_on_terminal(texts::question(doubt), true);
+        if (answer != Answer::Yes)
+            return answer;
+    }
+    return Answer::Yes;
+}
+
+// Yes where the edit is to be taken: without problems, each doubt confirmed.
+Answer answer_to(const CheckedLog& checked) {
+    if (checked.problems.isEmpty())
+        return confirmed(checked.doubts);
+    for (const LineProblem& problem : checked.problems)
+        complain(texts::problem(problem));
+    return ask_on_terminal(texts::PROMPT, false);
 }
 
 // Told to end while the editor ran, as when its terminal is closed: what the
@@ -220,8 +266,9 @@ int interrupted(const LogFolder& folder, const LogFileContent& read, const Priva
     return EXIT_FAILED;
 }
 
-// The editor on a private copy, again after each wrong edit a person chose
-// to go on with; the log is replaced only with a text without problems.
+// The editor on a private copy, again after each wrong or doubtful edit a
+// person chose to go on with; the log is replaced only with a text without
+// problems, its doubts confirmed.
 int edit(LogFolder& folder, const LogFileContent& read) {
     const PrivateCopy copy(read.bytes.view(), to_path(folder.temp_file).filename());
     if (copy.without_place())
@@ -242,11 +289,9 @@ int edit(LogFolder& folder, const LogFileContent& read) {
             tell(texts::unchanged(shown(folder.temp_file)));
             return EXIT_DONE;
         }
-        if (checked.problems.isEmpty())
+        const Answer answer = answer_to(checked);
+        if (answer == Answer::Yes)
             return take_edit(folder, read, edited.bytes.view(), checked);
-        for (const LineProblem& problem : checked.problems)
-            complain(texts::problem(problem));
-        const Answer answer = ask_on_terminal();
         if (answer == Answer::Edit)
             continue;
         if (answer == Answer::Discard)

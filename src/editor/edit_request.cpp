@@ -58,11 +58,14 @@ ParsedEditRequest request_from(const ValuedOption& file, const ValuedOption& sto
         request.file = file.value->toStdString();
     if (!stop.value)
         return {request, std::nullopt};
-    const std::optional<StopTime> at = parse_stop_time(*stop.value);
-    if (!at)
+    const ParsedStopTime parsed = parse_stop_time(*stop.value);
+    if (parsed.impossible_day)
+        return wrong(
+            editor_texts::no_such_stop_day(visible_bytes(*stop.value), *parsed.impossible_day));
+    if (!parsed.at)
         return wrong(editor_texts::not_a_stop_time(visible_bytes(*stop.value)));
     request.action = EditRequest::Action::StopRunning;
-    request.stop_at = *at;
+    request.stop_at = *parsed.at;
     return {request, std::nullopt};
 }
 

@@ -16,6 +16,12 @@ const QString UNTOUCHED = QStringLiteral("das Protokoll bleibt, wie es ist.");
 // The same as a sentence of its own, after one that ends in a reason.
 const QString UNTOUCHED_ALONE = QStringLiteral("Das Protokoll bleibt, wie es ist.");
 
+QString too_many(qsizetype fields) {
+    const QString extra =
+        fields == 8 ? QStringLiteral("ein Feld") : QStringLiteral("%1 Felder").arg(fields - 7);
+    return QStringLiteral("hat %1 zu viel: %2 statt 7, durch | getrennt.").arg(extra).arg(fields);
+}
+
 QString line_fault(const LineProblem& problem) {
     using Kind = LineProblem::Kind;
     switch (problem.kind) {
@@ -23,12 +29,17 @@ QString line_fault(const LineProblem& problem) {
         return QStringLiteral("ist kein gültiges UTF-8.");
     case Kind::FieldCount:
         return QStringLiteral("hat %1 statt 7 Felder, durch | getrennt.").arg(problem.fields);
+    case Kind::ExtraFields:
+        return too_many(problem.fields);
     case Kind::BarInText:
         return QStringLiteral("Der Text enthält ein |, das die Felder trennt.");
     case Kind::BreakInText:
         return QStringLiteral("Ein Zeilenumbruch im Text teilt den Eintrag.");
     case Kind::Date:
         return QStringLiteral("Das Datum hat nicht die Form JJJJ-MM-TT.");
+    case Kind::NoSuchDate:
+        return QStringLiteral("Das Datum %1 gibt es nicht. ").arg(problem.given) +
+               wording::no_such_date_reason(problem.date);
     case Kind::Start:
         return QStringLiteral("Der Start ist keine Uhrzeit der Form HH:MM:SS.");
     case Kind::End:
@@ -39,8 +50,9 @@ QString line_fault(const LineProblem& problem) {
         return QStringLiteral("Der Text ist leer.");
     case Kind::Status:
         return QStringLiteral("Der Status ist weder Running noch Stopped.");
-    case Kind::RunningWithEnd:
-        return QStringLiteral("Ein laufender Eintrag (Running) hat weder Ende noch Gesamtzeit.");
+    case Kind::RunningWithTotal:
+        return QStringLiteral("Ein laufender Eintrag (Running) hat keine Gesamtzeit; um ihn zu "
+                              "beenden, bitte das Ende eintragen.");
     case Kind::TotalContradicts:
         return QStringLiteral("Die Gesamtzeit %1 passt nicht zu Start und Ende, die %2 ergeben; "
                               "leer wird sie neu berechnet.")
@@ -112,8 +124,8 @@ QString help() {
         "  Eine Zeile je Eintrag, sieben Felder durch | getrennt: Datum (JJJJ-MM-TT),\n"
         "  Start und Ende (HH:MM:SS), Gesamtzeit (H:MM:SS), Text, Bild und Status\n"
         "  (Running oder Stopped). Der laufende Eintrag hat weder Ende noch\n"
-        "  Gesamtzeit, und nur einer darf laufen. Wer eine Zeile löscht, löscht den\n"
-        "  Eintrag.\n"
+        "  Gesamtzeit, und nur einer darf laufen; ein Ende in seiner Zeile beendet\n"
+        "  ihn. Wer eine Zeile löscht, löscht den Eintrag.\n"
         "\n"
         "  Wo Start oder Ende geändert sind und die Gesamtzeit leer ist oder wie\n"
         "  zuvor, wird sie neu berechnet wie im Fenster: Ein Ende vor dem Start liegt\n"
@@ -123,8 +135,16 @@ QString help() {
         "  Eine falsche Zeile wird mit ihrer Nummer und dem Grund genannt. Im Terminal\n"
         "  fragt pensumo-bearbeiten dann, ob weiter bearbeitet oder verworfen wird;\n"
         "  sonst bleibt der bearbeitete Text neben dem Protokoll als\n"
-        "  tasks_log.tmp.bearbeitet-JJJJMMTT-HHMMSS. Bevor das Protokoll ersetzt wird,\n"
-        "  bleibt seine vorige Fassung als tasks_log.tmp.bak-JJJJMMTT-HHMMSS.\n"
+        "  tasks_log.tmp.bearbeitet-JJJJMMTT-HHMMSS.\n"
+        "\n"
+        "  Ist alles richtig, fragt pensumo-bearbeiten im Terminal noch nach, wenn\n"
+        "  ein Ende vor dem Start eines Eintrags liegt, der nicht schon über\n"
+        "  Mitternacht lief, und die Gesamtzeit daraus berechnet würde, und wenn\n"
+        "  alle Einträge oder mehr als die Hälfte gelöscht sind: (j)a, (b)earbeiten,\n"
+        "  (v)erwerfen. Ohne Terminal bleibt dann der bearbeitete Text daneben; ein\n"
+        "  Ende am Tag danach gilt auch so, wenn seine Gesamtzeit eingetragen ist.\n"
+        "  Bevor das Protokoll ersetzt wird, bleibt seine vorige Fassung als\n"
+        "  tasks_log.tmp.bak-JJJJMMTT-HHMMSS.\n"
         "\n"
         "  Endet pensumo-bearbeiten, während der Editor läuft, weil das Terminal\n"
         "  geschlossen wird (SIGHUP) oder durch SIGTERM, endet auch der Editor; das\n"
@@ -133,8 +153,8 @@ QString help() {
         "\n"
         "Exit-Status:\n"
         "  0  das Protokoll ist ersetzt, oder es gab nichts zu ändern\n"
-        "  1  der bearbeitete Text hat Fehler oder wurde verworfen; das Protokoll\n"
-        "     bleibt, wie es ist\n"
+        "  1  der bearbeitete Text hat Fehler, wurde verworfen oder ohne Terminal\n"
+        "     nicht bestätigt; das Protokoll bleibt, wie es ist\n"
         "  2  falscher Aufruf, kein Protokoll, Pensumo hat es geöffnet, kein\n"
         "     laufender Eintrag, eine unmögliche ZEIT, kein Editor, oder das\n"
         "     Protokoll ließ sich nicht ersetzen\n"
@@ -160,6 +180,10 @@ QString not_a_stop_time(const QString& value) {
     return QStringLiteral("„%1“ ist keine Zeit der Form HH:MM[:SS], JJJJ-MM-TT HH:MM[:SS] oder "
                           "TT.MM.JJJJ HH:MM[:SS].")
         .arg(value);
+}
+
+QString no_such_stop_day(const QString& value, const DateReading& day) {
+    return wording::no_such_date(value, QLatin1StringView(STOP_OPTION), day);
 }
 
 
@@ -252,9 +276,51 @@ QString problem(const LineProblem& problem) {
     if (problem.kind == LineProblem::Kind::BreakInText)
         return QStringLiteral("Zeilen %1 und %2: ").arg(problem.line).arg(problem.line + 1) +
                line_fault(problem);
-    if (problem.kind == LineProblem::Kind::NotUtf8 || problem.kind == LineProblem::Kind::FieldCount)
+    using Kind = LineProblem::Kind;
+    if (problem.kind == Kind::NotUtf8 || problem.kind == Kind::FieldCount ||
+        problem.kind == Kind::ExtraFields)
         return QStringLiteral("Zeile %1 ").arg(problem.line) + line_fault(problem);
     return QStringLiteral("Zeile %1: ").arg(problem.line) + line_fault(problem);
+}
+
+QString doubt(const Doubt& doubt) {
+    switch (doubt.kind) {
+    case Doubt::Kind::EndBeforeStart:
+        return QStringLiteral("Zeile %1: Das Ende %2 liegt vor dem Start %3; über Mitternacht "
+                              "ergibt das die Gesamtzeit %4.")
+            .arg(doubt.line)
+            .arg(doubt.end, doubt.start, doubt.total);
+    case Doubt::Kind::AllDeleted:
+        return doubt.deleted == 1
+                   ? QStringLiteral("Der einzige Eintrag ist gelöscht.")
+                   : QStringLiteral("Alle %1 Einträge sind gelöscht.").arg(doubt.deleted);
+    case Doubt::Kind::ManyDeleted:
+        break;
+    }
+    return QStringLiteral("%1 von %2 Einträgen sind gelöscht, mehr als die Hälfte.")
+        .arg(doubt.deleted)
+        .arg(doubt.entries);
+}
+
+QString question(const Doubt& doubt) {
+    switch (doubt.kind) {
+    case Doubt::Kind::EndBeforeStart:
+        return END_BEFORE_START_QUESTION;
+    case Doubt::Kind::AllDeleted:
+        return ALL_DELETED_QUESTION;
+    case Doubt::Kind::ManyDeleted:
+        break;
+    }
+    return MANY_DELETED_QUESTION;
+}
+
+QString not_asked(const Doubt& doubt) {
+    const QString unasked = QStringLiteral(" Ohne Terminal lässt sich nicht nachfragen");
+    if (doubt.kind == Doubt::Kind::EndBeforeStart)
+        return editor_texts::doubt(doubt) + unasked +
+               QStringLiteral("; für ein Ende am Tag danach bitte die Gesamtzeit %1 eintragen.")
+                   .arg(doubt.total);
+    return editor_texts::doubt(doubt) + unasked + u'.';
 }
 
 QString edit_kept(const QString& copy) {
@@ -273,6 +339,12 @@ QString derived(const DerivedTotal& total) {
     return QStringLiteral("Zeile %1: Gesamtzeit aus Start und Ende: %2")
         .arg(total.line)
         .arg(total.total);
+}
+
+QString ended(const EndedRunning& ended) {
+    return QStringLiteral("Zeile %1: Der laufende Eintrag ist um %2 beendet, Gesamtzeit %3.")
+        .arg(ended.line)
+        .arg(ended.end, ended.total);
 }
 
 QString replaced(const QString& log, const CheckedLog& checked) {

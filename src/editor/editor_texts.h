@@ -29,6 +29,7 @@ QString help();
 inline const QString HELP_HINT = QStringLiteral("Hilfe mit „pensumo-bearbeiten --help“.");
 QString given_twice(const QString& option);
 QString not_a_stop_time(const QString& value);
+QString no_such_stop_day(const QString& value, const DateReading& day);
 
 // No log to edit, or none that can be.
 QString folder_not_entered(const QString& folder, const QString& reason);
@@ -57,11 +58,23 @@ inline const QString NO_PRIVATE_PLACE = QStringLiteral(
     "und /tmp könnte auch ein anderer Benutzer umbenennen oder ersetzen. Das Protokoll bleibt, "
     "wie es ist.");
 inline const QString PROMPT = QStringLiteral("Was nun? (b)earbeiten, (v)erwerfen? ");
+// What an edit without problems does that may not be meant, and the question
+// about it on a terminal; without one, what to do instead.
+QString doubt(const Doubt& doubt);
+inline const QString END_BEFORE_START_QUESTION = QStringLiteral(
+    "Ende vor Start: über Mitternacht bis zum nächsten Tag? (j)a, (b)earbeiten, (v)erwerfen? ");
+inline const QString ALL_DELETED_QUESTION =
+    QStringLiteral("Alle Einträge löschen? (j)a, (b)earbeiten, (v)erwerfen? ");
+inline const QString MANY_DELETED_QUESTION =
+    QStringLiteral("So viele Einträge löschen? (j)a, (b)earbeiten, (v)erwerfen? ");
+QString question(const Doubt& doubt);
+QString not_asked(const Doubt& doubt);
 inline const QString DISCARDED =
     QStringLiteral("Die Bearbeitung ist verworfen; das Protokoll bleibt, wie es ist.");
 QString edit_kept(const QString& copy);
 QString edit_not_kept(const Fault& reason);
 QString derived(const DerivedTotal& total);
+QString ended(const EndedRunning& ended);
 QString replaced(const QString& log, const CheckedLog& checked);
 
 // --beenden-um.

@@ -51,6 +51,8 @@ struct Row {
     qsizetype number = 0;
     QString text;
     std::optional<TaskEntry> entry;
+    // A running entry with an end typed in, stopped there.
+    bool ended = false;
 };
 
 Row row_of(const Line& line) {
@@ -73,6 +75,7 @@ bool is_time(const QString& text) {
     return text.size() == 8 && QTime::fromString(text, TIME_FORMAT).isValid();
 }
 
+// A running entry may have an end, which stops it, but no total without one.
 std::optional<Kind> entry_fault(const TaskEntry& entry) {
     if (!is_date(entry.Datum))
         return Kind::Date;
@@ -80,12 +83,11 @@ std::optional<Kind> entry_fault(const TaskEntry& entry) {
         return Kind::Start;
     if (check_task_text(entry.Text.trimmed()) == TextProblem::Empty)
         return Kind::EmptyText;
-    if (entry.Status == QLatin1String(STATUS_RUNNING)) {
-        const bool open = entry.Ende_Uhrzeit.isEmpty() && entry.Zeit_gesamt.isEmpty();
-        return open ? std::nullopt : std::optional(Kind::RunningWithEnd);
-    }
-    if (entry.Status != QLatin1String(STATUS_STOPPED))
+    const bool running = entry.Status == QLatin1String(STATUS_RUNNING);
+    if (!running && entry.Status != QLatin1String(STATUS_STOPPED))
         return Kind::Status;
+    if (running && entry.Ende_Uhrzeit.isEmpty())
+        return entry.Zeit_gesamt.isEmpty() ? std::nullopt : std::optional(Kind::RunningWithTotal);
     if (!is_time(entry.Ende_Uhrzeit))
         return Kind::End;
     if (!entry.Zeit_gesamt.isEmpty() && !parse_total(entry.Zeit_gesamt.toUtf8()))
@@ -93,13 +95,29 @@ std::optional<Kind> entry_fault(const TaskEntry& entry) {
     return std::nullopt;
 }
 
-// More fields than seven between a date and a status: the text holds a "|".
+bool blank(const QString& field) {
+    return field.trimmed().isEmpty();
+}
+
+// The fields around the text fit their places, and no part of the text
+// between two "|" is blank.
+bool bar_in_text(const QStringList& fields) {
+    const qsizetype text_fields = fields.size() - TaskEntry::FIELD_COUNT + 1;
+    const QStringList text = fields.mid(TEXT_FIELD, text_fields);
+    TaskEntry entry;
+    for (int field = DATE_FIELD; field < TEXT_FIELD; ++field)
+        entry[field] = fields[field];
+    entry.Text = text.join(QLatin1Char(FIELD_SEPARATOR));
+    entry.Picture = fields[fields.size() - 2];
+    entry.Status = fields.last();
+    return std::none_of(text.begin(), text.end(), blank) && !blank(entry.Picture) &&
+           !entry_fault(entry);
+}
+
 Kind count_fault(const QStringList& fields) {
-    const QString& status = fields.last();
-    const bool framed = fields.size() > TaskEntry::FIELD_COUNT && is_date(fields.first()) &&
-                        (status == QLatin1String(STATUS_RUNNING) ||
-                         status == QLatin1String(STATUS_STOPPED));
-    return framed ? Kind::BarInText : Kind::FieldCount;
+    if (fields.size() < TaskEntry::FIELD_COUNT)
+        return Kind::FieldCount;
+    return bar_in_text(fields) ? Kind::BarInText : Kind::ExtraFields;
 }
 
 // A line break in a text leaves the fields before it on one line and those
@@ -117,6 +135,29 @@ LineProblem problem_at(qsizetype line, Kind kind, qsizetype fields = 0) {
     problem.kind = kind;
     problem.fields = fields;
     return problem;
+}
+
+// A wrong date says which part of it does not exist, where its form is right.
+LineProblem entry_problem(qsizetype line, Kind kind, const TaskEntry& entry) {
+    LineProblem problem = problem_at(line, kind);
+    if (kind != Kind::Date)
+        return problem;
+    problem.date = read_log_date(entry.Datum.toUtf8());
+    if (problem.date.problem != DateReading::Problem::Form) {
+        problem.kind = Kind::NoSuchDate;
+        problem.given = entry.Datum;
+    }
+    return problem;
+}
+
+// A person who types an end into the running line means to stop it there.
+Row stopped_if_ended(Row row) {
+    TaskEntry& entry = *row.entry;
+    if (entry.Status == QLatin1String(STATUS_RUNNING) && !entry.Ende_Uhrzeit.isEmpty()) {
+        entry.Status = QLatin1String(STATUS_STOPPED);
+        row.ended = true;
+    }
+    return row;
 }
 
 struct CheckedRows {
@@ -139,9 +180,9 @@ CheckedRows check_rows(QByteArrayView edited) {
             continue;
         if (row.entry) {
             if (const std::optional<Kind> fault = entry_fault(*row.entry))
-                checked.problems.append(problem_at(line.number, *fault));
+                checked.problems.append(entry_problem(line.number, *fault, *row.entry));
             else
-                checked.rows.append(row);
+                checked.rows.append(stopped_if_ended(row));
             continue;
         }
         const QStringList fields = row.text.split(QLatin1Char(FIELD_SEPARATOR));
@@ -166,7 +207,7 @@ void check_running(const QList<Row>& rows, QList<LineProblem>& problems) {
         return;
     for (auto row = std::next(last); row != rows.rend(); ++row)
         if (is_running(*row))
-            problems.append({row->number, Kind::SecondRunning, 0, {}, {}, last->number});
+            problems.append({row->number, Kind::SecondRunning, 0, {}, {}, last->number, {}});
 }
 
 using Key = QString (*)(const Row&);
@@ -183,6 +224,10 @@ QString date_and_end(const Row& row) {
     return row.entry && !row.entry->Ende_Uhrzeit.isEmpty()
                ? row.entry->Datum + u'|' + row.entry->Ende_Uhrzeit
                : QString();
+}
+
+QString start_and_end(const Row& row) {
+    return row.entry ? row.entry->Start_Uhrzeit + u'|' + row.entry->Ende_Uhrzeit : QString();
 }
 
 // Pairs each row of `after` not yet paired with the first unused row of
@@ -207,11 +252,13 @@ void pair_by(Key key, const QList<Row>& before, const QList<Row>& after,
 }
 
 // For each edited row, the row of the log it came from, or -1 for a new one:
-// the same line first, then the same date and start, then date and end.
+// the same line first, then the same date and start, date and end, or start
+// and end.
 QList<qsizetype> pair_rows(const QList<Row>& before, const QList<Row>& after) {
     QList<qsizetype> paired(after.size(), -1);
     QList<bool> used(before.size(), false);
-    for (const Key key : std::array<Key, 3>{whole_line, date_and_start, date_and_end})
+    for (const Key key :
+         std::array<Key, 4>{whole_line, date_and_start, date_and_end, start_and_end})
         pair_by(key, before, after, paired, used);
     return paired;
 }
@@ -246,49 +293,97 @@ bool same_times(const TaskEntry& one, const TaskEntry& other) {
            one.Zeit_gesamt == other.Zeit_gesamt;
 }
 
-// The total a stopped entry keeps: its own where no time changed or where
-// start and end give it, give or take whole days; the derived one where it
-// is empty or as before.
-std::variant<QString, LineProblem> total_of(const Row& row,
-                                            const std::optional<TaskEntry>& before) {
+bool ends_before_start(const TaskEntry& entry) {
+    return is_time(entry.Ende_Uhrzeit) &&
+           time_of(entry.Ende_Uhrzeit) < time_of(entry.Start_Uhrzeit);
+}
+
+// The total a stopped entry keeps, and whether start and end gave it.
+struct Total {
+    QString text;
+    bool derived = false;
+};
+
+// Its own where no time changed or where start and end give it, give or take
+// whole days; the derived one where it is empty or as before.
+std::variant<Total, LineProblem> total_of(const Row& row, const std::optional<TaskEntry>& before) {
     const TaskEntry& entry = *row.entry;
     if (before && same_times(entry, *before))
-        return entry.Zeit_gesamt;
+        return Total{entry.Zeit_gesamt};
     const QString derived = derived_total(entry);
     if (entry.Zeit_gesamt.isEmpty() || (before && entry.Zeit_gesamt == before->Zeit_gesamt))
-        return derived;
+        return Total{derived, true};
     const qint64 given = *parse_total(entry.Zeit_gesamt.toUtf8());
     if (given >= 0 && (given - *parse_total(derived.toUtf8())) % DAY_MSECS == 0)
-        return entry.Zeit_gesamt;
-    const bool end_first = time_of(entry.Ende_Uhrzeit) < time_of(entry.Start_Uhrzeit);
-    return LineProblem{row.number, end_first ? Kind::EndBeforeStart : Kind::TotalContradicts, 0,
-                       entry.Zeit_gesamt, derived};
+        return Total{entry.Zeit_gesamt};
+    LineProblem problem = problem_at(row.number, ends_before_start(entry) ? Kind::EndBeforeStart
+                                                                          : Kind::TotalContradicts);
+    problem.given = entry.Zeit_gesamt;
+    problem.derived = derived;
+    return problem;
+}
+
+// An end before the start that made a total over midnight asks first, unless
+// the entry ran over midnight before the edit too.
+std::optional<Doubt> doubt_of(const TaskEntry& entry, const Total& total,
+                              const std::optional<TaskEntry>& before, qsizetype line) {
+    if (!total.derived || !ends_before_start(entry) || (before && ends_before_start(*before)))
+        return std::nullopt;
+    Doubt doubt;
+    doubt.line = line;
+    doubt.start = entry.Start_Uhrzeit;
+    doubt.end = entry.Ende_Uhrzeit;
+    doubt.total = total.text;
+    return doubt;
+}
+
+// The entry to write, with its total, the note on it and the doubt about it;
+// a problem with its total instead.
+void write_row(const Row& row, const std::optional<TaskEntry>& before, CheckedLog& checked) {
+    TaskEntry entry = *row.entry;
+    const auto total =
+        is_running(row) ? std::variant<Total, LineProblem>(Total{}) : total_of(row, before);
+    if (const LineProblem* problem = std::get_if<LineProblem>(&total)) {
+        checked.problems.append(*problem);
+        return;
+    }
+    const Total& kept = std::get<Total>(total);
+    if (const std::optional<Doubt> doubt = doubt_of(entry, kept, before, row.number))
+        checked.doubts.append(*doubt);
+    if (row.ended)
+        checked.ended.append({row.number, entry.Ende_Uhrzeit, kept.text});
+    else if (kept.text != entry.Zeit_gesamt)
+        checked.derived.append({row.number, kept.text});
+    entry.Zeit_gesamt = kept.text;
+    checked.bytes += format_line(entry) + LINE_BREAK;
+}
+
+// Deleting every entry or more than half of them asks first.
+std::optional<Doubt> deletion_doubt(qsizetype entries, qsizetype deleted) {
+    if (entries == 0 || deleted * 2 <= entries)
+        return std::nullopt;
+    Doubt doubt;
+    doubt.kind = deleted == entries ? Doubt::Kind::AllDeleted : Doubt::Kind::ManyDeleted;
+    doubt.deleted = deleted;
+    doubt.entries = entries;
+    return doubt;
 }
 
 // The entries to write, with their totals; problems with totals go to
-// `checked`, and so do the counts.
+// `checked`, and so do the notes, the doubts and the counts.
 void write_rows(const QList<Row>& before, const QList<Row>& after, CheckedLog& checked) {
     const QList<qsizetype> paired = pair_rows(before, after);
     for (qsizetype at = 0; at < after.size(); ++at) {
-        const Row& row = after[at];
         const Row* original = paired[at] >= 0 ? &before[paired[at]] : nullptr;
-        TaskEntry entry = *row.entry;
-        const auto total = is_running(row)
-                               ? std::variant<QString, LineProblem>(QString())
-                               : total_of(row, original ? original->entry : std::nullopt);
-        if (const LineProblem* problem = std::get_if<LineProblem>(&total)) {
-            checked.problems.append(*problem);
-        } else if (std::get<QString>(total) != entry.Zeit_gesamt) {
-            entry.Zeit_gesamt = std::get<QString>(total);
-            checked.derived.append({row.number, entry.Zeit_gesamt});
-        }
-        checked.bytes += format_line(entry) + LINE_BREAK;
+        write_row(after[at], original ? original->entry : std::nullopt, checked);
         if (!original)
             ++checked.added;
-        else if (original->text != row.text)
+        else if (original->text != after[at].text)
             ++checked.changed;
     }
     checked.deleted = before.size() - (after.size() - checked.added);
+    if (const std::optional<Doubt> doubt = deletion_doubt(before.size(), checked.deleted))
+        checked.doubts.prepend(*doubt);
 }
 
 } // namespace

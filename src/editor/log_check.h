@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tasklog/date_reading.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -10,13 +12,18 @@
 struct LineProblem {
     enum class Kind {
         NotUtf8,
-        // `fields` fields instead of seven.
+        // `fields` fields, fewer than seven.
         FieldCount,
-        // More than seven fields, the extra "|" standing in the text.
+        // `fields` fields, more than seven, as a "|" typed twice leaves.
+        ExtraFields,
+        // More than seven fields, the extra "|" standing in the text: the
+        // fields around it fit their places.
         BarInText,
         // The line and the next one are one entry split by a line break.
         BreakInText,
         Date,
+        // A date of the right form, `given`, that does not exist: `date`.
+        NoSuchDate,
         Start,
         End,
         // Neither a total as H:MM:SS nor empty.
@@ -24,8 +31,8 @@ struct LineProblem {
         EmptyText,
         // Neither "Running" nor "Stopped".
         Status,
-        // A running entry with an end or a total.
-        RunningWithEnd,
+        // A running entry with a total but no end.
+        RunningWithTotal,
         // A total typed by hand that start and end contradict: `given` and
         // `derived`, which they give.
         TotalContradicts,
@@ -41,6 +48,7 @@ struct LineProblem {
     QString given;
     QString derived;
     qsizetype other_line = 0;
+    DateReading date;
     friend bool operator==(const LineProblem&, const LineProblem&) = default;
 };
 
@@ -51,6 +59,37 @@ struct DerivedTotal {
     friend bool operator==(const DerivedTotal&, const DerivedTotal&) = default;
 };
 
+// A running entry that an end typed into its line stopped, with the total
+// Stop would have given it there.
+struct EndedRunning {
+    qsizetype line = 0;
+    QString end;
+    QString total;
+    friend bool operator==(const EndedRunning&, const EndedRunning&) = default;
+};
+
+// What an edit without problems does that a person may not have meant, and
+// is asked about before the log is replaced.
+struct Doubt {
+    enum class Kind {
+        // In line `line` an end before the start, which made a total over
+        // midnight, `total`, of an entry that did not run over midnight.
+        EndBeforeStart,
+        // Every entry, `deleted` of them, deleted.
+        AllDeleted,
+        // More than half of the `entries`, `deleted` of them, deleted.
+        ManyDeleted,
+    };
+    Kind kind = Kind::EndBeforeStart;
+    qsizetype line = 0;
+    QString start;
+    QString end;
+    QString total;
+    qsizetype deleted = 0;
+    qsizetype entries = 0;
+    friend bool operator==(const Doubt&, const Doubt&) = default;
+};
+
 struct CheckedLog {
     // Every entry as before; only blank lines, spaces or line ends differ.
     bool unchanged = false;
@@ -59,8 +98,11 @@ struct CheckedLog {
     // derived where start or end changed.
     QByteArray bytes;
     QList<DerivedTotal> derived;
-    // Entries changed, deleted and new. A changed entry kept its date and its
-    // start or its end; any other is deleted and new.
+    QList<EndedRunning> ended;
+    // The deletions first, then each line's.
+    QList<Doubt> doubts;
+    // Entries changed, deleted and new. A changed entry kept two of its
+    // date, start and end; any other is deleted and new.
     qsizetype changed = 0;
     qsizetype deleted = 0;
     qsizetype added = 0;
@@ -69,5 +111,6 @@ struct CheckedLog {
 // Checks every line of `edited`, the log a person edited from `original`. A
 // total is derived where start or end changed and the total is empty or as
 // before, by the window's rule: an end earlier than the start is on the next
-// day. A total typed by hand must be that, or that and whole days.
+// day. A total typed by hand must be that, or that and whole days. An end
+// typed into the running line stops it.
 CheckedLog check_edited_log(QByteArrayView original, QByteArrayView edited);

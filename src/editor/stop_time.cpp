@@ -21,22 +21,24 @@ QDateTime moment_of(const StopTime& at, const QDateTime& start) {
 
 } // namespace
 
-std::optional<StopTime> parse_stop_time(QByteArrayView text) {
-    static const QRegularExpression form(QStringLiteral(
-        "^(?:([0-9]{4})-([0-9]{2})-([0-9]{2}) |([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4}) )?"
-        "([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?$"));
+ParsedStopTime parse_stop_time(QByteArrayView text) {
+    static const QRegularExpression form(
+        QStringLiteral("^(?:([0-9]{4}-[0-9]{2}-[0-9]{2}|[0-9]{1,2}\\.[0-9]{1,2}\\.[0-9]{4}) )?"
+                       "([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?$"));
     const QRegularExpressionMatch match = form.match(QString::fromUtf8(text));
     if (!text.isValidUtf8() || !match.hasMatch())
-        return std::nullopt;
+        return {};
     const auto number = [&](int group) { return match.captured(group).toInt(); };
-    StopTime stop{std::nullopt, QTime(number(7), number(8), number(9))};
-    if (match.hasCaptured(1))
-        stop.day = QDate(number(1), number(2), number(3));
-    else if (match.hasCaptured(4))
-        stop.day = QDate(number(6), number(5), number(4));
-    if (!stop.time.isValid() || (stop.day && !stop.day->isValid()))
-        return std::nullopt;
-    return stop;
+    StopTime stop{std::nullopt, QTime(number(2), number(3), number(4))};
+    if (match.hasCaptured(1)) {
+        const DateReading day = read_date(match.captured(1).toLatin1());
+        if (!day.date.isValid())
+            return {std::nullopt, day};
+        stop.day = day.date;
+    }
+    if (!stop.time.isValid())
+        return {};
+    return {stop, std::nullopt};
 }
 
 StoppedLog stop_running_entry(QByteArrayView log, const StopTime& at, const QDateTime& now) {

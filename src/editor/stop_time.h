@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tasklog/date_reading.h"
 #include "tasklog/task_entry.h"
 
 #include <QByteArray>
@@ -18,9 +19,16 @@ struct StopTime {
     friend bool operator==(const StopTime&, const StopTime&) = default;
 };
 
+struct ParsedStopTime {
+    std::optional<StopTime> at;
+    // Where there is none though the form is right: the day that does not
+    // exist.
+    std::optional<DateReading> impossible_day;
+};
+
 // "HH:MM" or "HH:MM:SS", alone or after "JJJJ-MM-TT " or "TT.MM.JJJJ ";
 // nothing for anything else.
-std::optional<StopTime> parse_stop_time(QByteArrayView text);
+ParsedStopTime parse_stop_time(QByteArrayView text);
 
 struct StoppedLog {
     enum class Outcome { Stopped, NothingRunning, UnreadableStart, BeforeStart, InFuture };

@@ -2,9 +2,9 @@
 #include "report_request.h"
 
 #include "report/command_line.h"
-#include "report/date_option.h"
 #include "report/report_options.h"
 #include "report/report_texts.h"
+#include "tasklog/date_reading.h"
 #include "wording/wording.h"
 
 namespace {
@@ -51,12 +51,12 @@ std::optional<QDate> date_option(const GivenOptions& given, const QString& name,
                                  std::optional<QString>& error) {
     if (!given.has(name))
         return QDate();
-    const DateOption date = read_date_option(given.bytes(name));
-    if (date.problem == DateOption::Problem::None)
+    const DateReading date = read_date(given.bytes(name));
+    if (date.problem == DateReading::Problem::None)
         return date.date;
-    error = date.problem == DateOption::Problem::Form
+    error = date.problem == DateReading::Problem::Form
                 ? report_texts::not_a_date(given.text(name), dashed(name))
-                : report_texts::no_such_date(given.text(name), dashed(name), date);
+                : wording::no_such_date(given.text(name), dashed(name), date);
     return std::nullopt;
 }
 

@@ -248,28 +248,6 @@ QString not_a_date(const QString& value, const QString& option) {
         .arg(value, option);
 }
 
-QString no_such_date(const QString& value, const QString& option, const DateOption& date) {
-    QString why;
-    switch (date.problem) {
-    case DateOption::Problem::NoSuchYear:
-        why = QStringLiteral("Die Jahre zählen ab 1.");
-        break;
-    case DateOption::Problem::NoSuchMonth:
-        why = QStringLiteral("Ein Jahr hat 12 Monate.");
-        break;
-    case DateOption::Problem::None:
-    case DateOption::Problem::Form:
-    case DateOption::Problem::NoSuchDay: {
-        const QDate first(date.year, date.month, 1);
-        why = QStringLiteral("Der %1 hat %2 Tage.")
-                  .arg(german().toString(first, u"MMMM yyyy"))
-                  .arg(first.daysInMonth());
-        break;
-    }
-    }
-    return QStringLiteral("„%1“ bei %2: Dieses Datum gibt es nicht. %3").arg(value, option, why);
-}
-
 QString settings_unreadable(const QString& path, const Fault& reason) {
     const QString why =
         reason.kind == Fault::Kind::TooLarge

@@ -3,7 +3,6 @@
 
 #include "logfile/fault.h"
 #include "logfile/menu_folder.h"
-#include "report/date_option.h"
 #include "report/output_file.h"
 #include "report/report_billing.h"
 #include "wording/wording.h"
@@ -90,7 +89,6 @@ inline const QString HELP_HINT = QStringLiteral("Hilfe mit „pensumo-bericht --
 QString unexpected_value(const QString& option);
 QString given_twice(const QString& option);
 QString not_a_date(const QString& value, const QString& option);
-QString no_such_date(const QString& value, const QString& option, const DateOption& date);
 QString one_range_only(const QString& first, const QString& second);
 QString empty_range(const QString& from, const QString& to);
 QString exclusive_options(const QString& first, const QString& second);

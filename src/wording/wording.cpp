@@ -5,6 +5,7 @@
 #include "logfile/reason_text.h"
 #include "pensumo_version.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace wording {
@@ -124,6 +125,28 @@ QString missing_value(const QString& option) {
 
 QString unexpected_argument(const QString& argument) {
     return QStringLiteral("Unerwartetes Argument „%1“.").arg(argument);
+}
+
+QString no_such_date_reason(const DateReading& date) {
+    switch (date.problem) {
+    case DateReading::Problem::NoSuchYear:
+        return QStringLiteral("Die Jahre zählen ab 1.");
+    case DateReading::Problem::NoSuchMonth:
+        return QStringLiteral("Ein Jahr hat 12 Monate.");
+    case DateReading::Problem::None:
+    case DateReading::Problem::Form:
+    case DateReading::Problem::NoSuchDay:
+        break;
+    }
+    const QDate first(date.year, date.month, 1);
+    return QStringLiteral("Der %1 hat %2 Tage.")
+        .arg(QLocale(QLocale::German, QLocale::Germany).toString(first, u"MMMM yyyy"))
+        .arg(first.daysInMonth());
+}
+
+QString no_such_date(const QString& value, const QString& option, const DateReading& date) {
+    return QStringLiteral("„%1“ bei %2: Dieses Datum gibt es nicht. %3")
+        .arg(value, option, no_such_date_reason(date));
 }
 
 QByteArray version(const char* program) {

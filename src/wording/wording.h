@@ -5,6 +5,7 @@
 #include "logfile/log_choice.h"
 #include "logfile/menu_folder.h"
 #include "tasklog/date_range.h"
+#include "tasklog/date_reading.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,6 +38,11 @@ QString file_unreadable(const QString& path, const Fault& reason);
 QString unknown_option(const QString& option);
 QString missing_value(const QString& option);
 QString unexpected_argument(const QString& argument);
+// Why a date read in one of its forms does not exist: "Der November 2026
+// hat 30 Tage."
+QString no_such_date_reason(const DateReading& date);
+// "„31.11.2026“ bei --von: Dieses Datum gibt es nicht. Der November …"
+QString no_such_date(const QString& value, const QString& option, const DateReading& date);
 // What --version prints for `program`.
 QByteArray version(const char* program);
 

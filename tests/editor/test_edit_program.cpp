@@ -2,13 +2,14 @@
 // pensumo-bearbeiten as a process, the editor a shell script given in
 // EDITOR: every stream, the exit code, the log and every file beside it.
 #include "editor/editor_texts.h"
-#include "wording/wording.h"
 #include "test_files.h"
+#include "wording/wording.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -59,6 +60,8 @@ private slots:
     void edits_in_a_folder_whose_name_is_not_utf8();
     void asks_on_a_terminal_data();
     void asks_on_a_terminal();
+    void asks_before_it_believes_data();
+    void asks_before_it_believes();
     void command_line_data();
     void command_line();
 
@@ -162,6 +165,24 @@ void TestEditProgram::edits_data() {
         << QByteArray("sed -i '/Besprechung/d' \"$1\"") << 0
         << "„T/work/tasks_log.tmp“ ersetzt: 1 Eintrag gelöscht.\n" + PREVIOUS << QByteArray()
         << without_meeting << replaced;
+    QByteArray redated = LOG;
+    redated.replace("2026-12-14|09:15", "2026-12-13|09:15");
+    QTest::newRow("date changed")
+        << QByteArray("sed -i 's/2026-12-14|09:15/2026-12-13|09:15/' \"$1\"") << 0
+        << "„T/work/tasks_log.tmp“ ersetzt: 1 Eintrag geändert.\n" + PREVIOUS << QByteArray()
+        << redated << replaced;
+    QByteArray ended = earlier;
+    ended.replace("08:00:00|||Rückruf|No Image|Running",
+                  "08:00:00|09:30:00|1:30:00|Rückruf|No Image|Stopped");
+    QTest::newRow("end typed into the running line, another end changed")
+        << QByteArray("sed -i -e 's/08:00:00|||Rückruf/08:00:00|09:30:00||Rückruf/' "
+                      "-e 's/12:10:00/11:30:00/' \"$1\"")
+        << 0
+        << "Zeile 2: Gesamtzeit aus Start und Ende: 2:15:00\nZeile 4: Der laufende Eintrag ist "
+           "um 09:30:00 beendet, Gesamtzeit 1:30:00.\n„T/work/tasks_log.tmp“ ersetzt: 2 "
+           "Einträge geändert.\n" +
+               PREVIOUS
+        << QByteArray() << ended << replaced;
     QTest::newRow("no change") << QByteArray(":") << 0
                                << QByteArray("Keine Änderung; „T/work/tasks_log.tmp“ bleibt, wie "
                                              "es ist.\n")
@@ -174,6 +195,8 @@ void TestEditProgram::edits_data() {
            line_2 + " hat 6 statt 7 Felder, durch | getrennt.");
     broken("date", "sed -i 's/2026-12-14|09:15/14.12.2026|09:15/' \"$1\"",
            line_2 + ": Das Datum hat nicht die Form JJJJ-MM-TT.");
+    broken("no 31st of November", "sed -i 's/2026-12-14|09:15/2026-11-31|09:15/' \"$1\"",
+           line_2 + ": Das Datum 2026-11-31 gibt es nicht. Der November 2026 hat 30 Tage.");
     broken("time", "sed -i 's/12:10:00/25:10:00/' \"$1\"",
            line_2 + ": Das Ende ist keine Uhrzeit der Form HH:MM:SS.");
     broken("end before start without a day change",
@@ -186,6 +209,19 @@ void TestEditProgram::edits_data() {
                     "ergeben; leer wird sie neu berechnet.");
     broken("bar in a text", "sed -i 's/Besprechung/Besprechung | Akte/' \"$1\"",
            line_2 + ": Der Text enthält ein |, das die Felder trennt.");
+    broken("a field too many before the status",
+           "sed -i 's/Besprechung|No Image|Stopped/Besprechung|No Image||Stopped/' \"$1\"",
+           line_2 + " hat ein Feld zu viel: 8 statt 7, durch | getrennt.");
+    broken("end before start, no terminal to ask", "sed -i 's/12:10:00/08:00:00/' \"$1\"",
+           line_2 + ": Das Ende 08:00:00 liegt vor dem Start 09:15:00; über Mitternacht ergibt "
+                    "das die Gesamtzeit 22:45:00. Ohne Terminal lässt sich nicht nachfragen; für "
+                    "ein Ende am Tag danach bitte die Gesamtzeit 22:45:00 eintragen.");
+    broken("every entry deleted, no terminal to ask", "sed -i d \"$1\"",
+           "pensumo-bearbeiten: Alle 4 Einträge sind gelöscht. Ohne Terminal lässt sich nicht "
+           "nachfragen.");
+    broken("more than half deleted, no terminal to ask", "sed -i 1,3d \"$1\"",
+           "pensumo-bearbeiten: 3 von 4 Einträgen sind gelöscht, mehr als die Hälfte. Ohne "
+           "Terminal lässt sich nicht nachfragen.");
     broken("line break in a text", "sed -i 's/Besprechung/Bespre\\nchung/' \"$1\"",
            "pensumo-bearbeiten: Zeilen 2 und 3: Ein Zeilenumbruch im Text teilt den Eintrag.");
     broken("invalid UTF-8", "sed -i 's/Besprechung/Besprechung f\\xfcr/' \"$1\"",
@@ -381,6 +417,12 @@ void TestEditProgram::stops_the_running_entry_data() {
         << "pensumo-bearbeiten: Das Ende " + tomorrow.toString(u"dd.MM.yyyy").toUtf8() +
                " 08:00:00 liegt in der Zukunft; " + UNTOUCHED
         << QByteArray();
+    QTest::newRow("a day that does not exist")
+        << morning << u"31.02.2027 10:00"_s << 2 << QByteArray()
+        << QByteArray("pensumo-bearbeiten: „31.02.2027 10:00“ bei --beenden-um: Dieses Datum gibt "
+                      "es nicht. Der Februar 2027 hat 28 Tage.\npensumo-bearbeiten: Hilfe mit "
+                      "„pensumo-bearbeiten --help“.\n")
+        << QByteArray();
     QTest::newRow("nothing running")
         << earlier << u"09:30"_s << 2 << QByteArray()
         << "pensumo-bearbeiten: In „T/work/tasks_log.tmp“ läuft kein Eintrag; " + UNTOUCHED
@@ -467,8 +509,8 @@ struct TerminalRun {
     QByteArray screen;
 };
 
-// The program on a terminal of its own in `folder`, each question answered
-// with the next of `answers`.
+// The program on a terminal of its own in `folder`, each of its questions
+// answered with the next of `answers`.
 TerminalRun run_on_terminal(const QByteArray& folder, const QProcessEnvironment& environment,
                             QList<QByteArray> answers) {
     QList<QByteArray> variables;
@@ -487,7 +529,13 @@ TerminalRun run_on_terminal(const QByteArray& folder, const QProcessEnvironment&
         ::_exit(127);
     }
     TerminalRun ran;
-    const QByteArray prompt = editor_texts::PROMPT.toUtf8();
+    const QList<QByteArray> prompts{
+        editor_texts::PROMPT.toUtf8(), editor_texts::END_BEFORE_START_QUESTION.toUtf8(),
+        editor_texts::ALL_DELETED_QUESTION.toUtf8(), editor_texts::MANY_DELETED_QUESTION.toUtf8()};
+    const auto asked = [&] {
+        return std::any_of(prompts.begin(), prompts.end(),
+                           [&](const QByteArray& prompt) { return ran.screen.endsWith(prompt); });
+    };
     for (char buffer[4096];;) {
         pollfd ready{terminal, POLLIN, 0};
         if (::poll(&ready, 1, 60'000) <= 0)
@@ -496,7 +544,7 @@ TerminalRun run_on_terminal(const QByteArray& folder, const QProcessEnvironment&
         if (count <= 0)
             break;
         ran.screen.append(buffer, count);
-        if (!ran.screen.endsWith(prompt) || answers.isEmpty())
+        if (!asked() || answers.isEmpty())
             continue;
         const QByteArray typed = answers.takeFirst() + '\n';
         std::ignore = ::write(terminal, typed.constData(), std::size_t(typed.size()));
@@ -544,6 +592,92 @@ void TestEditProgram::asks_on_a_terminal() {
                  "ja\n" + prompt + answer + '\n' + ending);
     QCOMPARE(ran.exit_code, exit_code);
     QCOMPARE(work_files(), files);
+    check_copies(work, LOG);
+}
+
+void TestEditProgram::asks_before_it_believes_data() {
+    // The first edit; an edit again restores the log and deletes the meeting.
+    QTest::addColumn<QByteArray>("change");
+    QTest::addColumn<QList<QByteArray>>("answers");
+    QTest::addColumn<int>("exit_code");
+    QTest::addColumn<QByteArray>("screen");
+    QTest::addColumn<QByteArray>("log");
+    const QByteArray end_first = "sed -i 's/12:10:00/08:00:00/' \"$1\"";
+    const QByteArray end_doubt = "pensumo-bearbeiten: Zeile 2: Das Ende 08:00:00 liegt vor dem "
+                                 "Start 09:15:00; über Mitternacht ergibt das die Gesamtzeit "
+                                 "22:45:00.\n" +
+                                 editor_texts::END_BEFORE_START_QUESTION.toUtf8();
+    const QByteArray all_doubt = "pensumo-bearbeiten: Alle 4 Einträge sind gelöscht.\n" +
+                                 editor_texts::ALL_DELETED_QUESTION.toUtf8();
+    const QByteArray many_doubt =
+        "pensumo-bearbeiten: 3 von 4 Einträgen sind gelöscht, mehr als die Hälfte.\n" +
+        editor_texts::MANY_DELETED_QUESTION.toUtf8();
+    const QByteArray replaced = "„T/work/tasks_log.tmp“ ersetzt: ";
+    const QByteArray discarded = "pensumo-bearbeiten: Die Bearbeitung ist verworfen; " + UNTOUCHED;
+    const QByteArray edited_again = replaced + "1 Eintrag gelöscht.\n" + PREVIOUS;
+    const QByteArray last = LOG.sliced(LOG.indexOf("2026-12-15"));
+    QByteArray without_meeting = LOG;
+    without_meeting.remove(LOG.indexOf("2026-12-14|09:15"),
+                           LOG.indexOf("2026-12-14|22:40") - LOG.indexOf("2026-12-14|09:15"));
+    QByteArray overnight = LOG;
+    overnight.replace("12:10:00|2:55:00", "08:00:00|22:45:00");
+    const auto asked = [&](const char* name, const QByteArray& change, const QByteArray& doubt,
+                           const QByteArray& taken, const QByteArray& log) {
+        const QByteArray row = name;
+        QTest::newRow(row + ", yes")
+            << change << QList<QByteArray>{"j"} << 0 << doubt + "j\n" + taken << log;
+        QTest::newRow(row + ", edit again") << change << QList<QByteArray>{"b"} << 0
+                                            << doubt + "b\n" + edited_again << without_meeting;
+        QTest::newRow(row + ", discard")
+            << change << QList<QByteArray>{"v"} << 1 << doubt + "v\n" + discarded << LOG;
+    };
+    asked("end before start", end_first, end_doubt,
+          "Zeile 2: Gesamtzeit aus Start und Ende: 22:45:00\n" + replaced +
+              "1 Eintrag geändert.\n" + PREVIOUS,
+          overnight);
+    asked("every entry deleted", "sed -i d \"$1\"", all_doubt,
+          replaced + "4 Einträge gelöscht.\n" + PREVIOUS, QByteArray());
+    asked("more than half deleted", "sed -i 1,3d \"$1\"", many_doubt,
+          replaced + "3 Einträge gelöscht.\n" + PREVIOUS, last);
+    const QByteArray post = "2026-12-15|07:00:00|06:00:00||Post|No Image|Stopped";
+    const QByteArray both = "sed -i 1,3d \"$1\"; echo '" + post + "' >> \"$1\"";
+    const QByteArray post_doubt = "pensumo-bearbeiten: Zeile 2: Das Ende 06:00:00 liegt vor dem "
+                                  "Start 07:00:00; über Mitternacht ergibt das die Gesamtzeit "
+                                  "23:00:00.\n" +
+                                  editor_texts::END_BEFORE_START_QUESTION.toUtf8();
+    QTest::newRow("both asked, yes to both")
+        << both << QList<QByteArray>{"j", "j"} << 0
+        << many_doubt + "j\n" + post_doubt +
+               "j\nZeile 2: Gesamtzeit aus Start und Ende: "
+               "23:00:00\n" +
+               replaced + "3 Einträge gelöscht, 1 neu.\n" + PREVIOUS
+        << last + "2026-12-15|07:00:00|06:00:00|23:00:00|Post|No Image|Stopped\n";
+    QTest::newRow("both asked, the second discarded")
+        << both << QList<QByteArray>{"j", "v"} << 1
+        << many_doubt + "j\n" + post_doubt + "v\n" + discarded << LOG;
+}
+
+// An end before the start and deleting most of the log are asked about on a
+// terminal, each answered by yes, edit again or discard.
+void TestEditProgram::asks_before_it_believes() {
+    QFETCH(QByteArray, change);
+    QFETCH(QList<QByteArray>, answers);
+    QFETCH(int, exit_code);
+    QFETCH(QByteArray, screen);
+    QFETCH(QByteArray, log);
+    const QByteArray again = root.toUtf8() + "/again";
+    write_file(root + u"/original"_s, LOG);
+    write_editor("if [ -e '" + again + "' ]; then cp '" + root.toUtf8() +
+                 "/original' \"$1\"; "
+                 "sed -i '/Besprechung/d' \"$1\"; else " +
+                 change + "; touch '" + again + "'; fi");
+
+    const TerminalRun ran = run_on_terminal(QFile::encodeName(work), environment, answers);
+    QCOMPARE(normal(ran.screen), screen);
+    QCOMPARE(ran.exit_code, exit_code);
+    QCOMPARE(file_bytes(work + u"/tasks_log.tmp"_s), log);
+    const QStringList replaced{u"tasks_log.tmp"_s, u"tasks_log.tmp.bak-STAMP"_s};
+    QCOMPARE(work_files(), exit_code == 0 ? replaced : QStringList{u"tasks_log.tmp"_s});
     check_copies(work, LOG);
 }
 

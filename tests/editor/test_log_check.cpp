@@ -50,6 +50,8 @@ private slots:
     void wrong_lines_are_named();
     void totals_derive_and_changes_count_data();
     void totals_derive_and_changes_count();
+    void doubts_asked_data();
+    void doubts_asked();
     void only_blank_lines_and_line_ends_change_nothing();
     void stop_times_read_data();
     void stop_times_read();
@@ -73,14 +75,38 @@ void TestLogCheck::wrong_lines_are_named_data() {
     QTest::newRow("bar in a text")
         << edited("Besprechung", "Besprechung | Protokoll")
         << QStringList{u"Zeile 2: Der Text enthält ein |, das die Felder trennt."_s};
+    QTest::newRow("a field too many before the status")
+        << edited("Besprechung|No Image|Stopped", "Besprechung|No Image||Stopped")
+        << QStringList{u"Zeile 2 hat ein Feld zu viel: 8 statt 7, durch | getrennt."_s};
+    QTest::newRow("a bar typed twice after the text")
+        << edited("|Besprechung|", "|Besprechung||")
+        << QStringList{u"Zeile 2 hat ein Feld zu viel: 8 statt 7, durch | getrennt."_s};
+    QTest::newRow("a field too many before the end")
+        << edited("09:15:00|12:10:00", "09:15:00||12:10:00")
+        << QStringList{u"Zeile 2 hat ein Feld zu viel: 8 statt 7, durch | getrennt."_s};
+    QTest::newRow("two fields too many")
+        << edited("Besprechung|No Image|Stopped", "Besprechung|No Image|||Stopped")
+        << QStringList{u"Zeile 2 hat 2 Felder zu viel: 9 statt 7, durch | getrennt."_s};
     QTest::newRow("line break in a text")
         << edited("Besprechung", "Besprechung\nProtokoll")
         << QStringList{u"Zeilen 2 und 3: Ein Zeilenumbruch im Text teilt den Eintrag."_s};
     QTest::newRow("lone CR in a text")
         << edited("Besprechung", "Besprechung\rProtokoll")
         << QStringList{u"Zeilen 2 und 3: Ein Zeilenumbruch im Text teilt den Eintrag."_s};
-    QTest::newRow("date") << edited("2026-12-14|09:15", "2026-12-32|09:15")
-                          << QStringList{u"Zeile 2: Das Datum hat nicht die Form JJJJ-MM-TT."_s};
+    QTest::newRow("date in the report's form")
+        << edited("2026-12-14|09:15", "14.12.2026|09:15")
+        << QStringList{u"Zeile 2: Das Datum hat nicht die Form JJJJ-MM-TT."_s};
+    QTest::newRow("no 32nd of December")
+        << edited("2026-12-14|09:15", "2026-12-32|09:15")
+        << QStringList{u"Zeile 2: Das Datum 2026-12-32 gibt es nicht. Der Dezember 2026 hat 31 "
+                       u"Tage."_s};
+    QTest::newRow("no 31st of November")
+        << edited("2026-12-14|09:15", "2026-11-31|09:15")
+        << QStringList{u"Zeile 2: Das Datum 2026-11-31 gibt es nicht. Der November 2026 hat 30 "
+                       u"Tage."_s};
+    QTest::newRow("no month 13") << edited("2026-12-14|09:15", "2026-13-01|09:15")
+                                 << QStringList{u"Zeile 2: Das Datum 2026-13-01 gibt es nicht. "
+                                                u"Ein Jahr hat 12 Monate."_s};
     QTest::newRow("start hour 25")
         << edited("09:15:00", "25:10:00")
         << QStringList{u"Zeile 2: Der Start ist keine Uhrzeit der Form HH:MM:SS."_s};
@@ -95,10 +121,13 @@ void TestLogCheck::wrong_lines_are_named_data() {
     QTest::newRow("status")
         << edited("No Image|Running", "No Image|Läuft")
         << QStringList{u"Zeile 4: Der Status ist weder Running noch Stopped."_s};
-    QTest::newRow("running with an end")
-        << edited("08:00:00||", "08:00:00|09:00:00|")
-        << QStringList{u"Zeile 4: Ein laufender Eintrag (Running) hat weder Ende noch "
-                       u"Gesamtzeit."_s};
+    QTest::newRow("running with a total, no end")
+        << edited("08:00:00||", "08:00:00||1:00:00")
+        << QStringList{u"Zeile 4: Ein laufender Eintrag (Running) hat keine Gesamtzeit; um ihn "
+                       u"zu beenden, bitte das Ende eintragen."_s};
+    QTest::newRow("running with an end that is no time")
+        << edited("08:00:00||", "08:00:00|9 Uhr|")
+        << QStringList{u"Zeile 4: Das Ende ist keine Uhrzeit der Form HH:MM:SS."_s};
     QTest::newRow("two running")
         << edited("12:10:00|2:55:00|Besprechung|No Image|Stopped", "||Besprechung|No Image|Running")
         << QStringList{u"Zeile 2: Noch ein laufender Eintrag neben dem in Zeile 4; nur einer "
@@ -185,6 +214,31 @@ void TestLogCheck::totals_derive_and_changes_count_data() {
         << morning + "2026-12-14|09:40:00|12:10:00|2:30:00|Besprechung|No Image|Stopped\n" +
                night + running
         << QStringList{u"2 2:30:00"_s} << QList<qsizetype>{1, 0, 0};
+    QTest::newRow("date changed")
+        << LOG << edited("2026-12-14|09:15", "2026-12-13|09:15")
+        << morning + "2026-12-13|09:15:00|12:10:00|2:55:00|Besprechung|No Image|Stopped\n" + night +
+               running
+        << QStringList() << QList<qsizetype>{1, 0, 0};
+    QTest::newRow("running entry's date changed")
+        << LOG << edited("2026-12-15|08:00", "2026-12-16|08:00")
+        << morning + lines[1] + '\n' + night + "2026-12-16|08:00:00|||Rückruf|No Image|Running\n"
+        << QStringList() << QList<qsizetype>{1, 0, 0};
+    QTest::newRow("end typed into the running line")
+        << LOG
+        << edited("08:00:00|||Rückruf|No Image|Running",
+                  "08:00:00|09:30:00||Rückruf|No Image|Running")
+        << morning + lines[1] + '\n' + night +
+               "2026-12-15|08:00:00|09:30:00|1:30:00|Rückruf|No Image|Stopped\n"
+        << QStringList() << QList<qsizetype>{1, 0, 0};
+    QTest::newRow("end and total typed into the running line, another one started")
+        << LOG
+        << edited("08:00:00|||Rückruf|No Image|Running",
+                  "08:00:00|09:30:00|1:30:00|Rückruf|No Image|Running\n"
+                  "2026-12-15|09:30:00|||Angebot|No Image|Running")
+        << morning + lines[1] + '\n' + night +
+               "2026-12-15|08:00:00|09:30:00|1:30:00|Rückruf|No Image|Stopped\n"
+               "2026-12-15|09:30:00|||Angebot|No Image|Running\n"
+        << QStringList() << QList<qsizetype>{1, 0, 1};
     const QByteArray swapped = morning + night + lines[1] + '\n' + running;
     QTest::newRow("lines swapped") << LOG << swapped << swapped << QStringList()
                                    << QList<qsizetype>{0, 0, 0};
@@ -204,6 +258,64 @@ void TestLogCheck::totals_derive_and_changes_count() {
         totals << QString::number(total.line) + u' ' + total.total;
     QCOMPARE(totals, derived);
     QCOMPARE((QList<qsizetype>{checked.changed, checked.deleted, checked.added}), counts);
+}
+
+void TestLogCheck::doubts_asked_data() {
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("doubts");
+    const QList<QByteArray> lines = LOG.split('\n');
+    const QByteArray night = lines[2] + '\n';
+    QTest::newRow("end before start, total as before")
+        << LOG << edited("12:10:00", "08:00:00")
+        << QStringList{u"Zeile 2: Das Ende 08:00:00 liegt vor dem Start 09:15:00; über "
+                       u"Mitternacht ergibt das die Gesamtzeit 22:45:00."_s};
+    QTest::newRow("end before start, total emptied")
+        << LOG << edited("12:10:00|2:55:00", "08:00:00|")
+        << QStringList{u"Zeile 2: Das Ende 08:00:00 liegt vor dem Start 09:15:00; über "
+                       u"Mitternacht ergibt das die Gesamtzeit 22:45:00."_s};
+    QTest::newRow("end before start typed into the running line")
+        << LOG << edited("08:00:00||", "08:00:00|07:30:00|")
+        << QStringList{u"Zeile 4: Das Ende 07:30:00 liegt vor dem Start 08:00:00; über "
+                       u"Mitternacht ergibt das die Gesamtzeit 23:30:00."_s};
+    QTest::newRow("new entry ending before its start")
+        << LOG << LOG + "2026-12-15|07:00:00|06:00:00||Post|No Image|Stopped\n"
+        << QStringList{u"Zeile 5: Das Ende 06:00:00 liegt vor dem Start 07:00:00; über "
+                       u"Mitternacht ergibt das die Gesamtzeit 23:00:00."_s};
+    QTest::newRow("end before start, the total over midnight typed")
+        << LOG << edited("12:10:00|2:55:00", "08:00:00|22:45:00") << QStringList();
+    QTest::newRow("over midnight before the edit, end moved")
+        << LOG << edited("00:25:30", "01:10:00") << QStringList();
+    QTest::newRow("every entry deleted")
+        << LOG << QByteArray("\n") << QStringList{u"Alle 4 Einträge sind gelöscht."_s};
+    QTest::newRow("every entry replaced")
+        << LOG << QByteArray("2026-12-16|08:00:00|09:00:00||Neu|No Image|Stopped\n")
+        << QStringList{u"Alle 4 Einträge sind gelöscht."_s};
+    QTest::newRow("three of four deleted, and an end before start")
+        << LOG << night + "2026-12-15|07:00:00|06:00:00||Post|No Image|Stopped\n"
+        << QStringList{u"3 von 4 Einträgen sind gelöscht, mehr als die Hälfte."_s,
+                       u"Zeile 2: Das Ende 06:00:00 liegt vor dem Start 07:00:00; über "
+                       u"Mitternacht ergibt das die Gesamtzeit 23:00:00."_s};
+    QTest::newRow("half deleted") << LOG << lines[0] + '\n' + night << QStringList();
+    QTest::newRow("the only entry deleted")
+        << lines[1] + '\n'
+        << QByteArray() << QStringList{u"Der einzige Eintrag ist gelöscht."_s};
+    QTest::newRow("half deleted, a date changed")
+        << LOG << lines[0] + '\n' + QByteArray(lines[1]).replace("2026-12-14", "2026-12-13") + '\n'
+        << QStringList();
+}
+
+// What may not be meant is asked about, deletions first, then line by line.
+void TestLogCheck::doubts_asked() {
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, doubts);
+    const CheckedLog checked = check_edited_log(original, text);
+    QCOMPARE(problem_texts(checked), QStringList());
+    QStringList asked;
+    for (const Doubt& doubt : checked.doubts)
+        asked << editor_texts::doubt(doubt);
+    QCOMPARE(asked, doubts);
 }
 
 // What the window would read the same is no change, old faults included.
@@ -239,7 +351,7 @@ void TestLogCheck::stop_times_read() {
     QFETCH(QByteArray, text);
     QFETCH(QString, day);
     QFETCH(QString, time);
-    const std::optional<StopTime> read = parse_stop_time(text);
+    const std::optional<StopTime> read = parse_stop_time(text).at;
     QCOMPARE(read.has_value(), !time.isEmpty());
     if (!read)
         return;
@@ -282,9 +394,8 @@ void TestLogCheck::running_entry_stops() {
     QFETCH(QByteArray, line);
     const QByteArray before = "2026-12-13|08:00:00|09:00:00|1:00:00|Akte|No Image|Stopped\r\n"
                               "sechs|Felder|nur|hier|x|y\r\n  ";
-    const StoppedLog stopped =
-        stop_running_entry(before + log + "  \r\n", *parse_stop_time(at),
-                           naive("2026-12-16", "09:00:00"));
+    const StoppedLog stopped = stop_running_entry(before + log + "  \r\n", *parse_stop_time(at).at,
+                                                  naive("2026-12-16", "09:00:00"));
     QCOMPARE(stopped.outcome, outcome);
     QCOMPARE(stopped.bytes, outcome == StoppedLog::Outcome::Stopped ? before + line + "  \r\n"
                                                                     : QByteArray());
@@ -321,6 +432,18 @@ void TestLogCheck::command_line_data() {
                                 << QByteArray()
                                 << u"„halb sechs“ ist keine Zeit der Form HH:MM[:SS], "
                                    u"JJJJ-MM-TT HH:MM[:SS] oder TT.MM.JJJJ HH:MM[:SS]."_s;
+    QTest::newRow("no 31st of February")
+        << QList<QByteArray>{"--beenden-um", "31.02.2027 10:00"} << Action::Edit << QByteArray()
+        << u"„31.02.2027 10:00“ bei --beenden-um: Dieses Datum gibt es nicht. Der Februar 2027 "
+           u"hat 28 Tage."_s;
+    QTest::newRow("no 31st of November, ISO")
+        << QList<QByteArray>{"--beenden-um=2026-11-31 08:00"} << Action::Edit << QByteArray()
+        << u"„2026-11-31 08:00“ bei --beenden-um: Dieses Datum gibt es nicht. Der November 2026 "
+           u"hat 30 Tage."_s;
+    QTest::newRow("no month 13, and no hour 25")
+        << QList<QByteArray>{"--beenden-um=1.13.2027 25:00"} << Action::Edit << QByteArray()
+        << u"„1.13.2027 25:00“ bei --beenden-um: Dieses Datum gibt es nicht. Ein Jahr hat 12 "
+           u"Monate."_s;
 }
 
 void TestLogCheck::command_line() {

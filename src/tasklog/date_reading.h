@@ -4,9 +4,9 @@
 #include <QByteArrayView>
 #include <QDate>
 
-// The value of --von or --bis: "2026-12-14" as the log writes dates, or
-// "14.12.2026" as the report prints them (day and month may have one digit).
-struct DateOption {
+// A date as the log writes it, "2026-12-14", or as the report prints it,
+// "14.12.2026" (day and month may have one digit).
+struct DateReading {
     // Why there is no date: not one of the forms, or a form naming a day,
     // month or year that does not exist ("31.11.2026", "2026-13-01").
     enum class Problem { None, Form, NoSuchDay, NoSuchMonth, NoSuchYear };
@@ -15,6 +15,10 @@ struct DateOption {
     // As written, for the message of a day the month does not have.
     int year = 0;
     int month = 0;
+    friend bool operator==(const DateReading&, const DateReading&) = default;
 };
 
-DateOption read_date_option(QByteArrayView value);
+// Either form, as --von, --bis and --beenden-um take them.
+DateReading read_date(QByteArrayView value);
+// The log's form alone.
+DateReading read_log_date(QByteArrayView value);
