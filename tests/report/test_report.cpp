@@ -2148,6 +2148,9 @@ enum class InTheWay {
     LinkToDevice,
     LogsLock,
     LogsCopy,
+    // The log here is a link to one in another folder; the copy stands
+    // beside the link, where the window working here made it.
+    CopyBesideLinkToLog,
 };
 
 // A name's type and inode as it stands, not followed; zero for no name.
@@ -2208,6 +2211,13 @@ void TestReport::workbook_not_written_data() {
                       "„@/tasks_log.tmp.bearbeitet-20261214-091502-2“ wird nicht geschrieben: "
                       "Unter diesem Namen steht eine Sicherungskopie des Protokolls, das der "
                       "Bericht liest.\n");
+    // Only that the refusal names the copy: its words are not settled.
+    QTest::newRow("onto a copy beside a link to the log")
+        << "tasks_log.tmp.bak-20261214-093000" << InTheWay::CopyBesideLinkToLog
+        << QByteArray("„@/tasks_log.tmp.bak-20261214-093000“");
+    QTest::newRow("onto an edit kept beside a link to the log")
+        << "tasks_log.tmp.bearbeitet-20261214-093000" << InTheWay::CopyBesideLinkToLog
+        << QByteArray("„@/tasks_log.tmp.bearbeitet-20261214-093000“");
 }
 
 // Status 1 and nothing half written under any name: the log is read first,
@@ -2246,6 +2256,12 @@ void TestReport::workbook_not_written() {
     case InTheWay::LogsCopy:
         write_file(output, "des Protokolls");
         break;
+    case InTheWay::CopyBesideLinkToLog:
+        QVERIFY(QDir().mkdir(QStringLiteral("anderswo")));
+        QVERIFY(QFile::rename(QString::fromLatin1(log), QStringLiteral("anderswo/tasks_log.tmp")));
+        QVERIFY(QFile::link(QStringLiteral("anderswo/tasks_log.tmp"), QString::fromLatin1(log)));
+        write_file(output, "des Protokolls");
+        break;
     }
     const QStringList before = folder_entries();
     const std::pair<mode_t, ino_t> output_before = standing(output);
@@ -2263,6 +2279,8 @@ void TestReport::workbook_not_written() {
     QCOMPARE(file_bytes(QString::fromLatin1(log)), log_before);
     if (in_the_way == InTheWay::Folder)
         QCOMPARE(folder_entries(output), QStringList());
+    if (in_the_way == InTheWay::CopyBesideLinkToLog)
+        QCOMPARE(file_bytes(output), QByteArray("des Protokolls"));
 }
 
 namespace {
