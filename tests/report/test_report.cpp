@@ -26,6 +26,7 @@
 #include <numeric>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <tuple>
 #include <unistd.h>
 
 // pensumo-bericht as a function: ranges, views, CSV, the lines it skips and
@@ -76,6 +77,8 @@ private slots:
     void workbook_not_written();
     void output_written_only_into_its_own_file_data();
     void output_written_only_into_its_own_file();
+    void writers_folder_reached_only_by_itself_data();
+    void writers_folder_reached_only_by_itself();
 
 private:
     ReportResult run(const QStringList& arguments, const QDateTime& now,
@@ -2329,6 +2332,74 @@ void TestReport::output_written_only_into_its_own_file() {
     QCOMPARE(failure->step, OutputFailure::Step::NameTakenOver);
     QCOMPARE(file_bytes(target), QByteArray("unberührt"));
     QCOMPARE(file_bytes(QStringLiteral("bericht.xlsx")), QByteArray("ältere Mappe"));
+}
+
+namespace {
+// Every regular file under `folder`, links not followed, relative to it.
+QStringList files_under(const std::filesystem::path& folder) {
+    QStringList files;
+    std::error_code unlisted;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, unlisted))
+        if (entry.is_regular_file() && !entry.is_symlink())
+            files << QString::fromStdString(entry.path().lexically_relative(folder).native());
+    files.sort();
+    return files;
+}
+
+// What another user who may write the folder does to the folder made for the
+// library's files beside the output, found as that user finds it, the only
+// folder in the output's: renames it away and puts a link to `target` under
+// its name. False when there is no such folder.
+bool swap_writers_folder_for_link(const std::filesystem::path& target) {
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(".", failed)) {
+        const std::string name = entry.path().filename().native();
+        if (!entry.is_directory() || entry.is_symlink())
+            continue;
+        std::filesystem::rename(name, name + ".weg", failed);
+        std::filesystem::create_directory_symlink(target, name, failed);
+        return !failed;
+    }
+    return false;
+}
+} // namespace
+
+void TestReport::writers_folder_reached_only_by_itself_data() {
+    // Where the link put in the place of the library's folder leads: another
+    // folder, or the output's own.
+    QTest::addColumn<bool>("to_output_folder");
+    QTest::newRow("a link to another folder") << false;
+    QTest::newRow("a link to the output's folder") << true;
+}
+
+// The folder for the library's files is swapped for a link before the library
+// makes a file in the folder it was given. Nothing may land where the link
+// leads, and nothing the library made may stay beside the output; the folder
+// renamed away may, empty.
+void TestReport::writers_folder_reached_only_by_itself() {
+    QFETCH(bool, to_output_folder);
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const std::filesystem::path victim = elsewhere.filePath(QStringLiteral("victim")).toStdString();
+    QVERIFY(std::filesystem::create_directory(victim));
+    const std::filesystem::path output_folder = std::filesystem::current_path();
+    write_file(QStringLiteral("bericht.xlsx"), "ältere Mappe");
+
+    bool swapped = false;
+    std::ignore = write_into_place(
+        "bericht.xlsx", {},
+        [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
+            swapped = swap_writers_folder_for_link(to_output_folder ? output_folder : victim);
+            std::ofstream(folder / "library.tmp", std::ios::binary) << "Zwischenstand";
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << "Arbeitsmappe";
+            return std::optional<OutputFailure>();
+        });
+
+    QVERIFY(swapped);
+    const QStringList in_victim = folder_entries(QString::fromStdString(victim.native()));
+    QVERIFY2(in_victim.isEmpty(), qPrintable(in_victim.join(u", ")));
+    const QStringList left = files_under(output_folder);
+    QVERIFY2(left == QStringList{QStringLiteral("bericht.xlsx")}, qPrintable(left.join(u", ")));
 }
 
 QTEST_GUILESS_MAIN(TestReport)
