@@ -608,8 +608,7 @@ void TestEditProgram::root_editor_reaches_no_root_only_file_data() {
         "'mv \"$1\" \"$1.weg\" && mkdir \"$1\" && ln -s \"$2\" \"$1/tasks_log.tmp\"' "
         "sh \"$(dirname \"$1\")\" SECRET\n"
         "printf '2026-12-15|07:00:00|07:30:00|0:30:00|Post|No Image|Stopped\\n' >> \"$1\"";
-    QTest::newRow("folder swapped by nobody, the copy saved in place")
-        << swapped << true << false;
+    QTest::newRow("folder swapped by nobody, the copy saved in place") << swapped << true << false;
     const QByteArray linked = "ln -sf SECRET \"$1\"";
     QTest::newRow("the copy replaced with a link, TMPDIR nobody's") << linked << true << true;
     QTest::newRow("the copy replaced with a link, TMPDIR root's") << linked << false << true;
@@ -644,8 +643,7 @@ void TestEditProgram::root_editor_reaches_no_root_only_file() {
     const Run result = run({});
     QCOMPARE(file_bytes(secret), secret_line);
     for (const QString& name : folder_entries(work))
-        QVERIFY2(!file_bytes(work + u'/' + name).contains(secret_line.trimmed()),
-                 qPrintable(name));
+        QVERIFY2(!file_bytes(work + u'/' + name).contains(secret_line.trimmed()), qPrintable(name));
     if (!refused)
         return;
     QCOMPARE(file_bytes(work + u"/tasks_log.tmp"_s), LOG);

@@ -543,9 +543,9 @@ void end(QProcess& process) {
 // Runs `arguments` as nobody, without groups but nobody's own.
 bool as_nobody(const QStringList& arguments) {
     QProcess process;
-    process.start(u"setpriv"_s, QStringList{u"--reuid=65534"_s, u"--regid=65534"_s,
-                                            u"--clear-groups"_s} +
-                                    arguments);
+    process.start(u"setpriv"_s,
+                  QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s} +
+                      arguments);
     return process.waitForFinished(10'000) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
 }
