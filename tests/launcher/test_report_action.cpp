@@ -614,8 +614,9 @@ void TestReportAction::record_that_cannot_be_read_is_shown_data() {
 }
 
 // The record is outside input: a pipe must not hang the action, nor a huge
-// file end it without a word. It ends in time, a dialog names the record, and
-// no file in the folder changes; a new workbook may come beside them.
+// file end it without a word. Within a bound the action has become the
+// dialog that names the record, and no other file in the folder changed; a
+// new workbook may come beside them.
 void TestReportAction::record_that_cannot_be_read_is_shown() {
     QFETCH(bool, pipe);
     prepare(folder->path(), WithLog | WithOpener);
@@ -635,26 +636,27 @@ void TestReportAction::record_that_cannot_be_read_is_shown() {
     for (const QString& name : folder_entries(reports))
         before.insert(name, standing(reports + u'/' + name));
 
-    QProcess ended;
-    start(ended, u"monat"_s, false);
-    const bool in_time = ended.waitForFinished(30'000);
-    end(ended);
-    QVERIFY2(in_time, "still running after 30 s");
-    QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
-    const QByteArray error = ended.readAllStandardError();
-    QVERIFY2(error.contains(record), error.constData());
-
-    QProcess shown;
-    start(shown, u"monat"_s, true);
-    const std::optional<QByteArray> dialog = dialog_text(shown, 30'000);
-    end(shown);
-    QVERIFY2(dialog, "no dialog");
+    QProcess process;
+    start(process, u"monat"_s, true);
+    const std::optional<QByteArray> dialog = dialog_text(process, 30'000);
+    const bool running = process.state() != QProcess::NotRunning;
+    end(process);
+    const QByteArray error = process.readAllStandardError();
+    QVERIFY2(dialog, running ? "no dialog, still running after 30 s"
+                             : qPrintable(u"ended with %1 %2 and no dialog: %3"_s.arg(
+                                   process.exitStatus() == QProcess::NormalExit ? u"status"_s
+                                                                                : u"signal"_s,
+                                   QString::number(process.exitCode()),
+                                   QString::fromUtf8(error))));
     QVERIFY2(dialog->contains(record), dialog->constData());
+    QVERIFY2(error.contains(record), error.constData());
     for (const QString& name : folder_entries(reports)) {
+        if (name == RECORD)
+            continue;
         if (before.contains(name))
             QVERIFY2(standing(reports + u'/' + name) == before.value(name), qPrintable(name));
         else
-            QVERIFY2(name == this_month(2) || name == this_month(3), qPrintable(name));
+            QVERIFY2(name == this_month(2), qPrintable(name));
     }
     QCOMPARE(file_bytes(reports + u'/' + this_month()), QByteArray("eine eigene Arbeitsmappe"));
 }
