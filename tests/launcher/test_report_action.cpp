@@ -642,12 +642,12 @@ void TestReportAction::record_that_cannot_be_read_is_shown() {
     const bool running = process.state() != QProcess::NotRunning;
     end(process);
     const QByteArray error = process.readAllStandardError();
-    QVERIFY2(dialog, running ? "no dialog, still running after 30 s"
-                             : qPrintable(u"ended with %1 %2 and no dialog: %3"_s.arg(
-                                   process.exitStatus() == QProcess::NormalExit ? u"status"_s
-                                                                                : u"signal"_s,
-                                   QString::number(process.exitCode()),
-                                   QString::fromUtf8(error))));
+    const QByteArray why =
+        running ? "no dialog, still running after 30 s"
+                : (process.exitStatus() == QProcess::NormalExit ? "no dialog, ended with status "
+                                                                : "no dialog, ended by signal ") +
+                      QByteArray::number(process.exitCode()) + ": " + error;
+    QVERIFY2(dialog, why.constData());
     QVERIFY2(dialog->contains(record), dialog->constData());
     QVERIFY2(error.contains(record), error.constData());
     for (const QString& name : folder_entries(reports)) {
