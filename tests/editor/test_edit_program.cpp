@@ -64,6 +64,8 @@ private slots:
     void asks_before_it_believes();
     void command_line_data();
     void command_line();
+    void root_editor_reaches_no_root_only_file_data();
+    void root_editor_reaches_no_root_only_file();
 
 private:
     // The editor: `body` run by sh on the copy "$1", which then keeps what
@@ -724,6 +726,63 @@ void TestEditProgram::command_line() {
     if (with_log)
         QCOMPARE(file_bytes(work + u"/tasks_log.tmp"_s), LOG);
     QVERIFY(!QFile::exists(root + u"/editor-started"_s));
+}
+
+void TestEditProgram::root_editor_reaches_no_root_only_file_data() {
+    // The editor's script; SECRET for the root-only file's path.
+    QTest::addColumn<QByteArray>("editor");
+    // TMPDIR is a folder of nobody's, as `su` without `-` keeps a user's.
+    QTest::addColumn<bool>("tmpdir_of_nobody");
+    // The edit must be refused: the log stays, a message says why.
+    QTest::addColumn<bool>("refused");
+    // As nobody, the private copy's folder is swapped for one whose copy is a
+    // link to the root-only file; then root's editor saves in place.
+    const QByteArray swapped =
+        "setpriv --reuid=65534 --regid=65534 --clear-groups sh -c "
+        "'mv \"$1\" \"$1.weg\" && mkdir \"$1\" && ln -s \"$2\" \"$1/tasks_log.tmp\"' "
+        "sh \"$(dirname \"$1\")\" SECRET\n"
+        "printf '2026-12-15|07:00:00|07:30:00|0:30:00|Post|No Image|Stopped\\n' >> \"$1\"";
+    QTest::newRow("folder swapped by nobody, the copy saved in place") << swapped << true << false;
+    const QByteArray linked = "ln -sf SECRET \"$1\"";
+    QTest::newRow("the copy replaced with a link, TMPDIR nobody's") << linked << true << true;
+    QTest::newRow("the copy replaced with a link, TMPDIR root's") << linked << false << true;
+}
+
+// Root editing with a user's environment: what the editor is given never
+// leads to a file only root may read or write, neither to change it nor to
+// bring its bytes into the log or beside it.
+void TestEditProgram::root_editor_reaches_no_root_only_file() {
+    QFETCH(QByteArray, editor);
+    QFETCH(bool, tmpdir_of_nobody);
+    QFETCH(bool, refused);
+    if (::geteuid() != 0)
+        QSKIP("only root can act as another user and own a file no user may read");
+    const QByteArray secret_line =
+        "2026-11-02|10:00:00|11:00:00|1:00:00|Vertrauliches Gespräch|No Image|Stopped\n";
+    QVERIFY(QDir().mkpath(root + u"/geheim"_s));
+    const QString secret = root + u"/geheim/daten"_s;
+    write_file(secret, secret_line);
+    QCOMPARE(::chmod(QFile::encodeName(root + u"/geheim"_s).constData(), 0700), 0);
+    QCOMPARE(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    // nobody passes through the test's folder to reach TMPDIR.
+    QCOMPARE(::chmod(QFile::encodeName(root).constData(), 0711), 0);
+    const QString temporary = root + u"/tmp"_s;
+    QVERIFY(QDir().mkpath(temporary));
+    QCOMPARE(::chmod(QFile::encodeName(temporary).constData(), 0700), 0);
+    if (tmpdir_of_nobody)
+        QCOMPARE(::chown(QFile::encodeName(temporary).constData(), 65534, 65534), 0);
+    environment.insert(u"TMPDIR"_s, temporary);
+    write_editor(QByteArray(editor).replace("SECRET", "'" + secret.toUtf8() + "'"));
+
+    const Run result = run({});
+    QCOMPARE(file_bytes(secret), secret_line);
+    for (const QString& name : folder_entries(work))
+        QVERIFY2(!file_bytes(work + u'/' + name).contains(secret_line.trimmed()), qPrintable(name));
+    if (!refused)
+        return;
+    QCOMPARE(file_bytes(work + u"/tasks_log.tmp"_s), LOG);
+    QVERIFY(result.exit_code > 0);
+    QVERIFY(result.err.startsWith("pensumo-bearbeiten: "));
 }
 
 QTEST_GUILESS_MAIN(TestEditProgram)

@@ -3,9 +3,11 @@
 
 #include "test_files.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <optional>
 
 enum class Dialog { Failure, Note };
 
@@ -26,4 +28,22 @@ inline bool dialog_shows(const QProcess& process, const QByteArray& text,
         QTest::qWait(50);
     }
     return false;
+}
+
+// The text of the dialog the process shows, a failure's or a note's, once it
+// shows one within `msecs`; nothing when it ends or shows none by then.
+inline std::optional<QByteArray> dialog_text(const QProcess& process, int msecs) {
+    using namespace Qt::StringLiterals;
+    const QString proc = u"/proc/%1/"_s.arg(process.processId());
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < msecs && process.state() != QProcess::NotRunning) {
+        const QList<QByteArray> arguments = file_bytes(proc + u"cmdline"_s).split('\0');
+        // The last argument is the text, which a null byte ends.
+        if (QFileInfo(proc + u"exe"_s).symLinkTarget().endsWith(u"/pensumo-menu-fehler"_s) &&
+            arguments.size() >= 3 && arguments.first() == "pensumo-menu-fehler")
+            return arguments.at(arguments.size() - 2);
+        QTest::qWait(50);
+    }
+    return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +51,10 @@ private slots:
     void home_whose_name_is_not_utf8();
     void failures_shown_in_a_dialog_data();
     void failures_shown_in_a_dialog();
+    void record_never_written_through_a_link_data();
+    void record_never_written_through_a_link();
+    void record_that_cannot_be_read_is_shown_data();
+    void record_that_cannot_be_read_is_shown();
 
 private:
     struct Finished {
@@ -499,6 +504,161 @@ void TestReportAction::failures_shown_in_a_dialog() {
     process.kill();
     QVERIFY(process.waitForFinished());
     QCOMPARE(folder_entries(at(u"home/Pensumo-Berichte"_s)), QStringList());
+}
+
+namespace {
+
+// Who put the link where the record goes.
+enum class Planter {
+    // The person, in their own documents folder.
+    Self,
+    // Another user, nobody, in a reports folder that the person's group may
+    // write, as one made under the file creation mask 002 is.
+    OtherUser,
+};
+
+// A name's type, inode, size and time as it stands, not followed, and where
+// a link leads; nothing is read, so a pipe cannot block it.
+QByteArray standing(const QString& path) {
+    struct stat status {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &status) != 0)
+        return {};
+    std::error_code not_a_link;
+    return QByteArray::number(status.st_mode) + '|' + QByteArray::number(status.st_ino) + '|' +
+           QByteArray::number(status.st_size) + '|' + QByteArray::number(status.st_mtim.tv_sec) +
+           '.' + QByteArray::number(status.st_mtim.tv_nsec) + '|' +
+           QByteArray::fromStdString(
+               std::filesystem::read_symlink(name.toStdString(), not_a_link).native());
+}
+
+// A dialog waits for the person, and a hung action for ever.
+void end(QProcess& process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.kill();
+    process.waitForFinished();
+}
+
+// Runs `arguments` as nobody, without groups but nobody's own.
+bool as_nobody(const QStringList& arguments) {
+    QProcess process;
+    process.start(u"setpriv"_s,
+                  QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s} +
+                      arguments);
+    return process.waitForFinished(10'000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+} // namespace
+Q_DECLARE_METATYPE(Planter)
+
+void TestReportAction::record_never_written_through_a_link_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<Planter>("planter");
+    const QString document = u"home/Diplomarbeit.txt"_s;
+    const QString log = u"home/.local/share/pensumo/tasks_log.tmp"_s;
+    QTest::newRow("to a document, in the person's own folder") << document << Planter::Self;
+    QTest::newRow("to the menu's log, in the person's own folder") << log << Planter::Self;
+    QTest::newRow("to a document, put there by another user") << document << Planter::OtherUser;
+    QTest::newRow("to the menu's log, put there by another user") << log << Planter::OtherUser;
+}
+
+// A link where the record goes is never followed: the file it leads to and
+// the log stay as they were, the link stays, and a dialog names the record.
+void TestReportAction::record_never_written_through_a_link() {
+    QFETCH(QString, target);
+    QFETCH(Planter, planter);
+    if (planter == Planter::OtherUser && ::geteuid() != 0)
+        QSKIP("only root can act as another user");
+    prepare(folder->path(), WithLog | WithOpener);
+    write_file(at(u"home/Diplomarbeit.txt"_s), "Kapitel 1: Einleitung\n");
+    const QString reports = at(u"home/Pensumo-Berichte"_s);
+    const QString record = reports + u'/' + RECORD;
+    QVERIFY(QDir().mkpath(reports));
+    if (planter == Planter::Self) {
+        QVERIFY(QFile::link(at(target), record));
+    } else {
+        for (const QString& path : {folder->path(), home()})
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+        QCOMPARE(::chown(QFile::encodeName(reports).constData(), 0, 65534), 0);
+        QCOMPARE(::chmod(QFile::encodeName(reports).constData(), 0775), 0);
+        QVERIFY(as_nobody({u"ln"_s, u"-s"_s, at(target), record}));
+    }
+    const QString log = at(u"home/.local/share/pensumo/tasks_log.tmp"_s);
+    const QByteArray document_before = fingerprint(at(u"home/Diplomarbeit.txt"_s));
+    const QByteArray log_before = fingerprint(log);
+    const QByteArray link_before = standing(record);
+    const QStringList home_before = folder_entries(home());
+
+    QProcess process;
+    start(process, u"monat"_s, true);
+    const std::optional<QByteArray> dialog = dialog_text(process, 60'000);
+    end(process);
+
+    QVERIFY2(fingerprint(at(u"home/Diplomarbeit.txt"_s)) == document_before,
+             "the document was written");
+    QVERIFY2(fingerprint(log) == log_before, "the log was written");
+    QCOMPARE(standing(record), link_before);
+    QCOMPARE(folder_entries(home()), home_before);
+    for (const QString& name : folder_entries(reports))
+        QVERIFY2(name == RECORD || name == this_month(), qPrintable(name));
+    QVERIFY2(dialog, "no dialog");
+    QVERIFY2(dialog->contains(record.toUtf8()), dialog->constData());
+}
+
+void TestReportAction::record_that_cannot_be_read_is_shown_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("a named pipe, which no one writes") << true;
+    QTest::newRow("a file of 3 GB, sparse") << false;
+}
+
+// The record is outside input: a pipe must not hang the action, nor a huge
+// file end it without a word. Within a bound the action has become the
+// dialog that names the record, and no other file in the folder changed; a
+// new workbook may come beside them.
+void TestReportAction::record_that_cannot_be_read_is_shown() {
+    QFETCH(bool, pipe);
+    prepare(folder->path(), WithLog | WithOpener);
+    const QString reports = at(u"home/Pensumo-Berichte"_s);
+    const QByteArray record = QFile::encodeName(reports + u'/' + RECORD);
+    QVERIFY(QDir().mkpath(reports));
+    write_file(reports + u'/' + this_month(), "eine eigene Arbeitsmappe");
+    if (pipe) {
+        QCOMPARE(::mkfifo(record.constData(), 0600), 0);
+    } else {
+        const int fd = ::open(record.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::ftruncate(fd, qint64(3) << 30), 0);
+        QCOMPARE(::close(fd), 0);
+    }
+    QHash<QString, QByteArray> before;
+    for (const QString& name : folder_entries(reports))
+        before.insert(name, standing(reports + u'/' + name));
+
+    QProcess process;
+    start(process, u"monat"_s, true);
+    const std::optional<QByteArray> dialog = dialog_text(process, 30'000);
+    const bool running = process.state() != QProcess::NotRunning;
+    end(process);
+    const QByteArray error = process.readAllStandardError();
+    const QByteArray why =
+        running ? "no dialog, still running after 30 s"
+                : (process.exitStatus() == QProcess::NormalExit ? "no dialog, ended with status "
+                                                                : "no dialog, ended by signal ") +
+                      QByteArray::number(process.exitCode()) + ": " + error;
+    QVERIFY2(dialog, why.constData());
+    QVERIFY2(dialog->contains(record), dialog->constData());
+    QVERIFY2(error.contains(record), error.constData());
+    for (const QString& name : folder_entries(reports)) {
+        if (name == RECORD)
+            continue;
+        if (before.contains(name))
+            QVERIFY2(standing(reports + u'/' + name) == before.value(name), qPrintable(name));
+        else
+            QVERIFY2(name == this_month(2), qPrintable(name));
+    }
+    QCOMPARE(file_bytes(reports + u'/' + this_month()), QByteArray("eine eigene Arbeitsmappe"));
 }
 
 QTEST_GUILESS_MAIN(TestReportAction)

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -19,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +66,8 @@ private slots:
     void copies_keep_the_logs_permissions();
     void cut_short_write_names_its_reason_data();
     void cut_short_write_names_its_reason();
+    void killed_copy_is_never_half_under_its_name_data();
+    void killed_copy_is_never_half_under_its_name();
     void closed_standard_streams_are_opened_on_null();
 
 private:
@@ -377,6 +381,44 @@ void TestLogFile::cut_short_write_names_its_reason() {
     QCOMPARE(QString::fromUtf8(reason), qt_error_string(EFBIG));
     QCOMPARE(file_bytes(log), long_log);
     QCOMPARE(folder_entries(folder->path()), QStringList{u"tasks_log.tmp"_s});
+}
+
+void TestLogFile::killed_copy_is_never_half_under_its_name_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("backup copy before a replace") << u"bak"_s;
+    QTest::newRow("an edit kept beside the log") << u"bearbeitet"_s;
+}
+
+// A copy that a kill stops half way must not stand under a copy's name, where
+// a person restoring it would take it for the whole log. The file size limit
+// cuts the copy's writing at its middle and kills the process at the next
+// write, as SIGXFSZ does by default.
+void TestLogFile::killed_copy_is_never_half_under_its_name() {
+    QFETCH(QString, kind);
+    const QString log = path(u"tasks_log.tmp"_s);
+    const QByteArray long_log = NEW_LOG.repeated(200);
+    write_file(log, long_log);
+    std::ignore = in_child([&] {
+        const rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        const rlimit half{rlim_t(long_log.size() / 2), rlim_t(long_log.size() / 2)};
+        ::setrlimit(RLIMIT_FSIZE, &half);
+        if (kind == u"bak"_s)
+            std::ignore = keep_backup_copy(log, TAKEN);
+        else
+            std::ignore = keep_dated_copy(log, kind, long_log, 0600, TAKEN);
+        return QByteArray();
+    });
+
+    QCOMPARE(file_bytes(log), long_log);
+    const QRegularExpression copy_name(u"^tasks_log\\.tmp\\.[^./-]+-\\d{8}-\\d{6}(-\\d+)?$"_s);
+    for (const QString& name : folder_entries(folder->path())) {
+        if (copy_name.match(name).hasMatch())
+            QVERIFY2(file_bytes(path(name)) == long_log,
+                     qPrintable(u"%1 holds %2 of the log's %3 bytes"_s.arg(name)
+                                    .arg(file_bytes(path(name)).size())
+                                    .arg(long_log.size())));
+    }
 }
 
 // Started with its streams closed, a program would open the lock or the log

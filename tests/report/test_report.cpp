@@ -26,6 +26,7 @@
 #include <numeric>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <tuple>
 #include <unistd.h>
 
 // pensumo-bericht as a function: ranges, views, CSV, the lines it skips and
@@ -76,6 +77,8 @@ private slots:
     void workbook_not_written();
     void output_written_only_into_its_own_file_data();
     void output_written_only_into_its_own_file();
+    void writers_folder_reached_only_by_itself_data();
+    void writers_folder_reached_only_by_itself();
 
 private:
     ReportResult run(const QStringList& arguments, const QDateTime& now,
@@ -2176,6 +2179,9 @@ enum class InTheWay {
     LinkToDevice,
     LogsLock,
     LogsCopy,
+    // The log here is a link to one in another folder; the copy stands
+    // beside the link, where the window working here made it.
+    CopyBesideLinkToLog,
 };
 
 // A name's type and inode as it stands, not followed; zero for no name.
@@ -2236,6 +2242,13 @@ void TestReport::workbook_not_written_data() {
                       "„@/tasks_log.tmp.bearbeitet-20261214-091502-2“ wird nicht geschrieben: "
                       "Unter diesem Namen steht eine Sicherungskopie des Protokolls, das der "
                       "Bericht liest.\n");
+    // Only that the refusal names the copy: its words are not settled.
+    QTest::newRow("onto a copy beside a link to the log")
+        << "tasks_log.tmp.bak-20261214-093000" << InTheWay::CopyBesideLinkToLog
+        << QByteArray("„@/tasks_log.tmp.bak-20261214-093000“");
+    QTest::newRow("onto an edit kept beside a link to the log")
+        << "tasks_log.tmp.bearbeitet-20261214-093000" << InTheWay::CopyBesideLinkToLog
+        << QByteArray("„@/tasks_log.tmp.bearbeitet-20261214-093000“");
 }
 
 // Status 1 and nothing half written under any name: the log is read first,
@@ -2274,6 +2287,12 @@ void TestReport::workbook_not_written() {
     case InTheWay::LogsCopy:
         write_file(output, "des Protokolls");
         break;
+    case InTheWay::CopyBesideLinkToLog:
+        QVERIFY(QDir().mkdir(QStringLiteral("anderswo")));
+        QVERIFY(QFile::rename(QString::fromLatin1(log), QStringLiteral("anderswo/tasks_log.tmp")));
+        QVERIFY(QFile::link(QStringLiteral("anderswo/tasks_log.tmp"), QString::fromLatin1(log)));
+        write_file(output, "des Protokolls");
+        break;
     }
     const QStringList before = folder_entries();
     const std::pair<mode_t, ino_t> output_before = standing(output);
@@ -2291,6 +2310,8 @@ void TestReport::workbook_not_written() {
     QCOMPARE(file_bytes(QString::fromLatin1(log)), log_before);
     if (in_the_way == InTheWay::Folder)
         QCOMPARE(folder_entries(output), QStringList());
+    if (in_the_way == InTheWay::CopyBesideLinkToLog)
+        QCOMPARE(file_bytes(output), QByteArray("des Protokolls"));
 }
 
 namespace {
@@ -2339,6 +2360,74 @@ void TestReport::output_written_only_into_its_own_file() {
     QCOMPARE(failure->step, OutputFailure::Step::NameTakenOver);
     QCOMPARE(file_bytes(target), QByteArray("unberührt"));
     QCOMPARE(file_bytes(QStringLiteral("bericht.xlsx")), QByteArray("ältere Mappe"));
+}
+
+namespace {
+// Every regular file under `folder`, links not followed, relative to it.
+QStringList files_under(const std::filesystem::path& folder) {
+    QStringList files;
+    std::error_code unlisted;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, unlisted))
+        if (entry.is_regular_file() && !entry.is_symlink())
+            files << QString::fromStdString(entry.path().lexically_relative(folder).native());
+    files.sort();
+    return files;
+}
+
+// What another user who may write the folder does to the folder made for the
+// library's files beside the output, found as that user finds it, the only
+// folder in the output's: renames it away and puts a link to `target` under
+// its name. False when there is no such folder.
+bool swap_writers_folder_for_link(const std::filesystem::path& target) {
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(".", failed)) {
+        const std::string name = entry.path().filename().native();
+        if (!entry.is_directory() || entry.is_symlink())
+            continue;
+        std::filesystem::rename(name, name + ".weg", failed);
+        std::filesystem::create_directory_symlink(target, name, failed);
+        return !failed;
+    }
+    return false;
+}
+} // namespace
+
+void TestReport::writers_folder_reached_only_by_itself_data() {
+    // Where the link put in the place of the library's folder leads: another
+    // folder, or the output's own.
+    QTest::addColumn<bool>("to_output_folder");
+    QTest::newRow("a link to another folder") << false;
+    QTest::newRow("a link to the output's folder") << true;
+}
+
+// The folder for the library's files is swapped for a link before the library
+// makes a file in the folder it was given. Nothing may land where the link
+// leads, and nothing the library made may stay beside the output; the folder
+// renamed away may, empty.
+void TestReport::writers_folder_reached_only_by_itself() {
+    QFETCH(bool, to_output_folder);
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const std::filesystem::path victim = elsewhere.filePath(QStringLiteral("victim")).toStdString();
+    QVERIFY(std::filesystem::create_directory(victim));
+    const std::filesystem::path output_folder = std::filesystem::current_path();
+    write_file(QStringLiteral("bericht.xlsx"), "ältere Mappe");
+
+    bool swapped = false;
+    std::ignore = write_into_place(
+        "bericht.xlsx", {},
+        [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
+            swapped = swap_writers_folder_for_link(to_output_folder ? output_folder : victim);
+            std::ofstream(folder / "library.tmp", std::ios::binary) << "Zwischenstand";
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << "Arbeitsmappe";
+            return std::optional<OutputFailure>();
+        });
+
+    QVERIFY(swapped);
+    const QStringList in_victim = folder_entries(QString::fromStdString(victim.native()));
+    QVERIFY2(in_victim.isEmpty(), qPrintable(in_victim.join(u", ")));
+    const QStringList left = files_under(output_folder);
+    QVERIFY2(left == QStringList{QStringLiteral("bericht.xlsx")}, qPrintable(left.join(u", ")));
 }
 
 QTEST_GUILESS_MAIN(TestReport)

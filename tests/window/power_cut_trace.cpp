@@ -215,6 +215,7 @@ private:
     void on_delete(const Call& call);
 
     void end_operation();
+    void check_copy_name(const QString& created);
     void changed(const QString& path, const QString& change, int file = -1);
     void placing(int file, const QString& from, const QString& to);
     void check_copies(int placed);
@@ -335,7 +336,20 @@ void Checker::on_open(const Call& call) {
     if (anonymous || !flags.contains("O_CREAT"))
         return;
     files[file].deleted = false;
+    check_copy_name(opened->path);
     changed(opened->path, QStringLiteral("create ") + shown(opened->path), file);
+}
+
+// Rule 5, by the name's form alone: "LOG.KIND-YYYYMMDD-HHMMSS", maybe "-N".
+void Checker::check_copy_name(const QString& created) {
+    static const QRegularExpression dated_copy(
+        QStringLiteral("^%1\\.[^./-]+-\\d{8}-\\d{6}(-\\d+)?$")
+            .arg(QRegularExpression::escape(QLatin1String(LOG_FILE_NAME))));
+    if (in_operation() && QFileInfo(created).path() == folder &&
+        dated_copy.match(QFileInfo(created).fileName()).hasMatch())
+        violated(QStringLiteral("rule 5: %1 is created under its own name, not put in place "
+                                "whole")
+                     .arg(shown(created)));
 }
 
 void Checker::on_close(const Call& call) {

@@ -12,7 +12,10 @@
 //   3. when the log is replaced, every other file the operation created (a
 //      backup copy) is synced already, its data and its folder;
 //   4. a file the operation writes without creating it (one a shell's
-//      redirection opened) is synced before the operation ends.
+//      redirection opened) is synced before the operation ends;
+//   5. a dated copy of the log ("tasks_log.tmp.bak-20261214-093000") comes
+//      under its name whole, by a rename or link, and is never created
+//      there: a kill would leave half a copy that looks like a whole one.
 #include <QByteArray>
 #include <QList>
 #include <QString>

@@ -4,6 +4,7 @@
 // reads the trace. The checker is tried on small traces that break each rule.
 #include "window/power_cut_trace.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -44,6 +45,22 @@ const QByteArray UNLINK = "1  unlinkat(AT_FDCWD</w>, \"tasks_log.tmp\", 0) = 0\n
 const QString COPY_RENAMED =
     u"^rename \\.tasks_log\\.tmp\\.bak-\\d{8}-\\d{6}\\.\\w+ -> tasks_log\\.tmp\\.bak-\\d{8}-\\d{6}$"_s;
 const QString LOG_REPLACED = u"^rename tasks_log\\.tmp\\.\\w+ -> tasks_log\\.tmp$"_s;
+// A backup copy coming under its name, whichever way; rule 5 tells the right ones.
+const QString COPY_MADE = u"^(create|(rename|link) \\S+ ->) tasks_log\\.tmp\\.bak-\\d{8}-\\d{6}$"_s;
+// A dated copy created under its name, and one renamed there once whole.
+const QByteArray DATED_COPY_IN_PLACE =
+    "1  openat(AT_FDCWD</w>, \"tasks_log.tmp.bak-20261214-093000\", O_WRONLY|O_CREAT|O_EXCL, "
+    "0600) = 8</w/tasks_log.tmp.bak-20261214-093000>\n"
+    "1  write(8</w/tasks_log.tmp.bak-20261214-093000>, \"2026\"..., 99) = 99\n"
+    "1  fdatasync(8</w/tasks_log.tmp.bak-20261214-093000>) = 0\n";
+const QByteArray DATED_COPY_RENAMED =
+    "1  openat(AT_FDCWD</w>, \"tasks_log.tmp.bak-20261214-093000.Ab12Cd\", "
+    "O_WRONLY|O_CREAT|O_EXCL, 0600) = 8</w/tasks_log.tmp.bak-20261214-093000.Ab12Cd>\n"
+    "1  write(8</w/tasks_log.tmp.bak-20261214-093000.Ab12Cd>, \"2026\"..., 99) = 99\n"
+    "1  fdatasync(8</w/tasks_log.tmp.bak-20261214-093000.Ab12Cd>) = 0\n"
+    "1  close(8</w/tasks_log.tmp.bak-20261214-093000.Ab12Cd>) = 0\n"
+    "1  rename(\"tasks_log.tmp.bak-20261214-093000.Ab12Cd\", "
+    "\"tasks_log.tmp.bak-20261214-093000\") = 0\n";
 
 QStringList rules_broken(const power_cut::OperationReport& report) {
     QStringList rules;
@@ -64,6 +81,7 @@ private slots:
     void report_reaches_the_disk_in_order_data();
     void report_reaches_the_disk_in_order();
     void edit_reaches_the_disk_in_order();
+    void report_action_reaches_the_disk_in_order();
     void rules_catch_disorder_data();
     void rules_catch_disorder();
 
@@ -73,13 +91,14 @@ private:
 
 namespace {
 
-// `command`'s trace, run in `work`, with ASan's leak check off: LeakSanitizer
-// stops the program's threads with ptrace, which strace already holds; the
-// other checks of a sanitized build stay. Empty when the run failed.
-QByteArray trace_of(const QString& work, const QStringList& command) {
+// `command`'s trace, run in `work` in `environment`, with ASan's leak check
+// off: LeakSanitizer stops the program's threads with ptrace, which strace
+// already holds; the other checks of a sanitized build stay. Empty when the
+// run failed.
+QByteArray trace_of(const QString& work, const QStringList& command,
+                    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
     QTemporaryDir run;
     const QString trace = run.filePath(u"trace"_s);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"ASAN_OPTIONS"_s,
                        environment.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
     QProcess traced;
@@ -128,7 +147,11 @@ void TestPowerCutOrder::operation_reaches_the_disk_in_order_data() {
     // nothing happened.
     QTest::addColumn<QStringList>("changes");
     QTest::newRow("save that first copies a partly loaded log")
+<<<<<<< HEAD
         << 0 << QStringList{COPY_RENAMED, LOG_REPLACED};
+=======
+        << 0 << QStringList{COPY_MADE, LOG_REPLACED};
+>>>>>>> i37-tests
     QTest::newRow("stop") << 1 << QStringList{LOG_REPLACED};
     QTest::newRow("start") << 2 << QStringList{LOG_REPLACED};
     QTest::newRow("delete") << 3 << QStringList{LOG_REPLACED};
@@ -229,13 +252,68 @@ void TestPowerCutOrder::edit_reaches_the_disk_in_order() {
     const power_cut::OperationReport& report = reports.first();
     const QString seen = report.changes.join(u"\n  "_s);
     QVERIFY2(report.ended, qPrintable(seen));
+<<<<<<< HEAD
     for (const QString& change : {COPY_RENAMED, LOG_REPLACED})
+=======
+    for (const QString& change : {COPY_MADE, LOG_REPLACED})
+>>>>>>> i37-tests
         QVERIFY2(report.changes.indexOf(QRegularExpression(change)) >= 0, qPrintable(seen));
     QStringList violations = report.violations;
     violations.removeAll(u"rule 2: unlink tasks_log.tmp.lock is not followed by an fsync of the "
                          u"working folder"_s);
     QVERIFY2(violations.isEmpty(),
              qPrintable(violations.join(u"\n  "_s) + u"\nits changes:\n  "_s + seen));
+}
+
+// The menu's report action, run once before so that this run replaces both
+// its workbook and its record, from the start of the action to its end. It
+// runs without a display and with an opener that does nothing, so that no
+// dialog waits.
+void TestPowerCutOrder::report_action_reaches_the_disk_in_order() {
+    QTemporaryDir run;
+    QVERIFY(run.isValid());
+    const QString root = QFileInfo(run.path()).canonicalFilePath();
+    const QString reports = root + u"/home/Pensumo-Berichte"_s;
+    QVERIFY(QDir().mkpath(root + u"/home/.local/share/pensumo"_s) && QDir().mkpath(reports) &&
+            QDir().mkpath(root + u"/bin"_s));
+    QFile log(root + u"/home/.local/share/pensumo/tasks_log.tmp"_s);
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write(QDate::currentDate().toString(Qt::ISODate).toUtf8() +
+              "|08:00:00|09:30:00|1:30:00|Angebot|No Image|Stopped\n");
+    log.close();
+    QFile opener(root + u"/bin/xdg-open"_s);
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nexit 0\n");
+    opener.close();
+    QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment;
+    environment.insert(u"HOME"_s, root + u"/home"_s);
+    environment.insert(u"PATH"_s, root + u"/bin"_s);
+    const QStringList action{QStringLiteral(REPORT_ACTION_PATH),
+                             QStringLiteral(REPORT_PROGRAM_PATH), u"monat"_s};
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(action.first(), action.mid(1));
+    QVERIFY(first.waitForFinished(60'000) && first.exitCode() == 0);
+
+    const QByteArray trace =
+        trace_of(reports,
+                 QStringList{u"/bin/sh"_s, u"-c"_s,
+                             u"test -r /pensumo-op/begin/action; \"$0\" \"$@\" && "
+                             u"test -r /pensumo-op/end/action; :"_s} +
+                     action,
+                 environment);
+    QVERIFY(!trace.isEmpty());
+    const QList<power_cut::OperationReport> reports_seen = power_cut::check_trace(trace, reports);
+    QCOMPARE(reports_seen.size(), 1);
+    const power_cut::OperationReport& report = reports_seen.first();
+    const QString seen = report.changes.join(u"\n  "_s);
+    QVERIFY2(report.ended, qPrintable(seen));
+    for (const QString& change : {u"^(create|(rename|link) \\S+ ->) \\.pensumo-arbeitsmappen$"_s,
+                                  u"^(rename|link) \\S+ -> Pensumo-\\d{4}-\\d{2}\\.xlsx$"_s})
+        QVERIFY2(report.changes.indexOf(QRegularExpression(change)) >= 0, qPrintable(seen));
+    QVERIFY2(report.violations.isEmpty(),
+             qPrintable(report.violations.join(u"\n  "_s) + u"\nits changes:\n  "_s + seen));
 }
 
 void TestPowerCutOrder::rules_catch_disorder_data() {
@@ -276,6 +354,10 @@ void TestPowerCutOrder::rules_catch_disorder_data() {
         << BEGIN + COPY + COPY_SYNC + SAVE + END << QStringList{u"rule 3"_s};
     QTest::newRow("copy synced before the log is replaced")
         << BEGIN + COPY + COPY_SYNC + FOLDER_SYNC + SAVE + END << QStringList();
+    QTest::newRow("dated copy created under its name")
+        << BEGIN + DATED_COPY_IN_PLACE + FOLDER_SYNC + END << QStringList{u"rule 5"_s};
+    QTest::newRow("dated copy renamed into place once whole")
+        << BEGIN + DATED_COPY_RENAMED + FOLDER_SYNC + END << QStringList();
     QTest::newRow("written in place, not synced")
         << BEGIN + IN_PLACE + END << QStringList{u"rule 4"_s};
     QTest::newRow("written in place, synced before the last write")
