@@ -41,9 +41,6 @@ const QByteArray IN_PLACE_SYNC = "1  fdatasync(1</w/bericht.csv>) = 0\n";
 const QByteArray UNLINK = "1  unlinkat(AT_FDCWD</w>, \"tasks_log.tmp\", 0) = 0\n";
 
 // What the log's replacement looks like, over an old log or where there is none.
-// A copy takes its dated name only once whole.
-const QString COPY_RENAMED =
-    u"^rename \\.tasks_log\\.tmp\\.bak-\\d{8}-\\d{6}\\.\\w+ -> tasks_log\\.tmp\\.bak-\\d{8}-\\d{6}$"_s;
 const QString LOG_REPLACED = u"^rename tasks_log\\.tmp\\.\\w+ -> tasks_log\\.tmp$"_s;
 // A backup copy coming under its name, whichever way; rule 5 tells the right ones.
 const QString COPY_MADE = u"^(create|(rename|link) \\S+ ->) tasks_log\\.tmp\\.bak-\\d{8}-\\d{6}$"_s;
@@ -147,11 +144,7 @@ void TestPowerCutOrder::operation_reaches_the_disk_in_order_data() {
     // nothing happened.
     QTest::addColumn<QStringList>("changes");
     QTest::newRow("save that first copies a partly loaded log")
-<<<<<<< HEAD
-        << 0 << QStringList{COPY_RENAMED, LOG_REPLACED};
-=======
         << 0 << QStringList{COPY_MADE, LOG_REPLACED};
->>>>>>> i37-tests
     QTest::newRow("stop") << 1 << QStringList{LOG_REPLACED};
     QTest::newRow("start") << 2 << QStringList{LOG_REPLACED};
     QTest::newRow("delete") << 3 << QStringList{LOG_REPLACED};
@@ -252,11 +245,7 @@ void TestPowerCutOrder::edit_reaches_the_disk_in_order() {
     const power_cut::OperationReport& report = reports.first();
     const QString seen = report.changes.join(u"\n  "_s);
     QVERIFY2(report.ended, qPrintable(seen));
-<<<<<<< HEAD
-    for (const QString& change : {COPY_RENAMED, LOG_REPLACED})
-=======
     for (const QString& change : {COPY_MADE, LOG_REPLACED})
->>>>>>> i37-tests
         QVERIFY2(report.changes.indexOf(QRegularExpression(change)) >= 0, qPrintable(seen));
     QStringList violations = report.violations;
     violations.removeAll(u"rule 2: unlink tasks_log.tmp.lock is not followed by an fsync of the "
