@@ -29,7 +29,6 @@ enum class Step {
     ExcelLongNameLock,
     OwnWorkbook,
     OwnSecondWorkbook,
-    FolderForRecord,
 };
 
 // The menu entry's report actions as a process: the workbook of the menu's
@@ -53,6 +52,7 @@ private slots:
     void failures_shown_in_a_dialog();
     void record_never_written_through_a_link_data();
     void record_never_written_through_a_link();
+    void reports_folder_never_a_strangers_link();
     void record_that_cannot_be_read_is_shown_data();
     void record_that_cannot_be_read_is_shown();
 
@@ -248,9 +248,6 @@ void TestReportAction::take(Step step) {
         write_file(reports + u'/' + this_month(step == Step::OwnWorkbook ? 1 : 2),
                    "eine eigene Arbeitsmappe");
         return;
-    case Step::FolderForRecord:
-        QVERIFY(QDir().mkdir(reports + u'/' + RECORD));
-        return;
     }
 }
 
@@ -332,10 +329,6 @@ void TestReportAction::changed_workbook_kept_data() {
     QTest::newRow("the next name, as the action wrote it, replaced")
         << QList{Step::Report, Step::OtherBytes, Step::Report} << 2
         << changed.arg(name, this_month(2));
-    QTest::newRow("no record can be kept")
-        << QList{Step::FolderForRecord} << 1
-        << u"In „@/.pensumo-arbeitsmappen“ lässt sich nicht festhalten, welche Arbeitsmappe "
-           u"Pensumo schrieb: "_s;
 }
 
 // Every other file in the folder stays as it was: bytes, file and time.
@@ -553,6 +546,10 @@ bool as_nobody(const QStringList& arguments) {
 } // namespace
 Q_DECLARE_METATYPE(Planter)
 
+// What stands under the record's name instead of a record.
+enum class RecordStanding { Pipe, Huge, Folder };
+Q_DECLARE_METATYPE(RecordStanding)
+
 void TestReportAction::record_never_written_through_a_link_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<Planter>("planter");
@@ -601,36 +598,63 @@ void TestReportAction::record_never_written_through_a_link() {
     QVERIFY2(fingerprint(log) == log_before, "the log was written");
     QCOMPARE(standing(record), link_before);
     QCOMPARE(folder_entries(home()), home_before);
-    for (const QString& name : folder_entries(reports))
-        QVERIFY2(name == RECORD || name == this_month(), qPrintable(name));
+    QCOMPARE(folder_entries(reports), QStringList{RECORD});
     QVERIFY2(dialog, "no dialog");
     QVERIFY2(dialog->contains(record.toUtf8()), dialog->constData());
 }
 
+// A reports folder that another user put in a documents folder the person's
+// group may write, as a link to the menu's folder: nothing goes there.
+void TestReportAction::reports_folder_never_a_strangers_link() {
+    if (::geteuid() != 0)
+        QSKIP("only root can act as another user");
+    prepare(folder->path(), WithLog | WithOpener);
+    const QString menu = at(u"home/.local/share/pensumo"_s);
+    const QString reports = at(u"home/Pensumo-Berichte"_s);
+    QCOMPARE(::chmod(QFile::encodeName(folder->path()).constData(), 0755), 0);
+    QCOMPARE(::chown(QFile::encodeName(home()).constData(), 0, 65534), 0);
+    QCOMPARE(::chmod(QFile::encodeName(home()).constData(), 0775), 0);
+    QVERIFY(as_nobody({u"ln"_s, u"-s"_s, menu, reports}));
+    const QStringList menu_before = folder_entries(menu);
+
+    QProcess process;
+    start(process, u"monat"_s, true);
+    const std::optional<QByteArray> dialog = dialog_text(process, 60'000);
+    end(process);
+
+    QCOMPARE(folder_entries(menu), menu_before);
+    QVERIFY2(dialog, "no dialog");
+    QVERIFY2(dialog->contains(reports.toUtf8()), dialog->constData());
+}
+
 void TestReportAction::record_that_cannot_be_read_is_shown_data() {
-    QTest::addColumn<bool>("pipe");
-    QTest::newRow("a named pipe, which no one writes") << true;
-    QTest::newRow("a file of 3 GB, sparse") << false;
+    QTest::addColumn<RecordStanding>("record_standing");
+    QTest::newRow("a named pipe, which no one writes") << RecordStanding::Pipe;
+    QTest::newRow("a file of 3 GB, sparse") << RecordStanding::Huge;
+    QTest::newRow("a folder") << RecordStanding::Folder;
 }
 
 // The record is outside input: a pipe must not hang the action, nor a huge
 // file end it without a word. Within a bound the action has become the
-// dialog that names the record, and no other file in the folder changed; a
-// new workbook may come beside them.
+// dialog that names the record, and nothing in the folder changed.
 void TestReportAction::record_that_cannot_be_read_is_shown() {
-    QFETCH(bool, pipe);
+    QFETCH(RecordStanding, record_standing);
     prepare(folder->path(), WithLog | WithOpener);
     const QString reports = at(u"home/Pensumo-Berichte"_s);
     const QByteArray record = QFile::encodeName(reports + u'/' + RECORD);
     QVERIFY(QDir().mkpath(reports));
     write_file(reports + u'/' + this_month(), "eine eigene Arbeitsmappe");
-    if (pipe) {
+    switch (record_standing) {
+    case RecordStanding::Pipe:
         QCOMPARE(::mkfifo(record.constData(), 0600), 0);
-    } else {
-        const int fd = ::open(record.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::ftruncate(fd, qint64(3) << 30), 0);
-        QCOMPARE(::close(fd), 0);
+        break;
+    case RecordStanding::Huge:
+        write_file(QFile::decodeName(record), {});
+        QCOMPARE(::truncate(record.constData(), qint64(3) << 30), 0);
+        break;
+    case RecordStanding::Folder:
+        QVERIFY(QDir().mkdir(QFile::decodeName(record)));
+        break;
     }
     QHash<QString, QByteArray> before;
     for (const QString& name : folder_entries(reports))
@@ -650,15 +674,11 @@ void TestReportAction::record_that_cannot_be_read_is_shown() {
     QVERIFY2(dialog, why.constData());
     QVERIFY2(dialog->contains(record), dialog->constData());
     QVERIFY2(error.contains(record), error.constData());
-    for (const QString& name : folder_entries(reports)) {
-        if (name == RECORD)
-            continue;
-        if (before.contains(name))
-            QVERIFY2(standing(reports + u'/' + name) == before.value(name), qPrintable(name));
-        else
-            QVERIFY2(name == this_month(2), qPrintable(name));
-    }
-    QCOMPARE(file_bytes(reports + u'/' + this_month()), QByteArray("eine eigene Arbeitsmappe"));
+    QStringList names = before.keys();
+    names.sort();
+    QCOMPARE(folder_entries(reports), names);
+    for (const QString& name : folder_entries(reports))
+        QVERIFY2(standing(reports + u'/' + name) == before.value(name), qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestReportAction)
