@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Times pensumo-bericht on the benchmark's generated log of 1M entries, 186k of
-# them from 2000 on: per text, the README's figure, and per day; then the grid
+# them from 2000 on: per text, which has a target, and per day; then the grid
 # and the workbook, over the 186k and over the whole log; then each view of the
 # whole log as a bill: texts left out, rounded per text and day, with amounts,
 # and the same bill over a log of 100k entries, which a view linear in the log

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Reproduces every performance figure of the README: load, save, Start and Stop
-# against a raw write + fsync, then launch time and peak memory against a bare
-# Qt window under Xvfb, and the report's time on the largest log. $1 is the
-# number of launch rounds per log size; $2, a build folder of an earlier
-# version, runs in the same rounds for comparison.
+# Reproduces the performance figures of docs/performance.md: load, save, Start
+# and Stop against a raw write + fsync, then launch time and peak memory
+# against a bare Qt window under Xvfb, and the report's time on the largest
+# log. $1 is the number of launch rounds per log size; $2, a build folder of
+# an earlier version, runs in the same rounds for comparison.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
