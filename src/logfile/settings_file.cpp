@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings_file.h"
 
+#include "logfile/file_door.h"
 #include "logfile/ownership.h"
 
 #include <QFile>
@@ -23,31 +24,6 @@ Fault too_large(qint64 size) {
     Fault fault = Fault::of(Fault::Kind::TooLarge);
     fault.number = size;
     return fault;
-}
-
-// One more byte than allowed tells a file that grew since it was looked at.
-SettingsFileContent read_open_file(int fd, const std::filesystem::path& path) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        return {true, {}, Fault::system(errno)};
-    if (!S_ISREG(status.st_mode))
-        return {true, {}, not_a_file(path, status.st_mode)};
-    QByteArray bytes(MAX_SETTINGS_BYTES + 1, Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return {true, {}, Fault::system(errno)};
-        if (got == 0)
-            break;
-        done += got;
-    }
-    if (done > MAX_SETTINGS_BYTES)
-        return {true, {}, too_large(std::max<qint64>(status.st_size, done))};
-    bytes.truncate(done);
-    return {true, bytes, std::nullopt};
 }
 
 } // namespace
@@ -82,7 +58,7 @@ SettingsFileContent read_settings_file(const std::filesystem::path& path) {
                                             (follow ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return {true, {}, Fault::system(errno)};
-    SettingsFileContent content = read_open_file(fd, path);
+    const SmallFile read = read_small_file(fd, path.filename().native(), MAX_SETTINGS_BYTES);
     ::close(fd);
-    return content;
+    return {read.exists, read.bytes, read.error};
 }
