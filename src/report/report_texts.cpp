@@ -6,6 +6,7 @@
 #include "logfile/settings_file.h"
 #include "report/report.h"
 #include "tasklog/task_entry.h"
+#include "wording/visible_text.h"
 
 #include <QLocale>
 #include <xlsxwriter.h>
@@ -324,32 +325,51 @@ QString one_range_only(const QString& first, const QString& second) {
         .arg(first, second);
 }
 
-QString empty_range(const QString& from, const QString& to) {
-    return QStringLiteral("Der Zeitraum ist leer: --von=%1 liegt nach --bis=%2.").arg(from, to);
+QString empty_range(const QString& from_option, const QString& from, const QString& to_option,
+                    const QString& to) {
+    return QStringLiteral("Der Zeitraum ist leer: %1=%2 liegt nach %3=%4.")
+        .arg(from_option, from, to_option, to);
 }
 
 QString exclusive_options(const QString& first, const QString& second) {
     return QStringLiteral("„%1“ und „%2“ schließen einander aus.").arg(first, second);
 }
 
-QString not_round_minutes(const QString& value, int most) {
-    return QStringLiteral("„%1“ bei --runden ist keine ganze Zahl von Minuten von 1 bis %2, "
+QString not_round_minutes(const QString& value, const QString& option, int most) {
+    return QStringLiteral("„%1“ bei %2 ist keine ganze Zahl von Minuten von 1 bis %3, "
                           "wie 15.")
-        .arg(value)
+        .arg(value, option)
         .arg(most);
 }
 
-QString not_a_level(const QString& value) {
-    return QStringLiteral("„%1“ bei --runden-je ist keine Stufe: eintrag, text-und-tag oder tag.")
-        .arg(value);
+QString not_a_level(const QString& value, const QString& option) {
+    return QStringLiteral("„%1“ bei %2 ist keine Stufe: eintrag, text-und-tag oder tag.")
+        .arg(value, option);
 }
 
-QString level_without_rounding() {
-    return QStringLiteral("--runden-je gilt nur mit --runden, das die Minuten nennt.");
+QString level_without_rounding(const QString& level_option, const QString& round_option) {
+    return QStringLiteral("%1 gilt nur mit %2, das die Minuten nennt.")
+        .arg(level_option, round_option);
 }
 
-QString not_a_rate(const QString& value) {
-    return QStringLiteral("„%1“ bei --satz ist kein Betrag in Euro wie 85 oder 85,50.").arg(value);
+QString not_a_rate(const QString& value, const QString& option) {
+    return QStringLiteral("„%1“ bei %2 ist kein Betrag in Euro wie 85 oder 85,50.")
+        .arg(value, option);
+}
+
+QString rate_without_group(const QString& value, const QString& option) {
+    return QStringLiteral("„%1“ bei %2 nennt vor „=“ keine Gruppe, wie „Kunde Müller=95“.")
+        .arg(value, option);
+}
+
+QString group_rated_twice(const QString& first, const QString& second) {
+    return QStringLiteral("„%1“ und „%2“ nennen dieselbe Gruppe; sie hat nur einen Satz.")
+        .arg(visible_text(first), visible_text(second));
+}
+
+QString rate_without_entries(const QString& group) {
+    return QStringLiteral("Für „%1“ gibt es einen Satz, aber keine Einträge.")
+        .arg(visible_text(group));
 }
 
 QString left_out(qsizetype entries, const QList<std::pair<QString, qint64>>& texts) {
@@ -460,6 +480,32 @@ QString rounding_note(int minutes, RoundingLevel level, bool unrounded_in_parent
                      : QStringLiteral("%1 auf volle %2 Minuten aufgerundet").arg(what).arg(minutes);
     return note + (unrounded_in_parentheses ? QStringLiteral("; in Klammern die Zeit ohne Rundung.")
                                             : QStringLiteral("."));
+}
+
+QString selection_note(const TextFilter& filter) {
+    const auto quoted = [](const QStringList& patterns) {
+        QStringList shown;
+        for (const QString& pattern : patterns)
+            shown << u'„' + visible_text(pattern) + u'“';
+        return shown.join(QStringLiteral(" oder "));
+    };
+    QStringList parts;
+    if (!filter.only.isEmpty())
+        parts << QStringLiteral("nur ") + quoted(filter.only);
+    if (!filter.without.isEmpty())
+        parts << QStringLiteral("ohne ") + quoted(filter.without);
+    return QStringLiteral("Auswahl: %1.").arg(parts.join(QStringLiteral("; ")));
+}
+
+QString rates_note(const Rates& rates) {
+    QStringList groups;
+    for (const GroupRate& rate : rates.by_group)
+        groups << QStringLiteral("für „%1“ %2").arg(visible_text(rate.group), euros(rate.cents));
+    if (!rates.per_hour)
+        return QStringLiteral("Stundensatz: %1, sonst keiner.")
+            .arg(groups.join(QStringLiteral(", ")));
+    groups.prepend(euros(*rates.per_hour));
+    return QStringLiteral("Stundensatz: %1.").arg(groups.join(QStringLiteral(", ")));
 }
 
 QString unrounded_total(const QString& total) {
