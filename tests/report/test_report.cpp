@@ -47,6 +47,10 @@ private slots:
     void patterns_data();
     void patterns();
     void rates_by_group();
+    void group_rates_found_data();
+    void group_rates_found();
+    void amounts_multiply_out_in_every_view_data();
+    void amounts_multiply_out_in_every_view();
     void reports_data();
     void reports();
     void errors_data();
@@ -345,6 +349,145 @@ void TestReport::rates_by_group() {
         "\n"
         "Gesamt: 7:05:00 (7,08 Stunden) in 11 Einträgen, Betrag 526,40 €\n");
     QCOMPARE(texts_text(report, range), text);
+}
+
+namespace {
+
+constexpr qint64 NOT_A_NUMBER = std::numeric_limits<qint64>::min();
+
+// "1.234,56 €", "\"1,50\"" or "-0,10" in hundredths.
+qint64 hundredths_of(QByteArray decimal) {
+    decimal.replace(".", "").replace(" €", "").replace("\"", "");
+    const bool negative = decimal.startsWith('-');
+    if (negative)
+        decimal.remove(0, 1);
+    const qsizetype comma = decimal.indexOf(',');
+    if (comma < 1 || comma != decimal.size() - 3)
+        return NOT_A_NUMBER;
+    bool whole = false;
+    bool part = false;
+    const qint64 value = decimal.first(comma).toLongLong(&whole) * 100 +
+                         decimal.sliced(comma + 1).toLongLong(&part);
+    return whole && part ? (negative ? -value : value) : NOT_A_NUMBER;
+}
+
+// A line's hours times 85 € to the cent, as printed: 0,01 h is 85 cents.
+constexpr qint64 RATE_EUROS = 85;
+
+// The CSV's rows of lines and of sums: each line's Betrag is its Stunden
+// times the rate, a week's sum the sum of its rows of `line_kind`, the grand
+// total the sum of the weeks' or, without weeks, of all those rows; `total`
+// is the grand total's.
+void csv_amounts_multiply_out(const QByteArray& csv, const QByteArray& line_kind, qint64& total) {
+    QList<QByteArray> header;
+    qint64 lines = 0;
+    qint64 weeks = 0;
+    bool has_weeks = false;
+    int checked = 0;
+    for (const QByteArray& row : csv.split('\n')) {
+        const QList<QByteArray> fields = row.trimmed().split(';');
+        if (fields.first().endsWith("Art")) {
+            header = fields;
+            continue;
+        }
+        const qsizetype hours = header.indexOf("Stunden");
+        const qsizetype amount = header.indexOf("Betrag");
+        if (header.isEmpty() || fields.size() != header.size() || fields[amount].isEmpty())
+            continue;
+        const qint64 cents = hundredths_of(fields[amount]);
+        if (fields.first() == "Wochensumme") {
+            QVERIFY2(cents == lines, row.constData());
+            weeks += cents;
+            has_weeks = true;
+            lines = 0;
+        } else if (fields.first() == "Gesamt") {
+            QVERIFY2(cents == (has_weeks ? weeks : lines), row.constData());
+            total = cents;
+        } else {
+            QVERIFY2(cents == hundredths_of(fields[hours]) * RATE_EUROS, row.constData());
+            lines += fields.first() == line_kind ? cents : 0;
+            ++checked;
+        }
+    }
+    QVERIFY2(checked > 1, csv.constData());
+}
+
+// The same for a table of sums: "Zeit Stunden Betrag Einträge Name", the
+// lines under a group indented; the grand total the sum of the lines that
+// are not.
+qint64 table_amounts_multiply_out(const QByteArray& text) {
+    static const QRegularExpression line(
+        QStringLiteral("^  +-?\\d+:\\d\\d:\\d\\d +(-?\\d+,\\d\\d) +([-.\\d]+,\\d\\d €) +\\d+  (.)"));
+    qint64 total = 0;
+    for (const QString& row : QString::fromUtf8(text).split(u'\n')) {
+        const QRegularExpressionMatch match = line.match(row);
+        if (!match.hasMatch())
+            continue;
+        const qint64 cents = hundredths_of(match.captured(2).toUtf8());
+        if (cents != hundredths_of(match.captured(1).toUtf8()) * RATE_EUROS)
+            return -1;
+        if (match.captured(3) != u" ")
+            total += cents;
+    }
+    return total;
+}
+
+// The amount of the grand total line.
+qint64 grand_total_amount(const QByteArray& text) {
+    const qsizetype at = text.lastIndexOf(", Betrag ");
+    return at < 0 ? -1 : hundredths_of(text.sliced(at + 9).trimmed());
+}
+
+} // namespace
+
+void TestReport::amounts_multiply_out_in_every_view_data() {
+    QTest::addColumn<QStringList>("rounding");
+    // Quarters of an hour are whole hundredths; ten minutes, and days whose
+    // rounding is shared out among their texts, are not.
+    QTest::newRow("no rounding") << QStringList();
+    QTest::newRow("each entry rounded to 10 minutes") << QStringList{QStringLiteral("--runden=10")};
+    QTest::newRow("per text and day, to 10 minutes")
+        << QStringList{QStringLiteral("--runden=10"), QStringLiteral("--runden-je=text-und-tag")};
+    QTest::newRow("per day, to 15 minutes")
+        << QStringList{QStringLiteral("--runden=15"), QStringLiteral("--runden-je=tag")};
+}
+
+// Over times off the grid of hundredths of an hour: every line of every view
+// is its printed hours times the rate, as a person checks it by hand, and
+// every sum the sum of its lines.
+void TestReport::amounts_multiply_out_in_every_view() {
+    QFETCH(QStringList, rounding);
+    copy_fixture(QStringLiteral("abrechnung.log"));
+    const QStringList common = rounding + QStringList{QStringLiteral("--von=2026-12-14"),
+                                                      QStringLiteral("--satz=85")};
+    const auto view = [&](const QStringList& arguments) {
+        const ReportResult result = run(common + arguments, at(2026, 12, 16));
+        return result.exit_code == EXIT_REPORTED ? result.out : QByteArray();
+    };
+    const QByteArray texts = view({QStringLiteral("--nach-text")});
+    const qint64 texts_total = table_amounts_multiply_out(texts);
+    QVERIFY2(texts_total > 0, texts.constData());
+    QCOMPARE(grand_total_amount(texts), texts_total);
+    const QByteArray groups = view({QStringLiteral("--nach-gruppe")});
+    QVERIFY2(table_amounts_multiply_out(groups) > 0, groups.constData());
+    QCOMPARE(grand_total_amount(groups), table_amounts_multiply_out(groups));
+    // The view per day bills what the view per text does.
+    QCOMPARE(grand_total_amount(view({})), texts_total);
+    qint64 total = NOT_A_NUMBER;
+    csv_amounts_multiply_out(view({QStringLiteral("--nach-text"), QStringLiteral("--csv")}), "Text",
+                             total);
+    QCOMPARE(total, texts_total);
+    csv_amounts_multiply_out(view({QStringLiteral("--nach-gruppe"), QStringLiteral("--csv")}),
+                             "Gruppe", total);
+    QCOMPARE(total, grand_total_amount(groups));
+    // The grid's text shows no hours: it bills as its CSV does.
+    for (const QStringList& grid :
+         {QStringList{QStringLiteral("--raster")},
+          QStringList{QStringLiteral("--raster"), QStringLiteral("--nach-gruppe")}}) {
+        const QByteArray csv = view(grid + QStringList{QStringLiteral("--csv")});
+        csv_amounts_multiply_out(csv, grid.size() > 1 ? "Gruppe" : "Text", total);
+        QCOMPARE(grand_total_amount(view(grid)), total);
+    }
 }
 
 void TestReport::reports_data() {
@@ -1248,6 +1391,18 @@ void TestReport::errors_data() {
     QTest::newRow("a rate twice")
         << QStringList{QStringLiteral("--satz=85"), QStringLiteral("--satz=90")} << Setup::Log
         << "pensumo-bericht: „--satz“ ist mehrfach angegeben.\n" + help_hint;
+    QTest::newRow("a group's rate without its group")
+        << QStringList{QStringLiteral("--satz==95")} << Setup::Log
+        << "pensumo-bericht: „=95“ bei --satz nennt vor „=“ keine Gruppe, wie „Kunde "
+           "Müller=95“.\n" +
+               help_hint;
+    QTest::newRow("one group's rate twice, spelt two ways")
+        << QStringList{QStringLiteral("--satz=Kunde Müller=95"),
+                       QStringLiteral("--satz=kunde mueller=90")}
+        << Setup::Log
+        << "pensumo-bericht: „Kunde Müller“ und „kunde mueller“ nennen dieselbe Gruppe; sie hat "
+           "nur einen Satz.\n" +
+               help_hint;
     QTest::newRow("a rounding level that does not exist")
         << QStringList{QStringLiteral("--runden=15"), QStringLiteral("--runden-je=woche")}
         << Setup::Log
@@ -1576,6 +1731,9 @@ void TestReport::settings_as_options_data() {
         << QByteArray("runden-je = tag\nrunden = 15\n") << QStringList{from}
         << QStringList{from, QStringLiteral("--runden=15"), QStringLiteral("--runden-je=tag")}
         << true;
+    QTest::newRow("the view per day over the settings' view per group")
+        << QByteArray("nach-gruppe\nsatz = 85\n") << QStringList{from, QStringLiteral("--nach-tag")}
+        << QStringList{from, QStringLiteral("--satz=85")} << true;
     QTest::newRow("a level whose minutes the command line gives")
         << QByteArray("runden-je = text-und-tag\n")
         << QStringList{from, QStringLiteral("--runden=30")}
@@ -1661,6 +1819,10 @@ void TestReport::settings_line_refused_data() {
     QTest::newRow("one group's rate twice")
         << QByteArray("satz Kunde Müller = 95\nsatz   Kunde Müller = 90\n") << 2
         << QByteArray("„satz Kunde Müller“ steht schon in Zeile 1.");
+    QTest::newRow("one group's rate twice, spelt two ways")
+        << QByteArray("satz Kunde Müller = 95\nsatz \"kunde mueller:\" = 90\n") << 2
+        << QByteArray("„Kunde Müller“ und „\"kunde mueller:\"“ nennen dieselbe Gruppe; sie hat "
+                      "nur einen Satz.");
     QTest::newRow("a group's rate that is no amount")
         << QByteArray("satz = 85\nsatz Kunde Müller = viel\n") << 2
         << QByteArray("„viel“ bei satz ist kein Betrag in Euro wie 85 oder 85,50.");
@@ -1742,6 +1904,68 @@ void TestReport::group_rates_from_settings() {
                                {QStringLiteral("Kunde Weiß"), 8050}}));
 }
 
+void TestReport::group_rates_found_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("arguments");
+    // The row of the group "Kunde Müller" in the CSV per group.
+    QTest::addColumn<QByteArray>("row");
+    // After the line of what was left out.
+    QTest::addColumn<QByteArray>("err");
+
+    const QByteArray at_95("Gruppe;\"Kunde Müller\";;3;3:30:19;\"3,50\";\"332,50\";");
+    QTest::newRow("the group in small letters")
+        << QByteArray("satz = 85\nsatz kunde müller = 95\n") << QStringList() << at_95
+        << QByteArray();
+    QTest::newRow("the umlaut written as ue")
+        << QByteArray("satz = 85\nsatz Kunde Mueller = 95\n") << QStringList() << at_95
+        << QByteArray();
+    QTest::newRow("a colon after the group")
+        << QByteArray("satz = 85\nsatz Kunde Müller: = 95\n") << QStringList() << at_95
+        << QByteArray();
+    QTest::newRow("the group in quotes")
+        << QByteArray("satz = 85\nsatz \"Kunde Müller\" = 95\n") << QStringList() << at_95
+        << QByteArray();
+    QTest::newRow("on the command line, beside the rate of every group")
+        << QByteArray() << QStringList{QStringLiteral("--satz=85"), QStringLiteral("--satz"),
+                                       QStringLiteral(" Kunde Müller =95")}
+        << at_95 << QByteArray();
+    QTest::newRow("a group without entries, named")
+        << QByteArray("satz = 85\nsatz Kunde Meier = 95\n") << QStringList()
+        << QByteArray("Gruppe;\"Kunde Müller\";;3;3:30:19;\"3,50\";\"297,50\";")
+        << QByteArray("pensumo-bericht: Für „Kunde Meier“ gibt es einen Satz, aber keine "
+                      "Einträge.\n");
+    QTest::newRow("a group the selection left out, named")
+        << QByteArray("satz = 85\nsatz Kunde Müller = 95\nsatz Mittagspause = 10\n")
+        << QStringList() << at_95
+        << QByteArray("pensumo-bericht: Für „Mittagspause“ gibt es einen Satz, aber keine "
+                      "Einträge.\n");
+}
+
+// A group's rate, from the settings or the command line, bills its group
+// however it is spelt, and one that bills nothing says so.
+void TestReport::group_rates_found() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, row);
+    QFETCH(QByteArray, err);
+    copy_fixture(QStringLiteral("abrechnung.log"));
+    if (!file.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(SETTINGS_FILE).path()));
+        write_file(SETTINGS_FILE, file);
+        settings = QFile::encodeName(folder->filePath(SETTINGS_FILE)).toStdString();
+    }
+    const ReportResult result =
+        run(arguments + QStringList{QStringLiteral("--von=2026-12-14"),
+                                    QStringLiteral("--nach-gruppe"), QStringLiteral("--csv"),
+                                    QStringLiteral("--ohne=mittagspause")},
+            at(2026, 12, 16));
+    QCOMPARE(result.exit_code, EXIT_REPORTED);
+    QVERIFY2(result.out.contains("\r\n" + row + "\r\n"), result.out.constData());
+    QVERIFY2(result.err.endsWith(
+                 "pensumo-bericht: 1 Eintrag ausgelassen (Mittagspause: 0:41:19).\n" + err),
+             result.err.constData());
+}
+
 void TestReport::help_and_version() {
     const ReportResult help = run({QStringLiteral("--help")}, at(2026, 12, 16));
     QCOMPARE(help.exit_code, EXIT_REPORTED);
@@ -1753,7 +1977,7 @@ void TestReport::help_and_version() {
           "--monat", "--letzter-monat", "--nach-text", "--raster", "--runden=MINUTEN", "--csv",
           "--xlsx=DATEI", "--datei=PFAD", "--keine-einstellungen", "-h, --help",
           "-v, --version", "--nur=MUSTER", "--ohne=MUSTER", "--runden-je=STUFE", "--nach-gruppe",
-          "--satz=BETRAG"})
+          "--satz=BETRAG", "--nach-tag"})
         QVERIFY2(help.out.contains(option), option);
     QCOMPARE(run({QStringLiteral("-h")}, at(2026, 12, 16)).out, help.out);
 
@@ -1934,6 +2158,42 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
                 "Nach Text!B11 | n 8 General",
                 "Nach Text!C11 | d 119690 [h]:mm:ss",
                 "Nach Text!E11 | n 33.25 0.00",
+            });
+    add_row("billed per text and day: each sheet's head, entries as worked", "abrechnung.log",
+            QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--ohne=mittagspause"),
+                        QStringLiteral("--runden=15"), QStringLiteral("--runden-je=text-und-tag"),
+                        QStringLiteral("--satz=85"), QStringLiteral("--satz=Kunde Müller=95")},
+            at(2026, 12, 16),
+            QStringList{
+                "Einträge | A6 A5:H12",
+                "Einträge printed | landscape / 9 / 1 / 0 / $1:$5 / Zeitraum: ab 14.12.2026 / "
+                "&A / Seite &P von &N",
+                "Einträge!A2 | s Jeder Text ist je Tag auf volle 15 Minuten aufgerundet. General",
+                "Einträge!A3 | s Auswahl: ohne „mittagspause“. General",
+                "Einträge!A4 | s Stundensatz: 85,00 €, für „Kunde Müller“ 95,00 €. General",
+                "Einträge!D5 | s Zeit General",
+                "Einträge!E5 | s Stunden General",
+                "Einträge!F5 | s Gruppe General",
+                "Einträge!D6 | d 4128 [h]:mm:ss",
+                "Einträge!E6 | n 1.146666666666667 0.00",
+                "Einträge!F6 | s Kunde Müller General",
+                "Einträge!G6 | s Kunde Müller: Angebot General",
+                "Einträge!F12 | s Kunde Weber General",
+                "Woche printed | landscape / 9 / 1 / 0 / $1:$4 / Zeitraum: ab 14.12.2026 / &A / "
+                "Seite &P von &N",
+                "Woche!A3 | s Auswahl: ohne „mittagspause“. General",
+                "Woche!A4 | s Stundensatz: 85,00 €, für „Kunde Müller“ 95,00 €. General",
+                "Woche!A6 | s KW 51/2026 General",
+                "Nach Text printed | landscape / 9 / 1 / 0 / $1:$5 / Zeitraum: ab 14.12.2026 / "
+                "&A / Seite &P von &N",
+                "Nach Text!A4 | s Stundensatz: 85,00 €, für „Kunde Müller“ 95,00 €. General",
+                "Nach Text!A6 | s Kunde Müller: Angebot General",
+                "Nach Text!E6 | n 3.75 0.00",
+                "Nach Text!F6 | n 356.25 #,##0.00\\ [$€-407]",
+                "Nach Gruppe printed | landscape / 9 / 1 / 0 / $1:$5 / Zeitraum: ab 14.12.2026 / "
+                "&A / Seite &P von &N",
+                "Nach Gruppe!A3 | s Auswahl: ohne „mittagspause“. General",
+                "Nach Gruppe!A4 | s Stundensatz: 85,00 €, für „Kunde Müller“ 95,00 €. General",
             });
     add_row("texts that begin like formulas stay text", "formeln.log",
             QStringList{QStringLiteral("--heute")}, at(2026, 12, 14),
