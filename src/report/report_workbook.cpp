@@ -28,6 +28,8 @@ const QDate FIRST_DAY_COUNTED_ALIKE(1900, 3, 1);
 struct Formats {
     lxw_format* heading = nullptr;
     lxw_format* heading_right = nullptr;
+    // A heading over texts right of a column of numbers, set off as they are.
+    lxw_format* heading_text = nullptr;
     lxw_format* date = nullptr;
     lxw_format* time = nullptr;
     lxw_format* duration = nullptr;
@@ -60,6 +62,8 @@ Formats make_formats(lxw_workbook* book) {
     formats.heading = cell_format(book, nullptr, true);
     formats.heading_right = cell_format(book, nullptr, true);
     format_set_align(formats.heading_right, LXW_ALIGN_RIGHT);
+    formats.heading_text = cell_format(book, nullptr, true);
+    format_set_indent(formats.heading_text, 1);
     formats.date = cell_format(book, "dd.mm.yyyy", false);
     formats.time = cell_format(book, "hh:mm:ss", false);
     formats.duration = cell_format(book, "[h]:mm:ss", false);
@@ -238,16 +242,20 @@ private:
 struct Column {
     QString heading;
     double width;
+    // Numbers stand right, and so does their heading.
+    bool numbers = false;
 };
 
 // Headings in the sheet's row, and the columns' widths.
-void lay_out(Sheet& sheet, const QList<Column>& columns, bool right_from_second) {
+void lay_out(Sheet& sheet, const QList<Column>& columns) {
     sheet.heading_row = sheet.row;
     for (lxw_col_t column = 0; column < lxw_col_t(columns.size()); ++column) {
         worksheet_set_column(sheet.worksheet, column, column, columns[column].width, nullptr);
-        const bool right = right_from_second && column > 0;
+        const Formats& formats = sheet.formats();
         sheet.text(column, columns[column].heading,
-                   right ? sheet.formats().heading_right : sheet.formats().heading);
+                   columns[column].numbers ? formats.heading_right
+                   : column > 0            ? formats.heading_text
+                                           : formats.heading);
     }
 }
 
@@ -350,11 +358,13 @@ void write_entry(Sheet& sheet, const RangeEntries& report, const ReportEntry& en
 
 QList<Column> entry_columns(const RangeEntries& report) {
     namespace texts = report_texts;
-    QList<Column> columns{{texts::DATE_HEADING, 11}, {texts::START_HEADING, 9},
-                          {texts::END_HEADING, 9},   {texts::TIME_HEADING, 10}};
+    QList<Column> columns{{texts::DATE_HEADING, 11, true},
+                          {texts::START_HEADING, 9, true},
+                          {texts::END_HEADING, 9, true},
+                          {texts::TIME_HEADING, 10, true}};
     if (entries_rounded_alone(report))
-        columns.append({texts::UNROUNDED_HEADING, 18});
-    columns += QList<Column>{{texts::HOURS_HEADING, 9},
+        columns.append({texts::UNROUNDED_HEADING, 18, true});
+    columns += QList<Column>{{texts::HOURS_HEADING, 9, true},
                              {texts::GROUP_HEADING, 25},
                              {texts::TEXT_HEADING, 50},
                              {texts::NOTE_HEADING, 14}};
@@ -364,9 +374,9 @@ QList<Column> entry_columns(const RangeEntries& report) {
 // A sheet of one table: its head, its headings and widths, the rows down to
 // the headings kept in view and printed on every page.
 void head_table(Sheet& sheet, const RangeEntries& report, const QList<Column>& columns,
-                bool right_from_second, const ReportRange& range) {
+                const ReportRange& range) {
     write_head(sheet, report, range, false);
-    lay_out(sheet, columns, right_from_second);
+    lay_out(sheet, columns);
     worksheet_freeze_panes(sheet.worksheet, sheet.heading_row + 1, 0);
     set_up_printing(sheet, range, sheet.heading_row);
 }
@@ -375,7 +385,7 @@ void write_entries(Book& book, const RangeEntries& report, const ReportRange& ra
     const QList<Column> columns = entry_columns(report);
     Sheet sheet(
         book, report_texts::ENTRIES_SHEET,
-        [&](Sheet& sheet) { head_table(sheet, report, columns, false, range); },
+        [&](Sheet& sheet) { head_table(sheet, report, columns, range); },
         [&](Sheet& sheet) {
             worksheet_autofilter(sheet.worksheet, sheet.heading_row, 0, sheet.row,
                                  lxw_col_t(columns.size() - 1));
@@ -473,12 +483,12 @@ void write_weeks(Book& book, const RangeEntries& report, const ReportRange& rang
 // hours and the amount, as far as the report has them.
 QList<Column> time_columns(const RangeEntries& report) {
     namespace texts = report_texts;
-    QList<Column> columns{{texts::TIME_HEADING, 10}};
+    QList<Column> columns{{texts::TIME_HEADING, 10, true}};
     if (report.rounded())
-        columns.append({texts::UNROUNDED_HEADING, 18});
-    columns.append({texts::HOURS_HEADING, 9});
+        columns.append({texts::UNROUNDED_HEADING, 18, true});
+    columns.append({texts::HOURS_HEADING, 9, true});
     if (report.rates.any())
-        columns.append({texts::AMOUNT_HEADING, 13});
+        columns.append({texts::AMOUNT_HEADING, 13, true});
     return columns;
 }
 
@@ -498,7 +508,7 @@ lxw_col_t write_times(Sheet& sheet, const RangeEntries& report, lxw_col_t column
 
 QList<Column> text_columns(const RangeEntries& report) {
     namespace texts = report_texts;
-    return QList<Column>{{texts::TEXT_HEADING, 60}, {texts::ENTRIES_HEADING, 9}} +
+    return QList<Column>{{texts::TEXT_HEADING, 60}, {texts::ENTRIES_HEADING, 9, true}} +
            time_columns(report) + QList<Column>{{texts::NOTE_HEADING, 14}};
 }
 
@@ -524,7 +534,7 @@ TextSum total_sum(const RangeEntries& report) {
 void write_texts(Book& book, const RangeEntries& report, const ReportRange& range) {
     const QList<Column> columns = text_columns(report);
     Sheet sheet(book, report_texts::TEXTS_SHEET,
-                [&](Sheet& sheet) { head_table(sheet, report, columns, true, range); });
+                [&](Sheet& sheet) { head_table(sheet, report, columns, range); });
     const QList<TextSum> sums = text_sums(report);
     const LinesBilled billed = billed_texts(report, sums);
     for (qsizetype at = 0; at < sums.size(); ++at)
@@ -538,7 +548,7 @@ void write_texts(Book& book, const RangeEntries& report, const ReportRange& rang
 QList<Column> group_columns(const RangeEntries& report) {
     namespace texts = report_texts;
     return QList<Column>{{texts::GROUP_HEADING, 30}} + time_columns(report) +
-           QList<Column>{{texts::TEXT_HEADING, 45}, {texts::ENTRIES_HEADING, 9}} +
+           QList<Column>{{texts::TEXT_HEADING, 45}, {texts::ENTRIES_HEADING, 9, true}} +
            time_columns(report) + QList<Column>{{texts::NOTE_HEADING, 14}};
 }
 
@@ -589,7 +599,7 @@ void write_group(Sheet& sheet, const RangeEntries& report, const GroupSum& group
 void write_groups(Book& book, const RangeEntries& report, const ReportRange& range) {
     const QList<Column> columns = group_columns(report);
     Sheet sheet(book, report_texts::GROUPS_SHEET,
-                [&](Sheet& sheet) { head_table(sheet, report, columns, false, range); });
+                [&](Sheet& sheet) { head_table(sheet, report, columns, range); });
     const QList<GroupSum> groups = group_sums(report);
     const GroupsBilled billed = billed_groups(report, groups);
     for (qsizetype at = 0; at < groups.size(); ++at)
