@@ -44,8 +44,8 @@ Billed total_hours(const RangeEntries& report) {
             report.rates.any() ? std::optional<qint64>(0) : std::nullopt};
 }
 
-QList<Billed> billed_lines(const QList<qint64>& seconds,
-                           const QList<std::optional<qint64>>& rates, qint64 above) {
+QList<Billed> billed_lines(const QList<qint64>& seconds, const QList<std::optional<qint64>>& rates,
+                           qint64 above) {
     QList<Billed> lines;
     const QList<qint64> hundredths = apportion_hundredths(seconds, above);
     for (qsizetype line = 0; line < hundredths.size(); ++line)

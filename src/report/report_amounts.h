@@ -35,8 +35,8 @@ Billed total_hours(const RangeEntries& report);
 // Lines of `seconds` under `above`'s hundredths, each at its rate: their
 // hundredths apportioned so that they add up to `above`'s, their cents from
 // them. A line without a rate gets no cents.
-QList<Billed> billed_lines(const QList<qint64>& seconds,
-                           const QList<std::optional<qint64>>& rates, qint64 above);
+QList<Billed> billed_lines(const QList<qint64>& seconds, const QList<std::optional<qint64>>& rates,
+                           qint64 above);
 
 // `above` with the sum of its lines' cents; none where no line has any.
 Billed with_cents_of(Billed above, const QList<Billed>& lines);

@@ -77,6 +77,7 @@ QByteArray groups_csv(const RangeEntries& report) {
     all.entries = report.entries.size();
     all.seconds = total_seconds(report);
     all.exact_seconds = exact_total_seconds(report);
-    rows.append(group_row(report, report_texts::TOTAL_ROW, QString(), QString(), all, billed.total));
+    rows.append(
+        group_row(report, report_texts::TOTAL_ROW, QString(), QString(), all, billed.total));
     return csv_lines(report, rows);
 }

@@ -50,8 +50,8 @@ GroupsBilled billed_groups(const RangeEntries& report, const QList<GroupSum>& gr
         for (const TextSum& text : groups[at].texts)
             text_seconds.append(text.seconds);
         const QList<std::optional<qint64>> text_rates(text_seconds.size(), rates[at]);
-        billed.groups.append({group_lines[at], billed_lines(text_seconds, text_rates,
-                                                            group_lines[at].hundredths)});
+        billed.groups.append(
+            {group_lines[at], billed_lines(text_seconds, text_rates, group_lines[at].hundredths)});
     }
     return billed;
 }

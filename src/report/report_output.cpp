@@ -25,9 +25,8 @@ QList<HeadNote> head_notes(const RangeEntries& report, bool in_parentheses) {
     namespace texts = report_texts;
     QList<HeadNote> notes;
     if (report.rounded())
-        notes.append({texts::ROUNDING_ROW,
-                      texts::rounding_note(report.round_minutes, report.round_per,
-                                           in_parentheses)});
+        notes.append({texts::ROUNDING_ROW, texts::rounding_note(report.round_minutes,
+                                                                report.round_per, in_parentheses)});
     if (report.filter.filters())
         notes.append({texts::SELECTION_ROW, texts::selection_note(report.filter)});
     if (report.rates.any())
@@ -355,8 +354,8 @@ QByteArray days_text(const RangeEntries& report, const ReportRange& range) {
     for (qsizetype day = 0; day < days.size(); ++day)
         lines.append_day(days[day], blocks.value(day));
     // Its amount is the view per text's: the sum of the texts' amounts.
-    const Billed total = report.rates.any() ? billed_texts(report, text_sums(report)).total
-                                            : total_hours(report);
+    const Billed total =
+        report.rates.any() ? billed_texts(report, text_sums(report)).total : total_hours(report);
     return lines.text.append((u'\n' + grand_total_line(report, total)).toUtf8());
 }
 
@@ -565,9 +564,9 @@ QStringList text_row(const RangeEntries& report, const QString& kind, const QStr
 // Each day's rows are written as they are made: a million entries held as
 // lists of fields would take gigabytes.
 QByteArray days_csv(const RangeEntries& report) {
-    QByteArray csv = csv_lines(report, {with_unrounded(report, report_texts::DAYS_CSV_HEADER,
-                                               DAYS_CSV_UNROUNDED_COLUMN,
-                                               report_texts::UNROUNDED_HEADING)});
+    QByteArray csv = csv_lines(
+        report, {with_unrounded(report, report_texts::DAYS_CSV_HEADER, DAYS_CSV_UNROUNDED_COLUMN,
+                                report_texts::UNROUNDED_HEADING)});
     const QList<DaySum> days = day_sums(report);
     const QList<QList<DayBlock>> blocks = blocks_of_days(report, days);
     const qint64 total_hundredths = total_hours(report).hundredths;
@@ -593,8 +592,8 @@ QByteArray texts_csv(const RangeEntries& report) {
     const QList<TextSum> sums = text_sums(report);
     const LinesBilled billed = billed_texts(report, sums);
     for (qsizetype at = 0; at < sums.size(); ++at)
-        rows.append(text_row(report, report_texts::TEXT_ROW, csv_log_text(sums[at].text),
-                             sums[at], billed.lines[at]));
+        rows.append(text_row(report, report_texts::TEXT_ROW, csv_log_text(sums[at].text), sums[at],
+                             billed.lines[at]));
     TextSum all;
     all.entries = report.entries.size();
     all.seconds = total_seconds(report);

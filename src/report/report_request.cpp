@@ -92,8 +92,9 @@ RangeChoice choose_range(const GivenOptions& given, QDate today) {
     if (error)
         return {{}, error};
     if (first->isValid() && last->isValid() && *first > *last)
-        return {{}, report_texts::empty_range(given.written(FROM), given.text(FROM),
-                                              given.written(TO), given.text(TO))};
+        return {{},
+                report_texts::empty_range(given.written(FROM), given.text(FROM), given.written(TO),
+                                          given.text(TO))};
     return {{*first, *last}, std::nullopt};
 }
 
@@ -102,10 +103,9 @@ RangeChoice choose_range(const GivenOptions& given, QDate today) {
 // and a view beside the workbook, which holds them all.
 const QList<std::pair<QString, QString>>& exclusive_pairs() {
     static const QList<std::pair<QString, QString>> pairs{
-        {BY_TEXT, GRID},     {CSV, WORKBOOK},      {BY_TEXT, WORKBOOK},
-        {GRID, WORKBOOK},    {BY_TEXT, BY_GROUP}, {BY_GROUP, WORKBOOK},
-        {BY_DAY, BY_TEXT},   {BY_DAY, GRID},       {BY_DAY, BY_GROUP},
-        {BY_DAY, WORKBOOK}};
+        {BY_TEXT, GRID},     {CSV, WORKBOOK},      {BY_TEXT, WORKBOOK}, {GRID, WORKBOOK},
+        {BY_TEXT, BY_GROUP}, {BY_GROUP, WORKBOOK}, {BY_DAY, BY_TEXT},   {BY_DAY, GRID},
+        {BY_DAY, BY_GROUP},  {BY_DAY, WORKBOOK}};
     return pairs;
 }
 
@@ -203,8 +203,7 @@ std::optional<QString> billing(const GivenOptions& given, OptionsGiven part,
     if (!level)
         return report_texts::not_a_level(given.text(ROUND_PER), given.written(ROUND_PER));
     if (part == OptionsGiven::All && given.has(ROUND_PER) && !given.has(ROUND))
-        return report_texts::level_without_rounding(given.written(ROUND_PER),
-                                                    given.written(ROUND));
+        return report_texts::level_without_rounding(given.written(ROUND_PER), given.written(ROUND));
     request.round_per = *level;
     if (const auto error = patterns(given, ONLY, request.filter.only))
         return error;

@@ -52,8 +52,9 @@ inline const QString WEEK_HELP =
 inline const QString LAST_WEEK_HELP = QStringLiteral("die Kalenderwoche davor");
 inline const QString MONTH_HELP = QStringLiteral("dieser Kalendermonat");
 inline const QString LAST_MONTH_HELP = QStringLiteral("der Kalendermonat davor");
-inline const QString BY_DAY_HELP = QStringLiteral(
-    "je Tag jeder Eintrag, darunter die Tagessumme,\nauch wo die Einstellungen eine andere Ansicht\nwählen");
+inline const QString BY_DAY_HELP =
+    QStringLiteral("je Tag jeder Eintrag, darunter die Tagessumme,\nauch wo die Einstellungen eine "
+                   "andere Ansicht\nwählen");
 inline const QString BY_TEXT_HELP =
     QStringLiteral("eine Zeile je Text mit Summe und Zahl der\nEinträge, die größte Summe zuerst");
 inline const QString GRID_HELP = QStringLiteral(
@@ -73,7 +74,8 @@ inline const QString BY_GROUP_HELP = QStringLiteral(
     "vor\ndem ersten „: “");
 inline const QString RATE_HELP = QStringLiteral(
     "Stundensatz in Euro (85 oder 85,50): der Betrag\nje Text, je Gruppe, je Woche im Raster und\n"
-    "gesamt; --satz 'GRUPPE=BETRAG' ist der Satz einer\nGruppe, mehrfach angegeben je Gruppe einer");
+    "gesamt; --satz 'GRUPPE=BETRAG' ist der Satz einer\nGruppe, mehrfach angegeben je Gruppe "
+    "einer");
 inline const QString WORKBOOK_HELP = QStringLiteral(
     "alle Ansichten als Arbeitsmappe (.xlsx) in DATEI\nschreiben: Blätter „Einträge“, „Woche“, „Nach\n"
     "Text“ und „Nach Gruppe“");

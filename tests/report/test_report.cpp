@@ -366,8 +366,8 @@ qint64 hundredths_of(QByteArray decimal) {
         return NOT_A_NUMBER;
     bool whole = false;
     bool part = false;
-    const qint64 value = decimal.first(comma).toLongLong(&whole) * 100 +
-                         decimal.sliced(comma + 1).toLongLong(&part);
+    const qint64 value =
+        decimal.first(comma).toLongLong(&whole) * 100 + decimal.sliced(comma + 1).toLongLong(&part);
     return whole && part ? (negative ? -value : value) : NOT_A_NUMBER;
 }
 
@@ -416,8 +416,8 @@ void csv_amounts_multiply_out(const QByteArray& csv, const QByteArray& line_kind
 // lines under a group indented; the grand total the sum of the lines that
 // are not.
 qint64 table_amounts_multiply_out(const QByteArray& text) {
-    static const QRegularExpression line(
-        QStringLiteral("^  +-?\\d+:\\d\\d:\\d\\d +(-?\\d+,\\d\\d) +([-.\\d]+,\\d\\d €) +\\d+  (.)"));
+    static const QRegularExpression line(QStringLiteral(
+        "^  +-?\\d+:\\d\\d:\\d\\d +(-?\\d+,\\d\\d) +([-.\\d]+,\\d\\d €) +\\d+  (.)"));
     qint64 total = 0;
     for (const QString& row : QString::fromUtf8(text).split(u'\n')) {
         const QRegularExpressionMatch match = line.match(row);
@@ -458,8 +458,8 @@ void TestReport::amounts_multiply_out_in_every_view_data() {
 void TestReport::amounts_multiply_out_in_every_view() {
     QFETCH(QStringList, rounding);
     copy_fixture(QStringLiteral("abrechnung.log"));
-    const QStringList common = rounding + QStringList{QStringLiteral("--von=2026-12-14"),
-                                                      QStringLiteral("--satz=85")};
+    const QStringList common =
+        rounding + QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--satz=85")};
     const auto view = [&](const QStringList& arguments) {
         const ReportResult result = run(common + arguments, at(2026, 12, 16));
         return result.exit_code == EXIT_REPORTED ? result.out : QByteArray();
@@ -791,10 +791,9 @@ void TestReport::reports_data() {
                       "Gesamt: 2:14:50 (2,25 Stunden) in 7 Einträgen, ohne Rundung 1:48:31\n")
         << QByteArray();
     QTest::newRow("rounded per text and day in the CSV per day: a row per block")
-        << "stufen.log" << QStringList{QStringLiteral("--von=2026-12-14"),
-                       QStringLiteral("--runden=15"),
-                       QStringLiteral("--runden-je=text-und-tag"),
-                       QStringLiteral("--csv")}
+        << "stufen.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--runden=15"),
+                       QStringLiteral("--runden-je=text-und-tag"), QStringLiteral("--csv")}
         << at(2026, 12, 15, 8, 16, 40)
         << BOM + QByteArray("Rundung;\"Jeder Text ist je Tag auf volle 15 Minuten "
                             "aufgerundet.\"\r\n"
@@ -837,10 +836,10 @@ void TestReport::reports_data() {
                       "Gesamt: 2:14:50 (2,25 Stunden) in 7 Einträgen, ohne Rundung 1:48:31\n")
         << QByteArray();
     QTest::newRow("rounded per day, per text: each text's share of its days, hours adding up")
-        << "stufen.log" << QStringList{QStringLiteral("--von=2026-12-14"),
-                       QStringLiteral("--runden=15"),
-                       QStringLiteral("--runden-je=tag"),
-                       QStringLiteral("--nach-text"), QStringLiteral("--csv")}
+        << "stufen.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--runden=15"),
+                       QStringLiteral("--runden-je=tag"), QStringLiteral("--nach-text"),
+                       QStringLiteral("--csv")}
         << at(2026, 12, 15, 8, 16, 40)
         << BOM + QByteArray("Rundung;\"Jeder Tag ist auf volle 15 Minuten aufgerundet.\"\r\n"
                             "Art;Text;Einträge;Zeit;Stunden;Zeit ohne Rundung;Hinweis\r\n"
@@ -876,8 +875,8 @@ void TestReport::reports_data() {
                       "Gesamt;;;;4:01:20;\"4,02\";;\r\n")
         << QByteArray();
     QTest::newRow("--ohne ignores case and spaces around, and counts what it left out")
-        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
-                       QStringLiteral("--nach-text"),
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text"),
                        QStringLiteral("--ohne=mittagspause")}
         << at(2026, 12, 16, 12, 0, 0)
         << QByteArray("Zeitraum: ab 14.12.2026\n"
@@ -897,9 +896,9 @@ void TestReport::reports_data() {
         << QByteArray("pensumo-bericht: 2 Einträge ausgelassen (Mittagspause: 0:40:00; "
                       "mittagspause: 0:35:00).\n");
     QTest::newRow("--nur with a star matches umlauts in any case, not another spelling")
-        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
-                       QStringLiteral("--nach-text"), QStringLiteral("--nur"),
-                       QStringLiteral("kunde müller:*")}
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text"),
+                       QStringLiteral("--nur"), QStringLiteral("kunde müller:*")}
         << at(2026, 12, 16, 12, 0, 0)
         << QByteArray("Zeitraum: ab 14.12.2026\n"
                       "Auswahl: nur „kunde müller:*“.\n"
@@ -913,10 +912,9 @@ void TestReport::reports_data() {
                       "Mittagspause: 0:40:00; mittagspause: 0:35:00; Kunde Mueller: Rückfrage: "
                       "0:25:00; Kunde Müller: 0:20:00; 3 weitere Texte: 0:40:00).\n");
     QTest::newRow("--nur twice and --ohne: kept by either, left out by the other")
-        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
-                       QStringLiteral("--nach-text"),
-                       QStringLiteral("--nur=*angebot*"),
-                       QStringLiteral("--nur=*Rück*"),
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text"),
+                       QStringLiteral("--nur=*angebot*"), QStringLiteral("--nur=*Rück*"),
                        QStringLiteral("--ohne=kunde s*")}
         << at(2026, 12, 16, 12, 0, 0)
         << QByteArray("Zeitraum: ab 14.12.2026\n"
@@ -955,9 +953,9 @@ void TestReport::reports_data() {
                       "Gesamt: 7:05:00 (7,08 Stunden) in 11 Einträgen\n")
         << QByteArray();
     QTest::newRow("per group as CSV: a row for each group and for each text")
-        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
-                       QStringLiteral("--nach-gruppe"), QStringLiteral("--csv"),
-                       QStringLiteral("--ohne=Mittagspause")}
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-gruppe"),
+                       QStringLiteral("--csv"), QStringLiteral("--ohne=Mittagspause")}
         << at(2026, 12, 16, 12, 0, 0)
         << BOM + QByteArray("Auswahl;\"Auswahl: ohne „Mittagspause“.\"\r\n"
                             "Art;Gruppe;Text;Einträge;Zeit;Stunden;Hinweis\r\n"
@@ -986,9 +984,9 @@ void TestReport::reports_data() {
         << QByteArray("pensumo-bericht: 2 Einträge ausgelassen (Mittagspause: 0:40:00; "
                       "mittagspause: 0:35:00).\n");
     QTest::newRow("amounts without rounding per text, the cents apportioned")
-        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
-                       QStringLiteral("--nach-text"), QStringLiteral("--csv"),
-                       QStringLiteral("--satz=85")}
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text"),
+                       QStringLiteral("--csv"), QStringLiteral("--satz=85")}
         << at(2026, 12, 16, 12, 0, 0)
         << BOM + QByteArray("Satz;\"Stundensatz: 85,00 €.\"\r\n"
                             "Art;Text;Einträge;Zeit;Stunden;Betrag;Hinweis\r\n"
@@ -1006,9 +1004,11 @@ void TestReport::reports_data() {
                             "Gesamt;;11;7:05:00;\"7,08\";\"601,80\";\r\n")
         << QByteArray();
     QTest::newRow("amounts of the rounded hours per group")
-        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"),
                        QStringLiteral("--nach-gruppe"),
-                       QStringLiteral("--satz=85,50"), QStringLiteral("--runden=15"),
+                       QStringLiteral("--satz=85,50"),
+                       QStringLiteral("--runden=15"),
                        QStringLiteral("--runden-je=text-und-tag"),
                        QStringLiteral("--ohne=mittagspause")}
         << at(2026, 12, 16, 12, 0, 0)
@@ -1072,11 +1072,13 @@ void TestReport::reports_data() {
                       "Gesamt: 7:05:00 (7,08 Stunden) in 11 Einträgen, Betrag 605,37 €\n")
         << QByteArray();
     QTest::newRow("grid per group, rounded per text and day, with amounts")
-        << "kunden.log"
-        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--raster"),
-                       QStringLiteral("--nach-gruppe"), QStringLiteral("--satz=85,50"),
-                       QStringLiteral("--runden=15"), QStringLiteral("--runden-je=text-und-tag"),
-                       QStringLiteral("--ohne=mittagspause")}
+        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+                                       QStringLiteral("--raster"),
+                                       QStringLiteral("--nach-gruppe"),
+                                       QStringLiteral("--satz=85,50"),
+                                       QStringLiteral("--runden=15"),
+                                       QStringLiteral("--runden-je=text-und-tag"),
+                                       QStringLiteral("--ohne=mittagspause")}
         << at(2026, 12, 16, 12, 0, 0)
         << QByteArray("Zeitraum: ab 14.12.2026\n"
                       "Jeder Text ist je Tag auf volle 15 Minuten aufgerundet.\n"
@@ -1913,21 +1915,18 @@ void TestReport::group_rates_found_data() {
     QTest::addColumn<QByteArray>("err");
 
     const QByteArray at_95("Gruppe;\"Kunde Müller\";;3;3:30:19;\"3,50\";\"332,50\";");
-    QTest::newRow("the group in small letters")
-        << QByteArray("satz = 85\nsatz kunde müller = 95\n") << QStringList() << at_95
-        << QByteArray();
-    QTest::newRow("the umlaut written as ue")
-        << QByteArray("satz = 85\nsatz Kunde Mueller = 95\n") << QStringList() << at_95
-        << QByteArray();
-    QTest::newRow("a colon after the group")
-        << QByteArray("satz = 85\nsatz Kunde Müller: = 95\n") << QStringList() << at_95
-        << QByteArray();
-    QTest::newRow("the group in quotes")
-        << QByteArray("satz = 85\nsatz \"Kunde Müller\" = 95\n") << QStringList() << at_95
-        << QByteArray();
+    QTest::newRow("the group in small letters") << QByteArray("satz = 85\nsatz kunde müller = 95\n")
+                                                << QStringList() << at_95 << QByteArray();
+    QTest::newRow("the umlaut written as ue") << QByteArray("satz = 85\nsatz Kunde Mueller = 95\n")
+                                              << QStringList() << at_95 << QByteArray();
+    QTest::newRow("a colon after the group") << QByteArray("satz = 85\nsatz Kunde Müller: = 95\n")
+                                             << QStringList() << at_95 << QByteArray();
+    QTest::newRow("the group in quotes") << QByteArray("satz = 85\nsatz \"Kunde Müller\" = 95\n")
+                                         << QStringList() << at_95 << QByteArray();
     QTest::newRow("on the command line, beside the rate of every group")
-        << QByteArray() << QStringList{QStringLiteral("--satz=85"), QStringLiteral("--satz"),
-                                       QStringLiteral(" Kunde Müller =95")}
+        << QByteArray()
+        << QStringList{QStringLiteral("--satz=85"), QStringLiteral("--satz"),
+                       QStringLiteral(" Kunde Müller =95")}
         << at_95 << QByteArray();
     QTest::newRow("a group without entries, named")
         << QByteArray("satz = 85\nsatz Kunde Meier = 95\n") << QStringList()
@@ -1954,11 +1953,10 @@ void TestReport::group_rates_found() {
         write_file(SETTINGS_FILE, file);
         settings = QFile::encodeName(folder->filePath(SETTINGS_FILE)).toStdString();
     }
-    const ReportResult result =
-        run(arguments + QStringList{QStringLiteral("--von=2026-12-14"),
-                                    QStringLiteral("--nach-gruppe"), QStringLiteral("--csv"),
-                                    QStringLiteral("--ohne=mittagspause")},
-            at(2026, 12, 16));
+    const ReportResult result = run(
+        arguments + QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-gruppe"),
+                                QStringLiteral("--csv"), QStringLiteral("--ohne=mittagspause")},
+        at(2026, 12, 16));
     QCOMPARE(result.exit_code, EXIT_REPORTED);
     QVERIFY2(result.out.contains("\r\n" + row + "\r\n"), result.out.constData());
     QVERIFY2(result.err.endsWith(
@@ -1972,12 +1970,14 @@ void TestReport::help_and_version() {
     QVERIFY(help.out.startsWith("Aufruf: pensumo-bericht [OPTION]...\n"));
     for (const QByteArray& line : help.out.split('\n'))
         QVERIFY2(QString::fromUtf8(line).size() <= 79, line.constData());
-    for (const char* option :
-         {"--von=DATUM", "--bis=DATUM", "--heute", "--gestern", "--woche", "--letzte-woche",
-          "--monat", "--letzter-monat", "--nach-text", "--raster", "--runden=MINUTEN", "--csv",
-          "--xlsx=DATEI", "--datei=PFAD", "--keine-einstellungen", "-h, --help",
-          "-v, --version", "--nur=MUSTER", "--ohne=MUSTER", "--runden-je=STUFE", "--nach-gruppe",
-          "--satz=BETRAG", "--nach-tag"})
+    for (const char* option : {"--von=DATUM",   "--bis=DATUM",       "--heute",
+                               "--gestern",     "--woche",           "--letzte-woche",
+                               "--monat",       "--letzter-monat",   "--nach-text",
+                               "--raster",      "--runden=MINUTEN",  "--csv",
+                               "--xlsx=DATEI",  "--datei=PFAD",      "--keine-einstellungen",
+                               "-h, --help",    "-v, --version",     "--nur=MUSTER",
+                               "--ohne=MUSTER", "--runden-je=STUFE", "--nach-gruppe",
+                               "--satz=BETRAG", "--nach-tag"})
         QVERIFY2(help.out.contains(option), option);
     QCOMPARE(run({QStringLiteral("-h")}, at(2026, 12, 16)).out, help.out);
 
@@ -2359,8 +2359,7 @@ int first_line(const QHash<QString, QString>& cells, const QString& sheet) {
 // Each line's amount is its hours as shown times the rate, to the cent: the
 // amount stands right of the hours in every block of columns. Sums are the
 // sums of their lines, which column_sums_equal checks.
-void amounts_multiply_out(const QHash<QString, QString>& cells, const QString& sheet,
-                          qint64 rate) {
+void amounts_multiply_out(const QHash<QString, QString>& cells, const QString& sheet, qint64 rate) {
     int checked = 0;
     for (int row = 1; row < 1000; ++row) {
         const QString name = cells.value(sheet + QStringLiteral("!A") + QString::number(row));
@@ -2464,9 +2463,9 @@ void TestReport::workbook_columns_add_up() {
     for (const QString& heading : {QStringLiteral("Zeit"), QStringLiteral("Stunden")}) {
         qint64 seconds = 0;
         for (int row = first_entry; row < first_entry + entries; ++row)
-            seconds += number_at(cells, entries_sheet, column_of(cells, entries_sheet, heading),
-                                 row)
-                           ->units;
+            seconds +=
+                number_at(cells, entries_sheet, column_of(cells, entries_sheet, heading), row)
+                    ->units;
         QCOMPARE(seconds, total_of(shown_exact ? QStringLiteral("Zeit ohne Rundung")
                                                : QStringLiteral("Zeit"))
                               .units);
