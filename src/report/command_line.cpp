@@ -92,6 +92,10 @@ QString GivenOptions::text(const QString& name) const {
     return QString::fromLocal8Bit(bytes(name));
 }
 
+QString GivenOptions::written(const QString& name) const {
+    return from_settings ? name : dashed(name);
+}
+
 ScannedCommandLine scan_command_line(const QList<QByteArray>& arguments,
                                      const QList<OptionGroup>& groups) {
     return Scanner(arguments, groups).scan();

@@ -24,14 +24,20 @@ struct GivenOptions {
     QHash<QString, QList<QByteArray>> values;
     // What is neither an option nor an option's value, in order.
     QList<QByteArray> arguments;
-    // Only from the settings: by an option's long name and a group's name,
-    // the value for that group ("satz Kunde Müller = 95").
-    QHash<QString, QHash<QString, QByteArray>> group_values;
+    // Only from the settings: by an option's long name, each group's name
+    // and the value for that group ("satz Kunde Müller = 95"), in order.
+    QHash<QString, QList<std::pair<QString, QByteArray>>> group_values;
+    // Whether the options stand in the settings, whose lines name them
+    // without dashes.
+    bool from_settings = false;
 
     bool has(const QString& name) const { return values.contains(name); }
     // The last value given, as bytes or decoded for the messages.
     QByteArray bytes(const QString& name) const;
     QString text(const QString& name) const;
+    // An option's name as the place it was given writes it: "--runden" on
+    // the command line, "runden" in the settings.
+    QString written(const QString& name) const;
 };
 
 struct ScannedCommandLine {

@@ -188,6 +188,7 @@ std::vector<bool> kept_texts(const RangeEntries& report, const TextFilter& filte
 } // namespace
 
 void leave_out_entries(RangeEntries& report, const TextFilter& filter) {
+    report.filter = filter;
     const std::vector<bool> kept = kept_texts(report, filter);
     QHash<int, qint64> left_out_seconds;
     qsizetype kept_entries = 0;

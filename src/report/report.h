@@ -96,6 +96,8 @@ struct RangeEntries {
         // Each text left out with its time, the largest first.
         QList<std::pair<QString, qint64>> texts;
     } left_out;
+    // The patterns that chose the entries; none for all of the range.
+    TextFilter filter;
     // The amounts' rates; none for a report without amounts.
     Rates rates;
 
@@ -154,8 +156,9 @@ struct TextSum {
 // sums in the order of their texts.
 QList<TextSum> text_sums(const RangeEntries& report);
 
-// Leaves out the entries whose texts `filter` does not keep, and counts
-// them with their texts' times in `report.left_out`.
+// Leaves out the entries whose texts `filter` does not keep, counts them
+// with their texts' times in `report.left_out` and keeps `filter` for the
+// views' heads.
 void leave_out_entries(RangeEntries& report, const TextFilter& filter);
 
 qint64 total_seconds(const RangeEntries& report);

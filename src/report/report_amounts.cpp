@@ -1,29 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_amounts.h"
 
+#include <QSet>
 #include <vector>
 
 namespace {
 
-// Hours printed with two decimals, rounded half away from zero.
-qint64 hundredths(qint64 seconds) {
-    return rounded_quotient(seconds, SECONDS_PER_HUNDREDTH);
-}
-
-std::optional<Wide> sum_of(const QList<std::optional<Wide>>& amounts) {
-    std::optional<Wide> sum;
-    for (const std::optional<Wide>& amount : amounts)
-        if (amount)
-            sum = sum.value_or(0) + *amount;
-    return sum;
-}
+constexpr qint64 HUNDREDTHS_PER_HOUR = 100;
 
 } // namespace
 
-std::optional<Wide> exact_amount(qint64 seconds, std::optional<qint64> rate) {
+std::optional<qint64> amount_of(qint64 hundredths, std::optional<qint64> rate) {
     if (!rate)
         return std::nullopt;
-    return Wide(seconds) * *rate;
+    return rounded_quotient(Wide(hundredths) * *rate, HUNDREDTHS_PER_HOUR);
 }
 
 std::optional<qint64> rate_of_text(const RangeEntries& report, const QString& text) {
@@ -32,76 +22,80 @@ std::optional<qint64> rate_of_text(const RangeEntries& report, const QString& te
     return report.rates.for_group(group_of(text));
 }
 
-Billed billed_total(const RangeEntries& report) {
-    Billed total{hundredths(total_seconds(report)), std::nullopt};
-    if (!report.rates.any())
-        return total;
-    // Each text's rate is looked up once, however many entries it has.
-    std::vector<std::optional<qint64>> rates;
-    for (int number = 0; number < report.texts.size(); ++number)
-        rates.push_back(rate_of_text(report, report.texts.text(number)));
-    Wide amount = 0;
+QStringList rates_without_entries(const RangeEntries& report) {
+    // A text the filter left out keeps its number but has no entries.
+    std::vector<bool> counted(std::size_t(report.texts.size()));
     for (const ReportEntry& entry : report.entries)
-        amount += exact_amount(entry.seconds, rates[std::size_t(entry.text)]).value_or(0);
-    total.cents = rounded_quotient(amount, SECONDS_PER_HOUR);
-    return total;
+        counted[std::size_t(entry.text)] = true;
+    QSet<QString> groups;
+    for (int number = 0; number < report.texts.size(); ++number)
+        if (counted[std::size_t(number)])
+            groups.insert(rate_key(group_of(report.texts.text(number))));
+    QStringList unmatched;
+    for (const GroupRate& rate : report.rates.by_group)
+        if (!groups.contains(rate_key(rate.group)))
+            unmatched << rate.group;
+    return unmatched;
 }
 
-QList<Billed> billed_lines(const QList<qint64>& seconds, const QList<std::optional<Wide>>& amounts,
-                           const Billed& above) {
+Billed total_hours(const RangeEntries& report) {
+    // A report with rates bills 0,00 € where no line has one.
+    return {rounded_quotient(total_seconds(report), SECONDS_PER_HUNDREDTH),
+            report.rates.any() ? std::optional<qint64>(0) : std::nullopt};
+}
+
+QList<Billed> billed_lines(const QList<qint64>& seconds, const QList<std::optional<qint64>>& rates,
+                           qint64 above) {
     QList<Billed> lines;
-    for (const qint64 hundredths : apportion_hundredths(seconds, above.hundredths))
-        lines.append({hundredths, std::nullopt});
-    if (!above.cents)
-        return lines;
-    QList<Wide> parts;
-    for (const std::optional<Wide>& amount : amounts)
-        if (amount)
-            parts.append(*amount);
-    const QList<qint64> cents = apportion(parts, SECONDS_PER_HOUR, *above.cents);
-    qsizetype next = 0;
-    for (qsizetype line = 0; line < lines.size(); ++line)
-        if (amounts[line])
-            lines[line].cents = cents[next++];
+    const QList<qint64> hundredths = apportion_hundredths(seconds, above);
+    for (qsizetype line = 0; line < hundredths.size(); ++line)
+        lines.append({hundredths[line], amount_of(hundredths[line], rates[line])});
     return lines;
 }
 
-QList<Billed> billed_texts(const RangeEntries& report, const QList<TextSum>& sums, const Billed& above) {
-    QList<qint64> seconds;
-    QList<std::optional<Wide>> amounts;
-    for (const TextSum& sum : sums) {
-        seconds.append(sum.seconds);
-        amounts.append(exact_amount(sum.seconds, rate_of_text(report, sum.text)));
-    }
-    return billed_lines(seconds, amounts, above);
+Billed with_cents_of(Billed above, const QList<Billed>& lines) {
+    for (const Billed& line : lines)
+        if (line.cents)
+            above.cents = above.cents.value_or(0) + *line.cents;
+    return above;
 }
 
-QList<WeekBilled> billed_weeks(const RangeEntries& report, const QList<GridWeek>& weeks,
-                               const Billed& above) {
+LinesBilled billed_texts(const RangeEntries& report, const QList<TextSum>& sums) {
+    QList<qint64> seconds;
+    QList<std::optional<qint64>> rates;
+    for (const TextSum& sum : sums) {
+        seconds.append(sum.seconds);
+        rates.append(rate_of_text(report, sum.text));
+    }
+    const Billed total = total_hours(report);
+    const QList<Billed> lines = billed_lines(seconds, rates, total.hundredths);
+    return {with_cents_of(total, lines), lines};
+}
+
+WeeksBilled billed_weeks(const RangeEntries& report, const QList<GridWeek>& weeks) {
     QList<qint64> week_seconds;
-    QList<std::optional<Wide>> week_amounts;
-    QList<QList<std::optional<Wide>>> row_amounts;
-    // A text's rate once, not again in every week.
-    QHash<QString, std::optional<qint64>> rates;
-    for (const GridWeek& week : weeks) {
-        QList<std::optional<Wide>> amounts;
-        for (const GridRow& row : week.rows) {
-            auto rate = rates.constFind(row.text);
-            if (rate == rates.cend())
-                rate = rates.insert(row.text, rate_of_text(report, row.text));
-            amounts.append(exact_amount(row.sum, *rate));
-        }
+    for (const GridWeek& week : weeks)
         week_seconds.append(week.sums.sum);
-        week_amounts.append(sum_of(amounts));
-        row_amounts.append(amounts);
-    }
-    const QList<Billed> billed = billed_lines(week_seconds, week_amounts, above);
-    QList<WeekBilled> result;
-    for (qsizetype week = 0; week < weeks.size(); ++week) {
+    const Billed total = total_hours(report);
+    const QList<qint64> week_hundredths = apportion_hundredths(week_seconds, total.hundredths);
+    // A text's rate once, not again in every week.
+    QHash<QString, std::optional<qint64>> known_rates;
+    WeeksBilled billed;
+    QList<Billed> week_lines;
+    for (qsizetype at = 0; at < weeks.size(); ++at) {
         QList<qint64> seconds;
-        for (const GridRow& row : weeks[week].rows)
+        QList<std::optional<qint64>> rates;
+        for (const GridRow& row : weeks[at].rows) {
+            auto rate = known_rates.constFind(row.text);
+            if (rate == known_rates.cend())
+                rate = known_rates.insert(row.text, rate_of_text(report, row.text));
             seconds.append(row.sum);
-        result.append({billed[week], billed_lines(seconds, row_amounts[week], billed[week])});
+            rates.append(*rate);
+        }
+        const QList<Billed> rows = billed_lines(seconds, rates, week_hundredths[at]);
+        billed.weeks.append({with_cents_of({week_hundredths[at], std::nullopt}, rows), rows});
+        week_lines.append(billed.weeks.last().week);
     }
-    return result;
+    billed.total = with_cents_of(total, week_lines);
+    return billed;
 }

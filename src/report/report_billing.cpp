@@ -59,9 +59,35 @@ QString group_of(const QString& text) {
     return group.isEmpty() ? text : group;
 }
 
+QString rate_key(const QString& group) {
+    static const QString opening_quotes = QStringLiteral("\"'\u201e\u201c\u201a\u2018\u00bb\u00ab");
+    static const QString closing_quotes = QStringLiteral("\"'\u201c\u201d\u2018\u2019\u00ab\u00bb");
+    QString key = group.trimmed();
+    if (key.endsWith(u':'))
+        key.chop(1);
+    while (key.size() >= 2 && opening_quotes.contains(key.front()) &&
+           closing_quotes.contains(key.back()))
+        key = key.sliced(1, key.size() - 2).trimmed();
+    if (key.endsWith(u':'))
+        key.chop(1);
+    key = folded(key);
+    static const QList<std::pair<QString, QString>> spelled{
+        {QStringLiteral("\u00e4"), QStringLiteral("ae")},
+        {QStringLiteral("\u00f6"), QStringLiteral("oe")},
+        {QStringLiteral("\u00fc"), QStringLiteral("ue")},
+        {QStringLiteral("\u00df"), QStringLiteral("ss")}};
+    for (const auto& [letter, written] : spelled)
+        key.replace(letter, written);
+    return key;
+}
+
 std::optional<qint64> Rates::for_group(const QString& group) const {
-    if (const auto rate = by_group.constFind(group); rate != by_group.cend())
-        return *rate;
+    if (by_group.isEmpty())
+        return per_hour;
+    const QString key = rate_key(group);
+    for (const GroupRate& rate : by_group)
+        if (rate_key(rate.group) == key)
+            return rate.cents;
     return per_hour;
 }
 

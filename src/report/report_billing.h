@@ -29,13 +29,27 @@ bool matches_pattern(const QString& pattern, const QString& text);
 // a text without one is a group of its own, named by the whole text.
 QString group_of(const QString& text);
 
+// A group's rate as it was given: the group's name as written, its cents.
+struct GroupRate {
+    QString group;
+    qint64 cents = 0;
+
+    bool operator==(const GroupRate&) const = default;
+};
+
+// What a rate's group and a group of the log are compared as: without white
+// space, quotes or a colon around it, ignoring case, how a letter with
+// diaeresis is encoded and whether it is written as one ("Müller", "Mueller").
+QString rate_key(const QString& group);
+
 // Hourly rates in cents: one for every group, and one for some groups by
-// name (as group_of names them), which the settings file gives.
+// name, in the order given.
 struct Rates {
     std::optional<qint64> per_hour;
-    QHash<QString, qint64> by_group;
+    QList<GroupRate> by_group;
 
     bool any() const { return per_hour.has_value() || !by_group.isEmpty(); }
+    // The rate of the group group_of names, its own where one matches it.
     std::optional<qint64> for_group(const QString& group) const;
 };
 

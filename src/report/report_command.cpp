@@ -2,6 +2,7 @@
 #include "report_command.h"
 
 #include "report/log_lookup.h"
+#include "report/report_amounts.h"
 #include "report/report_options.h"
 #include "report/report_output.h"
 #include "logfile/settings_file.h"
@@ -29,8 +30,8 @@ QString absolute_path(const std::filesystem::path& path) {
     return visible_path(no_current_folder ? path : absolute.lexically_normal());
 }
 
-// Standard error of a report: the files read, and what of the log was left
-// out.
+// Standard error of a report: the files read, what of the log was left out,
+// and each group's rate that found no entries, most likely a misspelt group.
 QByteArray diagnostics(const LogLookup& log, const QByteArray& settings_line) {
     QByteArray err = message(report_texts::log_read(absolute_path(log.path))) + settings_line;
     const RangeEntries& report = log.reading.report;
@@ -43,6 +44,8 @@ QByteArray diagnostics(const LogLookup& log, const QByteArray& settings_line) {
             texts.append({visible_text(text), seconds});
         err += message(report_texts::left_out(report.left_out.entries, texts));
     }
+    for (const QString& group : rates_without_entries(report))
+        err += message(report_texts::rate_without_entries(group));
     return err;
 }
 

@@ -44,14 +44,14 @@ QStringList group_row(const RangeEntries& report, const QString& kind, const QSt
 
 QByteArray groups_text(const RangeEntries& report, const ReportRange& range) {
     const QList<GroupSum> groups = group_sums(report);
-    const Billed billed = billed_total(report);
-    const QList<GroupBilled> groups_billed = billed_groups(report, groups, billed);
+    const GroupsBilled billed = billed_groups(report, groups);
+    const QList<GroupBilled>& groups_billed = billed.groups;
     QList<SumLine> lines;
     for (qsizetype at = 0; at < groups.size(); ++at)
         lines += group_lines(groups[at], groups_billed[at]);
     const QString text = head_lines(report, range, false) + u'\n' +
                          sum_table(report, lines, report_texts::GROUP_AND_TEXT_HEADING) + u'\n' +
-                         grand_total_line(report, billed);
+                         grand_total_line(report, billed.total);
     return text.toUtf8();
 }
 
@@ -62,8 +62,8 @@ QByteArray groups_csv(const RangeEntries& report) {
                        report_texts::UNROUNDED_HEADING),
         report_texts::AMOUNT_HEADING)};
     const QList<GroupSum> groups = group_sums(report);
-    const Billed billed = billed_total(report);
-    const QList<GroupBilled> groups_billed = billed_groups(report, groups, billed);
+    const GroupsBilled billed = billed_groups(report, groups);
+    const QList<GroupBilled>& groups_billed = billed.groups;
     for (qsizetype at = 0; at < groups.size(); ++at) {
         const QString name = csv_log_text(groups[at].name());
         rows.append(group_row(report, report_texts::GROUP_ROW, name, QString(), groups[at].sum,
@@ -77,6 +77,7 @@ QByteArray groups_csv(const RangeEntries& report) {
     all.entries = report.entries.size();
     all.seconds = total_seconds(report);
     all.exact_seconds = exact_total_seconds(report);
-    rows.append(group_row(report, report_texts::TOTAL_ROW, QString(), QString(), all, billed));
-    return csv_lines(rows);
+    rows.append(
+        group_row(report, report_texts::TOTAL_ROW, QString(), QString(), all, billed.total));
+    return csv_lines(report, rows);
 }

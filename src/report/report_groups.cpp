@@ -35,25 +35,23 @@ QString task_of(const QString& text, const QString& group) {
     return text.sliced(text.indexOf(QStringLiteral(": ")) + 2).trimmed();
 }
 
-QList<GroupBilled> billed_groups(const RangeEntries& report, const QList<GroupSum>& groups,
-                                 const Billed& above) {
+GroupsBilled billed_groups(const RangeEntries& report, const QList<GroupSum>& groups) {
     QList<qint64> seconds;
-    QList<std::optional<Wide>> amounts;
+    QList<std::optional<qint64>> rates;
     for (const GroupSum& group : groups) {
         seconds.append(group.sum.seconds);
-        amounts.append(exact_amount(group.sum.seconds, rate_of_text(report, group.name())));
+        rates.append(rate_of_text(report, group.name()));
     }
-    QList<GroupBilled> billed;
-    const QList<Billed> group_lines = billed_lines(seconds, amounts, above);
+    const Billed total = total_hours(report);
+    const QList<Billed> group_lines = billed_lines(seconds, rates, total.hundredths);
+    GroupsBilled billed{with_cents_of(total, group_lines), {}};
     for (qsizetype at = 0; at < groups.size(); ++at) {
-        const std::optional<qint64> rate = rate_of_text(report, groups[at].name());
         QList<qint64> text_seconds;
-        QList<std::optional<Wide>> text_amounts;
-        for (const TextSum& text : groups[at].texts) {
+        for (const TextSum& text : groups[at].texts)
             text_seconds.append(text.seconds);
-            text_amounts.append(exact_amount(text.seconds, rate));
-        }
-        billed.append({group_lines[at], billed_lines(text_seconds, text_amounts, group_lines[at])});
+        const QList<std::optional<qint64>> text_rates(text_seconds.size(), rates[at]);
+        billed.groups.append(
+            {group_lines[at], billed_lines(text_seconds, text_rates, group_lines[at].hundredths)});
     }
     return billed;
 }

@@ -23,11 +23,15 @@ QList<GroupSum> group_sums(const RangeEntries& report);
 // a text that is its group's name, whole.
 QString task_of(const QString& text, const QString& group);
 
-// What a group and each of its texts bill: the texts add up to their group,
-// the groups to `above`, the grand total.
+// What a group and each of its texts bill: the texts' hours add up to their
+// group's, the groups' to the grand total's, whose cents are the groups'.
+// Each line's cents are its own hours at its group's rate.
 struct GroupBilled {
     Billed group;
     QList<Billed> texts;
 };
-QList<GroupBilled> billed_groups(const RangeEntries& report, const QList<GroupSum>& groups,
-                                 const Billed& above);
+struct GroupsBilled {
+    Billed total;
+    QList<GroupBilled> groups;
+};
+GroupsBilled billed_groups(const RangeEntries& report, const QList<GroupSum>& groups);

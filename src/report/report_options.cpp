@@ -36,12 +36,13 @@ QList<OptionGroup> make_option_groups() {
          }},
         {texts::VIEW_HEADING,
          {
+             {{BY_DAY}, {}, texts::BY_DAY_HELP, {}},
              {{BY_TEXT}, {}, texts::BY_TEXT_HELP, {}},
              {{GRID}, {}, texts::GRID_HELP, {}},
              {{ROUND}, texts::MINUTES_VALUE, texts::ROUND_HELP, {}},
              {{ROUND_PER}, texts::LEVEL_VALUE, texts::ROUND_PER_HELP, {}},
              {{BY_GROUP}, {}, texts::BY_GROUP_HELP, {}},
-             {{RATE}, texts::AMOUNT_VALUE, texts::RATE_HELP, {}},
+             {{RATE}, texts::AMOUNT_VALUE, texts::RATE_HELP, {}, true},
          }},
         {texts::FORMAT_HEADING,
          {

@@ -31,6 +31,7 @@ namespace option_names {
 inline const QString FROM = QStringLiteral("von");
 inline const QString TO = QStringLiteral("bis");
 inline const QString LOG = QStringLiteral("datei");
+inline const QString BY_DAY = QStringLiteral("nach-tag");
 inline const QString BY_TEXT = QStringLiteral("nach-text");
 inline const QString CSV = QStringLiteral("csv");
 inline const QString GRID = QStringLiteral("raster");

@@ -21,12 +21,23 @@ QString total(qint64 seconds) {
     return format_total_seconds(seconds);
 }
 
+QList<HeadNote> head_notes(const RangeEntries& report, bool in_parentheses) {
+    namespace texts = report_texts;
+    QList<HeadNote> notes;
+    if (report.rounded())
+        notes.append({texts::ROUNDING_ROW, texts::rounding_note(report.round_minutes,
+                                                                report.round_per, in_parentheses)});
+    if (report.filter.filters())
+        notes.append({texts::SELECTION_ROW, texts::selection_note(report.filter)});
+    if (report.rates.any())
+        notes.append({texts::RATES_ROW, texts::rates_note(report.rates)});
+    return notes;
+}
+
 QString head_lines(const RangeEntries& report, const ReportRange& range, bool in_parentheses) {
     QString text = report_texts::range_line(describe_range(range)) + u'\n';
-    if (report.rounded())
-        text += report_texts::rounding_note(report.round_minutes, report.round_per,
-                                            in_parentheses) +
-                u'\n';
+    for (const HeadNote& note : head_notes(report, in_parentheses))
+        text += note.text + u'\n';
     return text;
 }
 
@@ -94,8 +105,10 @@ void append_csv_line(QByteArray& csv, const QStringList& row) {
     csv += "\r\n";
 }
 
-QByteArray csv_lines(const QList<QStringList>& rows) {
+QByteArray csv_lines(const RangeEntries& report, const QList<QStringList>& rows) {
     QByteArray bytes("\xef\xbb\xbf");
+    for (const HeadNote& note : head_notes(report, false))
+        append_csv_line(bytes, {note.kind, csv_text(note.text)});
     for (const QStringList& row : rows)
         append_csv_line(bytes, row);
     return bytes;
@@ -340,22 +353,24 @@ QByteArray days_text(const RangeEntries& report, const ReportRange& range) {
     lines.text = head.toUtf8();
     for (qsizetype day = 0; day < days.size(); ++day)
         lines.append_day(days[day], blocks.value(day));
-    return lines.text.append((u'\n' + grand_total_line(report, billed_total(report))).toUtf8());
+    // Its amount is the view per text's: the sum of the texts' amounts.
+    const Billed total =
+        report.rates.any() ? billed_texts(report, text_sums(report)).total : total_hours(report);
+    return lines.text.append((u'\n' + grand_total_line(report, total)).toUtf8());
 }
 
 QByteArray texts_text(const RangeEntries& report, const ReportRange& range) {
     const QList<TextSum> sums = text_sums(report);
-    const Billed billed = billed_total(report);
-    const QList<Billed> lines_billed = billed_texts(report, sums, billed);
+    const LinesBilled billed = billed_texts(report, sums);
     QList<SumLine> lines;
     for (qsizetype at = 0; at < sums.size(); ++at) {
         const TextSum& sum = sums[at];
         lines.append({visible_text(sum.text) + marks(sum.running, sum.negative), sum.seconds,
-                      sum.entries, lines_billed[at]});
+                      sum.entries, billed.lines[at]});
     }
     const QString text = head_lines(report, range, false) + u'\n' +
                          sum_table(report, lines, report_texts::TEXT_HEADING) + u'\n' +
-                         grand_total_line(report, billed);
+                         grand_total_line(report, billed.total);
     return text.toUtf8();
 }
 
@@ -450,10 +465,11 @@ void append_week_block(QByteArray& text, const GridWeek& week, const GridWidths&
 
 QByteArray grid_text(const RangeEntries& report, const ReportRange& range, GridRows rows) {
     const QList<GridWeek> weeks = week_grid(report, rows);
-    const Billed total = billed_total(report);
     // Only amounts need the weeks' billing: the grid's text has no hours.
-    const QList<WeekBilled> billed =
-        report.rates.any() ? billed_weeks(report, weeks, total) : QList<WeekBilled>();
+    const WeeksBilled weeks_billed =
+        report.rates.any() ? billed_weeks(report, weeks) : WeeksBilled{total_hours(report), {}};
+    const QList<WeekBilled>& billed = weeks_billed.weeks;
+    const Billed& total = weeks_billed.total;
     const GridWidths widths = grid_widths(weeks, billed);
     QString head = head_lines(report, range, false);
     if (weeks.isEmpty())
@@ -548,12 +564,12 @@ QStringList text_row(const RangeEntries& report, const QString& kind, const QStr
 // Each day's rows are written as they are made: a million entries held as
 // lists of fields would take gigabytes.
 QByteArray days_csv(const RangeEntries& report) {
-    QByteArray csv = csv_lines({with_unrounded(report, report_texts::DAYS_CSV_HEADER,
-                                               DAYS_CSV_UNROUNDED_COLUMN,
-                                               report_texts::UNROUNDED_HEADING)});
+    QByteArray csv = csv_lines(
+        report, {with_unrounded(report, report_texts::DAYS_CSV_HEADER, DAYS_CSV_UNROUNDED_COLUMN,
+                                report_texts::UNROUNDED_HEADING)});
     const QList<DaySum> days = day_sums(report);
     const QList<QList<DayBlock>> blocks = blocks_of_days(report, days);
-    const qint64 total_hundredths = hours_in_hundredths(total_seconds(report));
+    const qint64 total_hundredths = total_hours(report).hundredths;
     QList<qint64> seconds;
     for (const DaySum& day : days)
         seconds.append(day.seconds);
@@ -574,17 +590,16 @@ QByteArray texts_csv(const RangeEntries& report) {
                                                        report_texts::UNROUNDED_HEADING),
                                         report_texts::AMOUNT_HEADING)};
     const QList<TextSum> sums = text_sums(report);
-    const Billed billed = billed_total(report);
-    const QList<Billed> lines = billed_texts(report, sums, billed);
+    const LinesBilled billed = billed_texts(report, sums);
     for (qsizetype at = 0; at < sums.size(); ++at)
-        rows.append(text_row(report, report_texts::TEXT_ROW, csv_log_text(sums[at].text),
-                             sums[at], lines[at]));
+        rows.append(text_row(report, report_texts::TEXT_ROW, csv_log_text(sums[at].text), sums[at],
+                             billed.lines[at]));
     TextSum all;
     all.entries = report.entries.size();
     all.seconds = total_seconds(report);
     all.exact_seconds = exact_total_seconds(report);
-    rows.append(text_row(report, report_texts::TOTAL_ROW, QString(), all, billed));
-    return csv_lines(rows);
+    rows.append(text_row(report, report_texts::TOTAL_ROW, QString(), all, billed.total));
+    return csv_lines(report, rows);
 }
 
 namespace {
@@ -624,12 +639,13 @@ QByteArray week_row(const GridWeek& week, const QString& name) {
 QByteArray grid_csv(const RangeEntries& report, GridRows rows) {
     QStringList header = report_texts::GRID_CSV_HEADER;
     header.replace(GRID_CSV_NAME_COLUMN, names_heading(rows));
-    QByteArray csv = csv_lines({with_amount(report, header, report_texts::AMOUNT_HEADING)});
+    QByteArray csv = csv_lines(report, {with_amount(report, header, report_texts::AMOUNT_HEADING)});
     const QString& kind =
         rows == GridRows::PerGroup ? report_texts::GROUP_ROW : report_texts::TEXT_ROW;
     const QList<GridWeek> weeks = week_grid(report, rows);
-    const Billed total = billed_total(report);
-    const QList<WeekBilled> billed = billed_weeks(report, weeks, total);
+    const WeeksBilled weeks_billed = billed_weeks(report, weeks);
+    const QList<WeekBilled>& billed = weeks_billed.weeks;
+    const Billed& total = weeks_billed.total;
     for (qsizetype at = 0; at < weeks.size(); ++at) {
         const GridWeek& week = weeks[at];
         const QString name = report_texts::week_heading(week.monday);

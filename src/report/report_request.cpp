@@ -55,8 +55,8 @@ std::optional<QDate> date_option(const GivenOptions& given, const QString& name,
     if (date.problem == DateReading::Problem::None)
         return date.date;
     error = date.problem == DateReading::Problem::Form
-                ? report_texts::not_a_date(given.text(name), dashed(name))
-                : wording::no_such_date(given.text(name), dashed(name), date);
+                ? report_texts::not_a_date(given.text(name), given.written(name))
+                : wording::no_such_date(given.text(name), given.written(name), date);
     return std::nullopt;
 }
 
@@ -65,9 +65,9 @@ QStringList chosen_ranges(const GivenOptions& given) {
     QStringList chosen;
     for (const ReportOption& option : range_shortcuts())
         if (given.has(option.names.last()))
-            chosen << dashed(option.names.last());
+            chosen << given.written(option.names.last());
     if (given.has(FROM) || given.has(TO))
-        chosen << dashed(given.has(FROM) ? FROM : TO);
+        chosen << given.written(given.has(FROM) ? FROM : TO);
     return chosen;
 }
 
@@ -92,7 +92,9 @@ RangeChoice choose_range(const GivenOptions& given, QDate today) {
     if (error)
         return {{}, error};
     if (first->isValid() && last->isValid() && *first > *last)
-        return {{}, report_texts::empty_range(given.text(FROM), given.text(TO))};
+        return {{},
+                report_texts::empty_range(given.written(FROM), given.text(FROM), given.written(TO),
+                                          given.text(TO))};
     return {{*first, *last}, std::nullopt};
 }
 
@@ -101,15 +103,16 @@ RangeChoice choose_range(const GivenOptions& given, QDate today) {
 // and a view beside the workbook, which holds them all.
 const QList<std::pair<QString, QString>>& exclusive_pairs() {
     static const QList<std::pair<QString, QString>> pairs{
-        {BY_TEXT, GRID},     {CSV, WORKBOOK},      {BY_TEXT, WORKBOOK},
-        {GRID, WORKBOOK},    {BY_TEXT, BY_GROUP}, {BY_GROUP, WORKBOOK}};
+        {BY_TEXT, GRID},     {CSV, WORKBOOK},      {BY_TEXT, WORKBOOK}, {GRID, WORKBOOK},
+        {BY_TEXT, BY_GROUP}, {BY_GROUP, WORKBOOK}, {BY_DAY, BY_TEXT},   {BY_DAY, GRID},
+        {BY_DAY, BY_GROUP},  {BY_DAY, WORKBOOK}};
     return pairs;
 }
 
 std::optional<QString> conflict(const GivenOptions& given) {
     for (const auto& [first, second] : exclusive_pairs())
         if (given.has(first) && given.has(second))
-            return report_texts::exclusive_options(dashed(first), dashed(second));
+            return report_texts::exclusive_options(given.written(first), given.written(second));
     return std::nullopt;
 }
 
@@ -147,25 +150,49 @@ std::optional<QString> patterns(const GivenOptions& given, const QString& name,
     for (const QByteArray& value : given.values.value(name)) {
         patterns << QString::fromLocal8Bit(value);
         if (patterns.last().trimmed().isEmpty())
-            return wording::missing_value(dashed(name));
+            return wording::missing_value(given.written(name));
     }
     return std::nullopt;
 }
 
-// --satz, and the settings' lines "satz GRUPPE = BETRAG".
+// A group's rate, "Kunde Müller=95" on the command line or "satz Kunde
+// Müller = 95" in the settings: a rate for no group, or a second for a group
+// in another spelling, is most likely a slip.
+std::optional<QString> group_rate(const GivenOptions& given, const QString& group,
+                                  const QByteArray& amount, Rates& rates) {
+    const std::optional<qint64> cents = parse_euros(amount);
+    if (!cents)
+        return report_texts::not_a_rate(QString::fromUtf8(amount), given.written(RATE));
+    if (rate_key(group).isEmpty())
+        return report_texts::rate_without_group(group + u'=' + QString::fromUtf8(amount),
+                                                given.written(RATE));
+    for (const GroupRate& earlier : rates.by_group)
+        if (rate_key(earlier.group) == rate_key(group))
+            return report_texts::group_rated_twice(earlier.group, group);
+    rates.by_group.append({group.trimmed(), *cents});
+    return std::nullopt;
+}
+
+// --satz BETRAG once, --satz GRUPPE=BETRAG for each group, and the settings'
+// lines "satz GRUPPE = BETRAG". An amount holds no "=", a group's name may.
 std::optional<QString> rates(const GivenOptions& given, Rates& rates) {
-    if (given.has(RATE)) {
-        rates.per_hour = parse_euros(given.bytes(RATE));
+    for (const QByteArray& value : given.values.value(RATE)) {
+        const qsizetype equals = value.lastIndexOf('=');
+        if (equals >= 0) {
+            if (const auto error = group_rate(given, QString::fromLocal8Bit(value.first(equals)),
+                                              value.sliced(equals + 1), rates))
+                return error;
+            continue;
+        }
+        if (rates.per_hour)
+            return report_texts::given_twice(given.written(RATE));
+        rates.per_hour = parse_euros(value);
         if (!rates.per_hour)
-            return report_texts::not_a_rate(given.text(RATE));
+            return report_texts::not_a_rate(QString::fromLocal8Bit(value), given.written(RATE));
     }
-    const QHash<QString, QByteArray> by_group = given.group_values.value(RATE);
-    for (auto rate = by_group.cbegin(); rate != by_group.cend(); ++rate) {
-        const std::optional<qint64> cents = parse_euros(rate.value());
-        if (!cents)
-            return report_texts::not_a_rate(QString::fromUtf8(rate.value()));
-        rates.by_group.insert(rate.key(), *cents);
-    }
+    for (const auto& [group, amount] : given.group_values.value(RATE))
+        if (const auto error = group_rate(given, group, amount, rates))
+            return error;
     return std::nullopt;
 }
 
@@ -174,9 +201,9 @@ std::optional<QString> billing(const GivenOptions& given, OptionsGiven part,
                                ReportRequest& request) {
     const std::optional<RoundingLevel> level = rounding_level(given);
     if (!level)
-        return report_texts::not_a_level(given.text(ROUND_PER));
+        return report_texts::not_a_level(given.text(ROUND_PER), given.written(ROUND_PER));
     if (part == OptionsGiven::All && given.has(ROUND_PER) && !given.has(ROUND))
-        return report_texts::level_without_rounding();
+        return report_texts::level_without_rounding(given.written(ROUND_PER), given.written(ROUND));
     request.round_per = *level;
     if (const auto error = patterns(given, ONLY, request.filter.only))
         return error;
@@ -220,7 +247,7 @@ bool exclude_each_other(const QString& first, const QString& second) {
 }
 
 bool names_a_view(const QString& name) {
-    return name == BY_TEXT || name == GRID || name == BY_GROUP;
+    return name == BY_DAY || name == BY_TEXT || name == GRID || name == BY_GROUP;
 }
 
 bool names_the_range(const QString& name) {
@@ -242,7 +269,7 @@ ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven 
             QString::fromLocal8Bit(given.arguments.first())));
     for (const ReportOption& valued : single_valued_options())
         if (given.values.value(valued.names.last()).size() > 1)
-            return wrong(report_texts::given_twice(dashed(valued.names.last())));
+            return wrong(report_texts::given_twice(given.written(valued.names.last())));
     if (const std::optional<QString> error = conflict(given))
         return wrong(*error);
     if (given.has(WORKBOOK) && given.bytes(WORKBOOK).isEmpty())
@@ -252,7 +279,8 @@ ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven 
         return wrong(*range.error);
     const std::optional<int> minutes = round_minutes(given);
     if (!minutes)
-        return wrong(report_texts::not_round_minutes(given.text(ROUND), MOST_ROUND_MINUTES));
+        return wrong(report_texts::not_round_minutes(given.text(ROUND), given.written(ROUND),
+                                                     MOST_ROUND_MINUTES));
     ReportRequest request;
     if (const std::optional<QString> error = billing(given, part, request))
         return wrong(*error);

@@ -140,11 +140,12 @@ ReadSettings read_lines(QByteArrayView bytes) {
 GivenOptions given_by(QList<SettingsLine>::const_iterator begin,
                       QList<SettingsLine>::const_iterator end) {
     GivenOptions given;
+    given.from_settings = true;
     for (auto line = begin; line != end; ++line) {
         if (line->group.isEmpty())
             given.values[line->name] << line->value;
         else
-            given.group_values[line->name].insert(line->group, line->value);
+            given.group_values[line->name].append({line->group, line->value});
     }
     return given;
 }
@@ -210,6 +211,25 @@ GivenOptions merged(const GivenOptions& settings, const GivenOptions& command_li
     return given;
 }
 
+// The line that makes the settings wrong only beside the command line, for a
+// check of the whole request (runden-je needs runden, which neither gives):
+// the first beginning of the file that fails for the same reason as all of it.
+std::optional<SettingsError> refused_beside(const QList<SettingsLine>& lines,
+                                            const GivenOptions& command_line, QDate today) {
+    const auto why = [&](qsizetype count) {
+        GivenOptions given = merged(given_by(lines.cbegin(), lines.cbegin() + count), command_line);
+        given.from_settings = true;
+        return request_from(given, today).usage_error;
+    };
+    const std::optional<QString> whole = why(lines.size());
+    if (!whole || request_from(command_line, today).usage_error)
+        return std::nullopt;
+    qsizetype count = 1;
+    while (count < lines.size() && why(count) != whole)
+        ++count;
+    return SettingsError{lines[count - 1].number, *whole};
+}
+
 } // namespace
 
 SettingsRequest apply_settings(const QList<QByteArray>& arguments, QByteArrayView bytes,
@@ -221,6 +241,8 @@ SettingsRequest apply_settings(const QList<QByteArray>& arguments, QByteArrayVie
     if (read.error)
         return {{}, read.error};
     if (const std::optional<SettingsError> error = first_refused(read.lines, today))
+        return {{}, error};
+    if (const std::optional<SettingsError> error = refused_beside(read.lines, scanned.given, today))
         return {{}, error};
     const GivenOptions settings = given_by(read.lines.cbegin(), read.lines.cend());
     return {request_from(merged(settings, scanned.given), today), std::nullopt};

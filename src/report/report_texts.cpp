@@ -6,6 +6,7 @@
 #include "logfile/settings_file.h"
 #include "report/report.h"
 #include "tasklog/task_entry.h"
+#include "wording/visible_text.h"
 
 #include <QLocale>
 #include <xlsxwriter.h>
@@ -128,8 +129,8 @@ QString help_rules() {
         "  Tagessumme.\n"
         "\n"
         "  Stunden als Dezimalzahl sind auf Hundertstel so verteilt, dass die Zeilen\n"
-        "  genau die Summe darüber und die Gesamtsumme ergeben (größter Rest); die\n"
-        "  Arbeitsmappe hält die genauen Stunden und zeigt sie mit zwei Stellen.\n"
+        "  genau die Summe darüber und die Gesamtsumme ergeben (größter Rest), in\n"
+        "  der Arbeitsmappe ebenso.\n"
         "\n"
         "  Ein MUSTER bei --nur und --ohne gilt für den ganzen Text, ohne Leerraum an\n"
         "  den Enden und ohne auf Groß- und Kleinschreibung zu achten; * steht für\n"
@@ -139,10 +140,24 @@ QString help_rules() {
         "\n"
         "  Die Gruppe eines Textes ist sein Teil vor dem ersten „: “: „Kunde Müller:\n"
         "  Angebot“ gehört zu „Kunde Müller“, ein Text ohne „: “ ist seine eigene\n"
-        "  Gruppe und steht in einer Zeile. Mit --satz steht neben den Stunden der\n"
-        "  Betrag, Stunden mal Satz, mit --runden aus den gerundeten Stunden; die\n"
-        "  Beträge sind wie die Stunden auf Cent verteilt, sodass die Zeilen genau\n"
-        "  den Gesamtbetrag ergeben.\n"
+        "  Gruppe und steht in einer Zeile.\n"
+        "\n"
+        "  Mit --satz steht neben den Stunden jeder Zeile ihr Betrag: ihre Stunden,\n"
+        "  wie sie dastehen, mal ihrem Satz, auf den Cent gerundet (mit --runden die\n"
+        "  gerundeten Stunden); jede Summe ist die Summe ihrer Zeilen. So lässt sich\n"
+        "  jede Zeile nachrechnen. Von der genauen Zeit mal Satz weicht eine Zeile\n"
+        "  um weniger als eine Hundertstelstunde mal Satz ab (bei 85 € weniger als\n"
+        "  0,86 €), der Gesamtbetrag bei einem Satz in Euro ohne Cent um höchstens\n"
+        "  eine halbe (bei 85 € 0,425 €); Cent im Satz runden je Zeile um höchstens\n"
+        "  einen halben Cent, verschiedene Sätze je Zeile um weniger als eine\n"
+        "  Hundertstelstunde mal ihrem Unterschied. Bei verschiedenen Sätzen kann\n"
+        "  der Gesamtbetrag darum je Ansicht um einige Cent abweichen; die Ansicht je\n"
+        "  Tag nennt den der Ansicht je Text. --satz 'GRUPPE=BETRAG' oder „satz\n"
+        "  GRUPPE = BETRAG“ gibt einer Gruppe einen eigenen Satz. Die Gruppe passt\n"
+        "  wie ein MUSTER ohne *, auch mit ae, oe, ue und ss für ä, ö, ü und ß, mit\n"
+        "  einem Doppelpunkt dahinter oder in Anführungszeichen; ein Satz, der zu\n"
+        "  keinem Eintrag passt, steht in der Standardfehlerausgabe. Jede Ansicht\n"
+        "  nennt unter dem Zeitraum die Rundung, die Auswahl und die Sätze.\n"
         "\n"
         "  Steuerzeichen im Protokoll, die ein Terminal ausführen würde, erscheinen\n"
         "  sichtbar, das Escape-Zeichen etwa als \\x1b, auch im CSV und in der\n"
@@ -166,10 +181,11 @@ QString help_rules() {
         "  Wert zählt nicht; leere Zeilen und Zeilen, die mit # beginnen, zählen\n"
         "  nicht. Jede Zeile wird geprüft wie eine Option beim Aufruf; eine Zeile,\n"
         "  die nicht passt, ist ein Fehler, der die Datei und die Nummer der Zeile\n"
-        "  nennt (Exit-Status 2). --datei, --xlsx, --help und --version gelten nur\n"
-        "  beim Aufruf. Eine Option beim Aufruf ersetzt alle Zeilen derselben Option\n"
-        "  und die Zeilen jeder Option, die sie ausschließt (--xlsx etwa csv), und\n"
-        "  eine Angabe des Zeitraums jede Zeile, die einen Zeitraum nennt.\n"
+        "  nennt und die Option, wie die Zeile sie schreibt (Exit-Status 2).\n"
+        "  --datei, --xlsx, --help und --version gelten nur beim Aufruf. Eine Option\n"
+        "  beim Aufruf ersetzt alle Zeilen derselben Option und die Zeilen jeder\n"
+        "  Option, die sie ausschließt (--xlsx etwa csv, --nach-tag nach-gruppe),\n"
+        "  und eine Angabe des Zeitraums jede Zeile, die einen Zeitraum nennt.\n"
         "  --keine-einstellungen lässt die Datei ungelesen. Welche Datei gelesen\n"
         "  wurde, steht in der Standardfehlerausgabe. Ein Beispiel:\n"
         "\n"
@@ -183,18 +199,21 @@ QString help_rules() {
         "\n"
         "Arbeitsmappe:\n"
         "  --xlsx schreibt vier Blätter: „Einträge“ mit einer Zeile je Eintrag (Datum,\n"
-        "  Start und Ende als Datum und Uhrzeit, Zeit als Dauer, Stunden als Zahl, der\n"
-        "  Text immer als Text, nie als Formel), „Woche“ mit dem Raster und den\n"
+        "  Start und Ende als Datum und Uhrzeit, Zeit als Dauer, Stunden als Zahl, die\n"
+        "  Gruppe, der Text immer als Text, nie als Formel; wo Einträge gemeinsam\n"
+        "  gerundet werden, ihre genaue Zeit), „Woche“ mit dem Raster und den\n"
         "  Stunden jeder Summe, „Nach Text“ und „Nach Gruppe“ mit der Gesamtsumme;\n"
-        "  mit --satz auch die Beträge als Zahlen in Euro. Jede Spalte von Stunden\n"
-        "  und Beträgen ergibt als Summe genau die Gesamtsumme darunter. Jedes Blatt\n"
-        "  wird quer und eine Seite breit gedruckt, mit seiner Kopfzeile auf jeder\n"
-        "  Seite, dem Zeitraum im Kopf und der Seitenzahl im Fuß der Seite. Die Datei\n"
-        "  entsteht unter einem vorläufigen Namen daneben und erhält ihren Namen erst,\n"
-        "  wenn sie vollständig ist; scheitert etwas, bleibt eine ältere Datei dieses\n"
-        "  Namens unverändert. Ist DATEI das gelesene Protokoll (unter welchem Namen\n"
-        "  auch immer) oder keine gewöhnliche Datei, sondern etwa ein Ordner, eine\n"
-        "  Pipe oder ein Gerät, wird nichts geschrieben.\n"
+        "  mit --satz auch die Beträge als Zahlen in Euro, jeder die gezeigten\n"
+        "  Stunden mal dem Satz. Jede Spalte von Stunden und Beträgen ergibt als\n"
+        "  Summe genau die Gesamtsumme darunter. Jedes Blatt nennt oben, was der\n"
+        "  Bericht rundet, auswählt und berechnet, und wird auf A4 quer und eine\n"
+        "  Seite breit gedruckt, mit seiner Kopfzeile auf jeder Seite, dem Zeitraum\n"
+        "  im Kopf und der Seitenzahl im Fuß der Seite. Die Datei entsteht unter\n"
+        "  einem vorläufigen Namen daneben und erhält ihren Namen erst, wenn sie\n"
+        "  vollständig ist; scheitert etwas, bleibt eine ältere Datei dieses Namens\n"
+        "  unverändert. Ist DATEI das gelesene Protokoll (unter welchem Namen auch\n"
+        "  immer) oder keine gewöhnliche Datei, sondern etwa ein Ordner, eine Pipe\n"
+        "  oder ein Gerät, wird nichts geschrieben.\n"
         "\n"
         "Aus dem Anwendungsmenü:\n"
         "  Der Eintrag von Pensumo bietet „Bericht dieser Woche“, „Bericht letzter\n"
@@ -306,32 +325,51 @@ QString one_range_only(const QString& first, const QString& second) {
         .arg(first, second);
 }
 
-QString empty_range(const QString& from, const QString& to) {
-    return QStringLiteral("Der Zeitraum ist leer: --von=%1 liegt nach --bis=%2.").arg(from, to);
+QString empty_range(const QString& from_option, const QString& from, const QString& to_option,
+                    const QString& to) {
+    return QStringLiteral("Der Zeitraum ist leer: %1=%2 liegt nach %3=%4.")
+        .arg(from_option, from, to_option, to);
 }
 
 QString exclusive_options(const QString& first, const QString& second) {
     return QStringLiteral("„%1“ und „%2“ schließen einander aus.").arg(first, second);
 }
 
-QString not_round_minutes(const QString& value, int most) {
-    return QStringLiteral("„%1“ bei --runden ist keine ganze Zahl von Minuten von 1 bis %2, "
+QString not_round_minutes(const QString& value, const QString& option, int most) {
+    return QStringLiteral("„%1“ bei %2 ist keine ganze Zahl von Minuten von 1 bis %3, "
                           "wie 15.")
-        .arg(value)
+        .arg(value, option)
         .arg(most);
 }
 
-QString not_a_level(const QString& value) {
-    return QStringLiteral("„%1“ bei --runden-je ist keine Stufe: eintrag, text-und-tag oder tag.")
-        .arg(value);
+QString not_a_level(const QString& value, const QString& option) {
+    return QStringLiteral("„%1“ bei %2 ist keine Stufe: eintrag, text-und-tag oder tag.")
+        .arg(value, option);
 }
 
-QString level_without_rounding() {
-    return QStringLiteral("--runden-je gilt nur mit --runden, das die Minuten nennt.");
+QString level_without_rounding(const QString& level_option, const QString& round_option) {
+    return QStringLiteral("%1 gilt nur mit %2, das die Minuten nennt.")
+        .arg(level_option, round_option);
 }
 
-QString not_a_rate(const QString& value) {
-    return QStringLiteral("„%1“ bei --satz ist kein Betrag in Euro wie 85 oder 85,50.").arg(value);
+QString not_a_rate(const QString& value, const QString& option) {
+    return QStringLiteral("„%1“ bei %2 ist kein Betrag in Euro wie 85 oder 85,50.")
+        .arg(value, option);
+}
+
+QString rate_without_group(const QString& value, const QString& option) {
+    return QStringLiteral("„%1“ bei %2 nennt vor „=“ keine Gruppe, wie „Kunde Müller=95“.")
+        .arg(value, option);
+}
+
+QString group_rated_twice(const QString& first, const QString& second) {
+    return QStringLiteral("„%1“ und „%2“ nennen dieselbe Gruppe; sie hat nur einen Satz.")
+        .arg(visible_text(first), visible_text(second));
+}
+
+QString rate_without_entries(const QString& group) {
+    return QStringLiteral("Für „%1“ gibt es einen Satz, aber keine Einträge.")
+        .arg(visible_text(group));
 }
 
 QString left_out(qsizetype entries, const QList<std::pair<QString, qint64>>& texts) {
@@ -442,6 +480,32 @@ QString rounding_note(int minutes, RoundingLevel level, bool unrounded_in_parent
                      : QStringLiteral("%1 auf volle %2 Minuten aufgerundet").arg(what).arg(minutes);
     return note + (unrounded_in_parentheses ? QStringLiteral("; in Klammern die Zeit ohne Rundung.")
                                             : QStringLiteral("."));
+}
+
+QString selection_note(const TextFilter& filter) {
+    const auto quoted = [](const QStringList& patterns) {
+        QStringList shown;
+        for (const QString& pattern : patterns)
+            shown << u'„' + visible_text(pattern) + u'“';
+        return shown.join(QStringLiteral(" oder "));
+    };
+    QStringList parts;
+    if (!filter.only.isEmpty())
+        parts << QStringLiteral("nur ") + quoted(filter.only);
+    if (!filter.without.isEmpty())
+        parts << QStringLiteral("ohne ") + quoted(filter.without);
+    return QStringLiteral("Auswahl: %1.").arg(parts.join(QStringLiteral("; ")));
+}
+
+QString rates_note(const Rates& rates) {
+    QStringList groups;
+    for (const GroupRate& rate : rates.by_group)
+        groups << QStringLiteral("für „%1“ %2").arg(visible_text(rate.group), euros(rate.cents));
+    if (!rates.per_hour)
+        return QStringLiteral("Stundensatz: %1, sonst keiner.")
+            .arg(groups.join(QStringLiteral(", ")));
+    groups.prepend(euros(*rates.per_hour));
+    return QStringLiteral("Stundensatz: %1.").arg(groups.join(QStringLiteral(", ")));
 }
 
 QString unrounded_total(const QString& total) {

@@ -51,6 +51,9 @@ inline const QString WEEK_HELP =
 inline const QString LAST_WEEK_HELP = QStringLiteral("die Kalenderwoche davor");
 inline const QString MONTH_HELP = QStringLiteral("dieser Kalendermonat");
 inline const QString LAST_MONTH_HELP = QStringLiteral("der Kalendermonat davor");
+inline const QString BY_DAY_HELP =
+    QStringLiteral("je Tag jeder Eintrag, darunter die Tagessumme,\nauch wo die Einstellungen eine "
+                   "andere Ansicht\nwählen");
 inline const QString BY_TEXT_HELP =
     QStringLiteral("eine Zeile je Text mit Summe und Zahl der\nEinträge, die größte Summe zuerst");
 inline const QString GRID_HELP = QStringLiteral(
@@ -70,7 +73,8 @@ inline const QString BY_GROUP_HELP = QStringLiteral(
     "vor\ndem ersten „: “");
 inline const QString RATE_HELP = QStringLiteral(
     "Stundensatz in Euro (85 oder 85,50): der Betrag\nje Text, je Gruppe, je Woche im Raster und\n"
-    "gesamt");
+    "gesamt; --satz 'GRUPPE=BETRAG' ist der Satz einer\nGruppe, mehrfach angegeben je Gruppe "
+    "einer");
 inline const QString WORKBOOK_HELP = QStringLiteral(
     "alle Ansichten als Arbeitsmappe (.xlsx) in DATEI\nschreiben: Blätter „Einträge“, „Woche“, „Nach\n"
     "Text“ und „Nach Gruppe“");
@@ -90,12 +94,17 @@ QString unexpected_value(const QString& option);
 QString given_twice(const QString& option);
 QString not_a_date(const QString& value, const QString& option);
 QString one_range_only(const QString& first, const QString& second);
-QString empty_range(const QString& from, const QString& to);
+// Each `option` as the place it was given writes it: "--runden" on the
+// command line, "runden" in the settings.
+QString empty_range(const QString& from_option, const QString& from, const QString& to_option,
+                    const QString& to);
 QString exclusive_options(const QString& first, const QString& second);
-QString not_round_minutes(const QString& value, int most);
-QString not_a_level(const QString& value);
-QString level_without_rounding();
-QString not_a_rate(const QString& value);
+QString not_round_minutes(const QString& value, const QString& option, int most);
+QString not_a_level(const QString& value, const QString& option);
+QString level_without_rounding(const QString& level_option, const QString& round_option);
+QString not_a_rate(const QString& value, const QString& option);
+QString rate_without_group(const QString& value, const QString& option);
+QString group_rated_twice(const QString& first, const QString& second);
 
 // The settings file: read, not readable, or a line of it refused (`why`
 // names the option as the command line writes it), and why a line is.
@@ -112,6 +121,9 @@ QString setting_without_value(const QString& name);
 QString setting_with_value(const QString& name);
 QString setting_given_twice(const QString& key, qsizetype first_line);
 QString setting_with_control(const QString& value, const QString& option);
+
+// A group's rate that matches no group of the report's entries.
+QString rate_without_entries(const QString& group);
 
 // Which log was read, and what of it was left out.
 using wording::log_read;
@@ -156,6 +168,14 @@ QString notes(bool running, bool negative);
 // heading of the time before rounding.
 QString rounding_note(int minutes, RoundingLevel level, bool unrounded_in_parentheses);
 QString unrounded_total(const QString& total);
+// What the report chose and bills, under the range and the rounding:
+// "Auswahl: nur „kunde*“; ohne „mittagspause“." and "Stundensatz: 85,00 €,
+// für „Kunde Müller“ 95,00 €."; the CSV's rows of them begin with their kind.
+QString selection_note(const TextFilter& filter);
+QString rates_note(const Rates& rates);
+inline const QString SELECTION_ROW = QStringLiteral("Auswahl");
+inline const QString ROUNDING_ROW = QStringLiteral("Rundung");
+inline const QString RATES_ROW = QStringLiteral("Satz");
 inline const QString UNROUNDED_HEADING = QStringLiteral("Zeit ohne Rundung");
 // The view per group: the heading of its names, as texts are written.
 inline const QString GROUP_AND_TEXT_HEADING = QStringLiteral("Gruppe: Text");

@@ -6,6 +6,7 @@
 #include "report/report_groups.h"
 #include "report/report_output.h"
 #include "report/report_texts.h"
+#include "report/view_parts.h"
 #include "tasklog/task_entry.h"
 #include "wording/visible_text.h"
 
@@ -27,6 +28,8 @@ const QDate FIRST_DAY_COUNTED_ALIKE(1900, 3, 1);
 struct Formats {
     lxw_format* heading = nullptr;
     lxw_format* heading_right = nullptr;
+    // A heading over texts right of a column of numbers, set off as they are.
+    lxw_format* heading_text = nullptr;
     lxw_format* date = nullptr;
     lxw_format* time = nullptr;
     lxw_format* duration = nullptr;
@@ -35,6 +38,8 @@ struct Formats {
     lxw_format* sum_hours = nullptr;
     lxw_format* amount = nullptr;
     lxw_format* sum_amount = nullptr;
+    // A text right of a number, kept apart from it.
+    lxw_format* text = nullptr;
 };
 
 // Euros with two decimals, in the currency's own notation whatever the
@@ -57,6 +62,8 @@ Formats make_formats(lxw_workbook* book) {
     formats.heading = cell_format(book, nullptr, true);
     formats.heading_right = cell_format(book, nullptr, true);
     format_set_align(formats.heading_right, LXW_ALIGN_RIGHT);
+    formats.heading_text = cell_format(book, nullptr, true);
+    format_set_indent(formats.heading_text, 1);
     formats.date = cell_format(book, "dd.mm.yyyy", false);
     formats.time = cell_format(book, "hh:mm:ss", false);
     formats.duration = cell_format(book, "[h]:mm:ss", false);
@@ -65,6 +72,8 @@ Formats make_formats(lxw_workbook* book) {
     formats.sum_hours = cell_format(book, "0.00", true);
     formats.amount = cell_format(book, AMOUNT_FORMAT, false);
     formats.sum_amount = cell_format(book, AMOUNT_FORMAT, true);
+    formats.text = cell_format(book, nullptr, false);
+    format_set_indent(formats.text, 1);
     return formats;
 }
 
@@ -190,10 +199,14 @@ public:
     void duration(lxw_col_t column, qint64 seconds, lxw_format* format) {
         number(column, double(seconds) / SECONDS_PER_DAY, format);
     }
-    // Exact, so that a column of them sums to its total; the format shows
-    // two decimals.
+    // An entry's exact hours; the format shows two decimals.
     void hours(lxw_col_t column, qint64 seconds, lxw_format* format) {
         number(column, double(seconds) / SECONDS_PER_HOUR, format);
+    }
+    // A line's hours as the views print them, so that its amount is these
+    // hours times its rate and a column of them sums to its total.
+    void billed_hours(lxw_col_t column, const Billed& billed, lxw_format* format) {
+        number(column, double(billed.hundredths) / 100, format);
     }
     // Nothing for a line without a rate.
     void amount(lxw_col_t column, const Billed& billed, lxw_format* format) {
@@ -205,6 +218,8 @@ public:
     const Formats& formats() const { return book.formats; }
     lxw_worksheet* worksheet = nullptr;
     lxw_row_t row = 0;
+    // The row of the columns' headings, under the sheet's head.
+    lxw_row_t heading_row = 0;
     int part = 1;
 
 private:
@@ -227,15 +242,20 @@ private:
 struct Column {
     QString heading;
     double width;
+    // Numbers stand right, and so does their heading.
+    bool numbers = false;
 };
 
-// Headings in the first row, and the columns' widths.
-void lay_out(Sheet& sheet, const QList<Column>& columns, bool right_from_second) {
+// Headings in the sheet's row, and the columns' widths.
+void lay_out(Sheet& sheet, const QList<Column>& columns) {
+    sheet.heading_row = sheet.row;
     for (lxw_col_t column = 0; column < lxw_col_t(columns.size()); ++column) {
         worksheet_set_column(sheet.worksheet, column, column, columns[column].width, nullptr);
-        const bool right = right_from_second && column > 0;
+        const Formats& formats = sheet.formats();
         sheet.text(column, columns[column].heading,
-                   right ? sheet.formats().heading_right : sheet.formats().heading);
+                   columns[column].numbers ? formats.heading_right
+                   : column > 0            ? formats.heading_text
+                                           : formats.heading);
     }
 }
 
@@ -244,18 +264,36 @@ QByteArray header_text(const QString& text) {
     return QString(text).replace(u'&', QStringLiteral("&&")).toUtf8();
 }
 
-// On paper: across the page, as wide as one page, the rows up to
+// On paper: A4 across the page, as wide as one page, the rows up to
 // `last_heading_row` atop every page, the range and the sheet's name in the
 // page's header and its number in the footer.
 void set_up_printing(Sheet& sheet, const ReportRange& range, lxw_row_t last_heading_row) {
     const QByteArray header =
         "&L" + header_text(report_texts::range_line(describe_range(range))) + "&R&A";
+    constexpr uint8_t A4 = 9;
+    worksheet_set_paper(sheet.worksheet, A4);
     worksheet_set_landscape(sheet.worksheet);
     worksheet_fit_to_pages(sheet.worksheet, 1, 0);
     sheet.book.keep(worksheet_repeat_rows(sheet.worksheet, 0, last_heading_row));
     sheet.book.keep(worksheet_set_header(sheet.worksheet, header.constData()));
     sheet.book.keep(
         worksheet_set_footer(sheet.worksheet, report_texts::PAGE_FOOTER.toUtf8().constData()));
+}
+
+// The range in bold, then what the report rounds, chooses and bills, as the
+// views' heads name them, a row each; the next row is free. A table's sheet
+// of a report that does none of these starts with its headings, as the
+// range stands in the page's header.
+void write_head(Sheet& sheet, const RangeEntries& report, const ReportRange& range,
+                bool range_alone) {
+    if (!range_alone && view_parts::head_notes(report, false).isEmpty())
+        return;
+    sheet.text(0, report_texts::range_line(describe_range(range)), sheet.formats().heading);
+    for (const view_parts::HeadNote& note : view_parts::head_notes(report, false)) {
+        sheet.next_row();
+        sheet.text(0, note.text);
+    }
+    sheet.next_row();
 }
 
 void write_date(Sheet& sheet, lxw_col_t column, QDate date) {
@@ -280,8 +318,24 @@ QByteArray text_cell(const QString& text) {
     return cell_text(visible_text(text)).toUtf8();
 }
 
+// Where entries are rounded together, their shares of a block's rounding are
+// no time anybody worked: the sheet shows their exact times, and the rounded
+// blocks stand on a sheet of their own.
+bool entries_rounded_alone(const RangeEntries& report) {
+    return report.rounded() && report.round_per == RoundingLevel::Entry;
+}
+
+QByteArray group_cell(const QString& text) {
+    return cell_text(visible_text(group_of(text))).toUtf8();
+}
+
+struct EntryCells {
+    BytesPerText texts;
+    BytesPerText groups;
+};
+
 void write_entry(Sheet& sheet, const RangeEntries& report, const ReportEntry& entry,
-                 BytesPerText& texts) {
+                 EntryCells& cells) {
     const Formats& formats = sheet.formats();
     const QByteArrayView line = report.line(entry);
     sheet.next_row();
@@ -290,46 +344,55 @@ void write_entry(Sheet& sheet, const RangeEntries& report, const ReportEntry& en
     if (!entry.running)
         write_time_of_day(sheet, 2, line_field(line, END_FIELD));
     lxw_col_t column = 3;
-    sheet.duration(column++, entry.seconds, formats.duration);
-    if (report.rounded())
+    const bool rounded = entries_rounded_alone(report);
+    const qint64 seconds = rounded ? entry.seconds : entry.exact_seconds;
+    sheet.duration(column++, seconds, formats.duration);
+    if (rounded)
         sheet.duration(column++, entry.exact_seconds, formats.duration);
-    sheet.hours(column++, entry.seconds, formats.hours);
-    sheet.cell(column++, texts.of(entry.text));
+    sheet.hours(column++, seconds, formats.hours);
+    sheet.cell(column++, cells.groups.of(entry.text), formats.text);
+    sheet.cell(column++, cells.texts.of(entry.text), formats.text);
     if (entry.running || entry.seconds < 0)
-        sheet.text(column, report_texts::notes(entry.running, entry.seconds < 0));
+        sheet.text(column, report_texts::notes(entry.running, entry.seconds < 0), formats.text);
 }
 
 QList<Column> entry_columns(const RangeEntries& report) {
     namespace texts = report_texts;
-    QList<Column> columns{{texts::DATE_HEADING, 11}, {texts::START_HEADING, 9},
-                          {texts::END_HEADING, 9},   {texts::TIME_HEADING, 10}};
-    if (report.rounded())
-        columns.append({texts::UNROUNDED_HEADING, 18});
-    columns += QList<Column>{
-        {texts::HOURS_HEADING, 9}, {texts::TEXT_HEADING, 60}, {texts::NOTE_HEADING, 14}};
+    QList<Column> columns{{texts::DATE_HEADING, 11, true},
+                          {texts::START_HEADING, 9, true},
+                          {texts::END_HEADING, 9, true},
+                          {texts::TIME_HEADING, 10, true}};
+    if (entries_rounded_alone(report))
+        columns.append({texts::UNROUNDED_HEADING, 18, true});
+    columns += QList<Column>{{texts::HOURS_HEADING, 9, true},
+                             {texts::GROUP_HEADING, 25},
+                             {texts::TEXT_HEADING, 50},
+                             {texts::NOTE_HEADING, 14}};
     return columns;
 }
 
-// A sheet of one table: its headings and widths, the heading row kept in
-// view and printed on every page.
-void head_table(Sheet& sheet, const QList<Column>& columns, bool right_from_second,
+// A sheet of one table: its head, its headings and widths, the rows down to
+// the headings kept in view and printed on every page.
+void head_table(Sheet& sheet, const RangeEntries& report, const QList<Column>& columns,
                 const ReportRange& range) {
-    lay_out(sheet, columns, right_from_second);
-    worksheet_freeze_panes(sheet.worksheet, 1, 0);
-    set_up_printing(sheet, range, 0);
+    write_head(sheet, report, range, false);
+    lay_out(sheet, columns);
+    worksheet_freeze_panes(sheet.worksheet, sheet.heading_row + 1, 0);
+    set_up_printing(sheet, range, sheet.heading_row);
 }
 
 void write_entries(Book& book, const RangeEntries& report, const ReportRange& range) {
     const QList<Column> columns = entry_columns(report);
     Sheet sheet(
         book, report_texts::ENTRIES_SHEET,
-        [&](Sheet& sheet) { head_table(sheet, columns, false, range); },
+        [&](Sheet& sheet) { head_table(sheet, report, columns, range); },
         [&](Sheet& sheet) {
-            worksheet_autofilter(sheet.worksheet, 0, 0, sheet.row, lxw_col_t(columns.size() - 1));
+            worksheet_autofilter(sheet.worksheet, sheet.heading_row, 0, sheet.row,
+                                 lxw_col_t(columns.size() - 1));
         });
-    BytesPerText texts(report.texts, text_cell);
+    EntryCells cells{{report.texts, text_cell}, {report.texts, group_cell}};
     for (const ReportEntry& entry : report.entries)
-        write_entry(sheet, report, entry, texts);
+        write_entry(sheet, report, entry, cells);
     sheet.end();
 }
 
@@ -350,11 +413,12 @@ void write_grid_row(Sheet& sheet, const RangeEntries& report, const GridRow& row
             sheet.duration(lxw_col_t(1 + day), row.seconds[day],
                            sums ? formats.sum_duration : formats.duration);
     sheet.duration(WEEK_SUM_COLUMN, row.sum, formats.sum_duration);
-    sheet.hours(WEEK_HOURS_COLUMN, row.sum, formats.sum_hours);
+    sheet.billed_hours(WEEK_HOURS_COLUMN, billed, formats.sum_hours);
     if (report.rates.any())
         sheet.amount(WEEK_AMOUNT_COLUMN, billed, sums ? formats.sum_amount : formats.amount);
     if (!sums)
-        sheet.text(week_note_column(report), report_texts::notes(row.running, row.negative));
+        sheet.text(week_note_column(report), report_texts::notes(row.running, row.negative),
+                   formats.text);
 }
 
 void write_week(Sheet& sheet, const RangeEntries& report, const GridWeek& week,
@@ -381,7 +445,7 @@ void write_week(Sheet& sheet, const RangeEntries& report, const GridWeek& week,
     sheet.next_row();
 }
 
-// The range and any rounding above the weeks, for whoever prints the sheet.
+// The head above the weeks, for whoever prints the sheet.
 void head_weeks(Sheet& sheet, const RangeEntries& report, const ReportRange& range) {
     const lxw_col_t note = week_note_column(report);
     worksheet_set_column(sheet.worksheet, 0, 0, 45, nullptr);
@@ -390,29 +454,22 @@ void head_weeks(Sheet& sheet, const RangeEntries& report, const ReportRange& ran
         worksheet_set_column(sheet.worksheet, WEEK_AMOUNT_COLUMN, WEEK_AMOUNT_COLUMN, 13, nullptr);
     worksheet_set_column(sheet.worksheet, note, note, 14, nullptr);
     worksheet_freeze_panes(sheet.worksheet, 0, 1);
-    // Its head is the range and any rounding; a sheet that goes on has none.
-    set_up_printing(sheet, range, report.rounded() && sheet.part == 1 ? 1 : 0);
-    if (sheet.part > 1)
-        return;
-    sheet.text(0, report_texts::range_line(describe_range(range)), sheet.formats().heading);
-    if (report.rounded()) {
-        sheet.next_row();
-        sheet.text(0, report_texts::rounding_note(report.round_minutes, report.round_per, false));
-    }
-    sheet.next_row();
+    write_head(sheet, report, range, true);
+    set_up_printing(sheet, range, sheet.row - 1);
 }
 
-void write_weeks(Book& book, const RangeEntries& report, const ReportRange& range, const Billed& total) {
+void write_weeks(Book& book, const RangeEntries& report, const ReportRange& range) {
     Sheet sheet(book, report_texts::WEEK_SHEET,
                 [&](Sheet& sheet) { head_weeks(sheet, report, range); });
     const QList<GridWeek> weeks = week_grid(report);
-    const QList<WeekBilled> billed = billed_weeks(report, weeks, total);
+    const WeeksBilled billed = billed_weeks(report, weeks);
+    const Billed& total = billed.total;
     for (qsizetype week = 0; week < weeks.size(); ++week)
-        write_week(sheet, report, weeks[week], billed[week]);
+        write_week(sheet, report, weeks[week], billed.weeks[week]);
     sheet.next_row();
     sheet.text(0, report_texts::TOTAL_ROW, sheet.formats().heading);
     sheet.duration(WEEK_SUM_COLUMN, total_seconds(report), sheet.formats().sum_duration);
-    sheet.hours(WEEK_HOURS_COLUMN, total_seconds(report), sheet.formats().sum_hours);
+    sheet.billed_hours(WEEK_HOURS_COLUMN, total, sheet.formats().sum_hours);
     if (report.rates.any())
         sheet.amount(WEEK_AMOUNT_COLUMN, total, sheet.formats().sum_amount);
     if (report.rounded()) {
@@ -426,12 +483,12 @@ void write_weeks(Book& book, const RangeEntries& report, const ReportRange& rang
 // hours and the amount, as far as the report has them.
 QList<Column> time_columns(const RangeEntries& report) {
     namespace texts = report_texts;
-    QList<Column> columns{{texts::TIME_HEADING, 10}};
+    QList<Column> columns{{texts::TIME_HEADING, 10, true}};
     if (report.rounded())
-        columns.append({texts::UNROUNDED_HEADING, 18});
-    columns.append({texts::HOURS_HEADING, 9});
+        columns.append({texts::UNROUNDED_HEADING, 18, true});
+    columns.append({texts::HOURS_HEADING, 9, true});
     if (report.rates.any())
-        columns.append({texts::AMOUNT_HEADING, 13});
+        columns.append({texts::AMOUNT_HEADING, 13, true});
     return columns;
 }
 
@@ -443,7 +500,7 @@ lxw_col_t write_times(Sheet& sheet, const RangeEntries& report, lxw_col_t column
     sheet.duration(column++, sum.seconds, total ? formats.sum_duration : formats.duration);
     if (report.rounded())
         sheet.duration(column++, sum.exact_seconds, formats.duration);
-    sheet.hours(column++, sum.seconds, total ? formats.sum_hours : formats.hours);
+    sheet.billed_hours(column++, billed, total ? formats.sum_hours : formats.hours);
     if (report.rates.any())
         sheet.amount(column++, billed, total ? formats.sum_amount : formats.amount);
     return column;
@@ -451,7 +508,7 @@ lxw_col_t write_times(Sheet& sheet, const RangeEntries& report, lxw_col_t column
 
 QList<Column> text_columns(const RangeEntries& report) {
     namespace texts = report_texts;
-    return QList<Column>{{texts::TEXT_HEADING, 60}, {texts::ENTRIES_HEADING, 9}} +
+    return QList<Column>{{texts::TEXT_HEADING, 60}, {texts::ENTRIES_HEADING, 9, true}} +
            time_columns(report) + QList<Column>{{texts::NOTE_HEADING, 14}};
 }
 
@@ -463,7 +520,7 @@ void write_text_row(Sheet& sheet, const RangeEntries& report, const TextSum& sum
                total ? sheet.formats().heading : nullptr);
     sheet.number(1, double(sum.entries), nullptr);
     const lxw_col_t note = write_times(sheet, report, 2, sum, billed, total);
-    sheet.text(note, report_texts::notes(sum.running, sum.negative));
+    sheet.text(note, report_texts::notes(sum.running, sum.negative), sheet.formats().text);
 }
 
 TextSum total_sum(const RangeEntries& report) {
@@ -474,16 +531,15 @@ TextSum total_sum(const RangeEntries& report) {
     return total;
 }
 
-void write_texts(Book& book, const RangeEntries& report, const ReportRange& range,
-                 const Billed& total) {
+void write_texts(Book& book, const RangeEntries& report, const ReportRange& range) {
     const QList<Column> columns = text_columns(report);
     Sheet sheet(book, report_texts::TEXTS_SHEET,
-                [&](Sheet& sheet) { head_table(sheet, columns, true, range); });
+                [&](Sheet& sheet) { head_table(sheet, report, columns, range); });
     const QList<TextSum> sums = text_sums(report);
-    const QList<Billed> billed = billed_texts(report, sums, total);
+    const LinesBilled billed = billed_texts(report, sums);
     for (qsizetype at = 0; at < sums.size(); ++at)
-        write_text_row(sheet, report, sums[at], billed[at], false);
-    write_text_row(sheet, report, total_sum(report), total, true);
+        write_text_row(sheet, report, sums[at], billed.lines[at], false);
+    write_text_row(sheet, report, total_sum(report), billed.total, true);
 }
 
 // Two blocks of columns, each summing to the total: the groups' names and
@@ -492,7 +548,7 @@ void write_texts(Book& book, const RangeEntries& report, const ReportRange& rang
 QList<Column> group_columns(const RangeEntries& report) {
     namespace texts = report_texts;
     return QList<Column>{{texts::GROUP_HEADING, 30}} + time_columns(report) +
-           QList<Column>{{texts::TEXT_HEADING, 45}, {texts::ENTRIES_HEADING, 9}} +
+           QList<Column>{{texts::TEXT_HEADING, 45}, {texts::ENTRIES_HEADING, 9, true}} +
            time_columns(report) + QList<Column>{{texts::NOTE_HEADING, 14}};
 }
 
@@ -509,16 +565,19 @@ void write_group_row(Sheet& sheet, const RangeEntries& report, const GroupRow& r
     lxw_format* name_format = total ? sheet.formats().heading : nullptr;
     sheet.next_row();
     sheet.text(0, row.group, name_format);
+    // The text's name stands right of the group's numbers.
+    lxw_format* text_format = total ? sheet.formats().heading : sheet.formats().text;
     lxw_col_t column = 1;
     if (row.group_sum)
         column = write_times(sheet, report, column, *row.group_sum, row.group_billed, total);
     column = lxw_col_t(time_columns(report).size() + 1);
-    sheet.text(column++, row.text, name_format);
+    sheet.text(column++, row.text, text_format);
     if (!row.text_sum)
         return;
     sheet.number(column++, double(row.text_sum->entries), nullptr);
     column = write_times(sheet, report, column, *row.text_sum, row.text_billed, total);
-    sheet.text(column, report_texts::notes(row.text_sum->running, row.text_sum->negative));
+    sheet.text(column, report_texts::notes(row.text_sum->running, row.text_sum->negative),
+               sheet.formats().text);
 }
 
 void write_group(Sheet& sheet, const RangeEntries& report, const GroupSum& group,
@@ -537,16 +596,16 @@ void write_group(Sheet& sheet, const RangeEntries& report, const GroupSum& group
                         false);
 }
 
-void write_groups(Book& book, const RangeEntries& report, const ReportRange& range,
-                  const Billed& total) {
+void write_groups(Book& book, const RangeEntries& report, const ReportRange& range) {
     const QList<Column> columns = group_columns(report);
     Sheet sheet(book, report_texts::GROUPS_SHEET,
-                [&](Sheet& sheet) { head_table(sheet, columns, false, range); });
+                [&](Sheet& sheet) { head_table(sheet, report, columns, range); });
     const QList<GroupSum> groups = group_sums(report);
-    const QList<GroupBilled> billed = billed_groups(report, groups, total);
+    const GroupsBilled billed = billed_groups(report, groups);
     for (qsizetype at = 0; at < groups.size(); ++at)
-        write_group(sheet, report, groups[at], billed[at]);
+        write_group(sheet, report, groups[at], billed.groups[at]);
     const TextSum all = total_sum(report);
+    const Billed& total = billed.total;
     write_group_row(sheet, report, {report_texts::TOTAL_ROW, &all, total, {}, &all, total}, true);
 }
 
@@ -567,11 +626,10 @@ std::optional<OutputFailure> write_workbook(const RangeEntries& report, const Re
     properties.subject = const_cast<char*>(subject.constData());
     if (book.workbook)
         book.keep(workbook_set_properties(book.workbook, &properties));
-    const Billed total = billed_total(report);
     write_entries(book, report, range);
-    write_weeks(book, report, range, total);
-    write_texts(book, report, range, total);
-    write_groups(book, report, range, total);
+    write_weeks(book, report, range);
+    write_texts(book, report, range);
+    write_groups(book, report, range);
     if (const lxw_error error = book.close())
         return OutputFailure{OutputFailure::Step::Write, errno, int(error)};
     return std::nullopt;

@@ -20,7 +20,15 @@ inline const QString INDENT = QString::fromLatin1(INDENT_BYTES);
 inline const QString GAP = QString::fromLatin1(GAP_BYTES);
 
 QString total(qint64 seconds);
-// The range, and the rounding when there is one.
+// What the report rounds, chooses and bills, each where there is any: a
+// line of the head of every view, a row atop its CSV and its sheets.
+struct HeadNote {
+    // The CSV's first field.
+    QString kind;
+    QString text;
+};
+QList<HeadNote> head_notes(const RangeEntries& report, bool in_parentheses);
+// The range, then the head's notes.
 QString head_lines(const RangeEntries& report, const ReportRange& range, bool in_parentheses);
 // `billed` is billed_total(report).
 QString grand_total_line(const RangeEntries& report, const Billed& billed);
@@ -45,8 +53,8 @@ QString csv_log_text(const QString& text);
 // Hundredths (of an hour, of a euro) as "1,50", in quotes, so that no
 // spreadsheet splits them at their comma.
 QString csv_decimal(qint64 hundredths);
-// The byte-order mark, then the rows.
-QByteArray csv_lines(const QList<QStringList>& rows);
+// The byte-order mark, the head's notes, then the rows.
+QByteArray csv_lines(const RangeEntries& report, const QList<QStringList>& rows);
 void append_csv_line(QByteArray& csv, const QStringList& row);
 // With rounding, the time without it goes in at `column`.
 QStringList with_unrounded(const RangeEntries& report, QStringList row, qsizetype column,

@@ -470,7 +470,7 @@ void TestReportAction::failures_shown_in_a_dialog_data() {
     QTest::newRow("a line of the settings the report refuses")
         << (WithLog | WithOpener | WrongSettings) << "woche"
         << cannot + u"Einstellungen „@/home/.config/pensumo/bericht.conf“, Zeile 1: „viertel“ "
-                    u"bei --runden ist keine ganze Zahl von Minuten von 1 bis 60, wie 15."_s;
+                    u"bei runden ist keine ganze Zahl von Minuten von 1 bis 60, wie 15."_s;
     QTest::newRow("a period the actions do not have")
         << int(WithLog) << "jahr"
         << u"pensumo-menu-bericht schreibt einen Bericht aus dem Anwendungsmenü"_s;

@@ -363,13 +363,15 @@ expected_totals=$'Zeit 5400\nStunden 1.5\nBetrag 127.5'
   fail "Mit Einstellungen meldet die Menüaktion: $(cat "$work/settings-err")"
 settings_workbook=$settings_home/Pensumo-Berichte/Pensumo-${today:0:7}.xlsx
 [ "$(cat "$work/opened")" = "$settings_workbook" ] || fail "Geöffnet wurde „$(cat "$work/opened")“"
-# The "Gesamt" row of the sheet per text, by the headings of its columns.
+# The "Gesamt" row of the sheet per text, by the headings of its columns,
+# which stand under the rows that name the rounding, the selection and the rate.
 totals=$(/usr/bin/python3 - "$settings_workbook" << 'PYTHON'
 import sys
 import openpyxl
 rows = list(openpyxl.load_workbook(sys.argv[1])["Nach Text"].iter_rows(values_only=True))
+headings = next(row for row in rows if "Stunden" in row)
 total = next(row for row in rows if row[0] == "Gesamt")
-for heading, value in zip(rows[0], total):
+for heading, value in zip(headings, total):
     if heading in ("Zeit", "Stunden", "Betrag"):
         print(heading, round(value.total_seconds()) if hasattr(value, "total_seconds") else value)
 PYTHON

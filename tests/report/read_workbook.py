@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Prints what a spreadsheet reads from a workbook, one JSON array a line:
 #   ["sheet", name, frozen cell, autofilter range]
-#   ["print", sheet, orientation, pages wide, pages high, rows on every page,
-#    header left, header right, footer centre]
+#   ["print", sheet, orientation, paper size, pages wide, pages high, rows on
+#    every page, header left, header right, footer centre]
 #   ["cell", sheet, cell, type, value, number format]
 # as openpyxl reads it: type "n" number, "s" text, "d" date or time, "f"
 # formula. Dates print as 2026-12-28, times of day as 23:30:00, durations as
@@ -42,7 +42,9 @@ for sheet in workbook.worksheets:
     def pages(count):
         return str(1 if count is None else count) if fitted else None
 
-    print(json.dumps(["print", sheet.title, setup.orientation, pages(setup.fitToWidth),
+    paper = None if setup.paperSize is None else str(setup.paperSize)
+    print(json.dumps(["print", sheet.title, setup.orientation, paper,
+                      pages(setup.fitToWidth),
                       pages(setup.fitToHeight), sheet.print_title_rows,
                       sheet.oddHeader.left.text, sheet.oddHeader.right.text,
                       sheet.oddFooter.center.text], ensure_ascii=False))

@@ -48,6 +48,10 @@ private slots:
     void patterns_data();
     void patterns();
     void rates_by_group();
+    void group_rates_found_data();
+    void group_rates_found();
+    void amounts_multiply_out_in_every_view_data();
+    void amounts_multiply_out_in_every_view();
     void reports_data();
     void reports();
     void errors_data();
@@ -301,49 +305,192 @@ void TestReport::rates_by_group() {
     ReportReading reading = read_report((FIXTURES + QStringLiteral("/kunden.log")).toStdString(),
                                         range, at(2026, 12, 16));
     RangeEntries& report = reading.report;
+    // A rate's group matches as the patterns do, and its spelling with "ue".
     report.rates.by_group = {{QStringLiteral("Kunde Müller"), 9500},
                              {QStringLiteral("Mittagspause"), 0}};
     const QByteArray csv(
+        "Satz;\"Stundensatz: für „Kunde Müller“ 95,00 €, für „Mittagspause“ 0,00 €, sonst "
+        "keiner.\"\r\n"
         "Art;Gruppe;Text;Einträge;Zeit;Stunden;Betrag;Hinweis\r\n"
-        "Gruppe;\"Kunde Müller\";;3;2:50:00;\"2,83\";\"269,17\";\r\n"
-        "Text;\"Kunde Müller\";\"Kunde Müller: Angebot überarbeiten\";2;2:30:00;\"2,50\";"
-        "\"237,50\";\r\n"
-        "Text;\"Kunde Müller\";\"Kunde Müller\";1;0:20:00;\"0,33\";\"31,67\";\r\n"
+        "Gruppe;\"Kunde Müller\";;3;2:50:00;\"2,83\";\"268,85\";\r\n"
+        "Text;\"Kunde Müller\";\"Kunde Müller: Angebot "
+        "überarbeiten\";2;2:30:00;\"2,50\";\"237,50\";\r\n"
+        "Text;\"Kunde Müller\";\"Kunde Müller\";1;0:20:00;\"0,33\";\"31,35\";\r\n"
         "Gruppe;\"Kunde Schäfer\";;2;1:30:00;\"1,50\";;\r\n"
         "Text;\"Kunde Schäfer\";\"Kunde Schäfer: Angebot\";1;1:10:00;\"1,17\";;\r\n"
         "Text;\"Kunde Schäfer\";\"Kunde Schäfer: Rückruf\";1;0:20:00;\"0,33\";;\r\n"
-        "Gruppe;\"KUNDE MÜLLER\";;1;0:45:00;\"0,75\";;\r\n"
-        "Text;\"KUNDE MÜLLER\";\"KUNDE MÜLLER: Besprechung\";1;0:45:00;\"0,75\";;\r\n"
+        "Gruppe;\"KUNDE MÜLLER\";;1;0:45:00;\"0,75\";\"71,25\";\r\n"
+        "Text;\"KUNDE MÜLLER\";\"KUNDE MÜLLER: Besprechung\";1;0:45:00;\"0,75\";\"71,25\";\r\n"
         "Gruppe;\"Mittagspause\";;1;0:40:00;\"0,67\";\"0,00\";\r\n"
         "Text;\"Mittagspause\";\"Mittagspause\";1;0:40:00;\"0,67\";\"0,00\";\r\n"
-        "Gruppe;\"mittagspause\";;1;0:35:00;\"0,58\";;\r\n"
-        "Text;\"mittagspause\";\"mittagspause\";1;0:35:00;\"0,58\";;\r\n"
-        "Gruppe;\"Kunde Mueller\";;1;0:25:00;\"0,42\";;\r\n"
-        "Text;\"Kunde Mueller\";\"Kunde Mueller: Rückfrage\";1;0:25:00;\"0,42\";;\r\n"
+        "Gruppe;\"mittagspause\";;1;0:35:00;\"0,58\";\"0,00\";\r\n"
+        "Text;\"mittagspause\";\"mittagspause\";1;0:35:00;\"0,58\";\"0,00\";\r\n"
+        "Gruppe;\"Kunde Mueller\";;1;0:25:00;\"0,42\";\"39,90\";\r\n"
+        "Text;\"Kunde Mueller\";\"Kunde Mueller: Rückfrage\";1;0:25:00;\"0,42\";\"39,90\";\r\n"
         "Gruppe;\"Telefon:ohne Leerzeichen\";;1;0:15:00;\"0,25\";;\r\n"
         "Text;\"Telefon:ohne Leerzeichen\";\"Telefon:ohne Leerzeichen\";1;0:15:00;\"0,25\";;\r\n"
         "Gruppe;\": Nur ein Doppelpunkt\";;1;0:05:00;\"0,08\";;\r\n"
         "Text;\": Nur ein Doppelpunkt\";\": Nur ein Doppelpunkt\";1;0:05:00;\"0,08\";;\r\n"
-        "Gesamt;;;11;7:05:00;\"7,08\";\"269,17\";\r\n");
+        "Gesamt;;;11;7:05:00;\"7,08\";\"380,00\";\r\n");
     QCOMPARE(groups_csv(report), BOM + csv);
     report.rates.per_hour = 8000;
     const QByteArray text(
         "Zeitraum: ab 14.12.2026\n"
+        "Stundensatz: 80,00 €, für „Kunde Müller“ 95,00 €, für „Mittagspause“ 0,00 €.\n"
         "\n"
         "     Zeit  Stunden    Betrag  Einträge  Text\n"
         "  2:30:00     2,50  237,50 €         2  Kunde Müller: Angebot überarbeiten\n"
-        "  1:10:00     1,17   93,33 €         1  Kunde Schäfer: Angebot\n"
-        "  0:45:00     0,75   60,00 €         1  KUNDE MÜLLER: Besprechung\n"
+        "  1:10:00     1,17   93,60 €         1  Kunde Schäfer: Angebot\n"
+        "  0:45:00     0,75   71,25 €         1  KUNDE MÜLLER: Besprechung\n"
         "  0:40:00     0,67    0,00 €         1  Mittagspause\n"
-        "  0:35:00     0,58   46,67 €         1  mittagspause\n"
-        "  0:25:00     0,42   33,33 €         1  Kunde Mueller: Rückfrage\n"
-        "  0:20:00     0,33   31,67 €         1  Kunde Müller\n"
-        "  0:20:00     0,33   26,67 €         1  Kunde Schäfer: Rückruf\n"
+        "  0:35:00     0,58    0,00 €         1  mittagspause\n"
+        "  0:25:00     0,42   39,90 €         1  Kunde Mueller: Rückfrage\n"
+        "  0:20:00     0,33   31,35 €         1  Kunde Müller\n"
+        "  0:20:00     0,33   26,40 €         1  Kunde Schäfer: Rückruf\n"
         "  0:15:00     0,25   20,00 €         1  Telefon:ohne Leerzeichen\n"
-        "  0:05:00     0,08    6,66 €         1  : Nur ein Doppelpunkt\n"
+        "  0:05:00     0,08    6,40 €         1  : Nur ein Doppelpunkt\n"
         "\n"
-        "Gesamt: 7:05:00 (7,08 Stunden) in 11 Einträgen, Betrag 555,83 €\n");
+        "Gesamt: 7:05:00 (7,08 Stunden) in 11 Einträgen, Betrag 526,40 €\n");
     QCOMPARE(texts_text(report, range), text);
+}
+
+namespace {
+
+constexpr qint64 NOT_A_NUMBER = std::numeric_limits<qint64>::min();
+
+// "1.234,56 €", "\"1,50\"" or "-0,10" in hundredths.
+qint64 hundredths_of(QByteArray decimal) {
+    decimal.replace(".", "").replace(" €", "").replace("\"", "");
+    const bool negative = decimal.startsWith('-');
+    if (negative)
+        decimal.remove(0, 1);
+    const qsizetype comma = decimal.indexOf(',');
+    if (comma < 1 || comma != decimal.size() - 3)
+        return NOT_A_NUMBER;
+    bool whole = false;
+    bool part = false;
+    const qint64 value =
+        decimal.first(comma).toLongLong(&whole) * 100 + decimal.sliced(comma + 1).toLongLong(&part);
+    return whole && part ? (negative ? -value : value) : NOT_A_NUMBER;
+}
+
+// A line's hours times 85 € to the cent, as printed: 0,01 h is 85 cents.
+constexpr qint64 RATE_EUROS = 85;
+
+// The CSV's rows of lines and of sums: each line's Betrag is its Stunden
+// times the rate, a week's sum the sum of its rows of `line_kind`, the grand
+// total the sum of the weeks' or, without weeks, of all those rows; `total`
+// is the grand total's.
+void csv_amounts_multiply_out(const QByteArray& csv, const QByteArray& line_kind, qint64& total) {
+    QList<QByteArray> header;
+    qint64 lines = 0;
+    qint64 weeks = 0;
+    bool has_weeks = false;
+    int checked = 0;
+    for (const QByteArray& row : csv.split('\n')) {
+        const QList<QByteArray> fields = row.trimmed().split(';');
+        if (fields.first().endsWith("Art")) {
+            header = fields;
+            continue;
+        }
+        const qsizetype hours = header.indexOf("Stunden");
+        const qsizetype amount = header.indexOf("Betrag");
+        if (header.isEmpty() || fields.size() != header.size() || fields[amount].isEmpty())
+            continue;
+        const qint64 cents = hundredths_of(fields[amount]);
+        if (fields.first() == "Wochensumme") {
+            QVERIFY2(cents == lines, row.constData());
+            weeks += cents;
+            has_weeks = true;
+            lines = 0;
+        } else if (fields.first() == "Gesamt") {
+            QVERIFY2(cents == (has_weeks ? weeks : lines), row.constData());
+            total = cents;
+        } else {
+            QVERIFY2(cents == hundredths_of(fields[hours]) * RATE_EUROS, row.constData());
+            lines += fields.first() == line_kind ? cents : 0;
+            ++checked;
+        }
+    }
+    QVERIFY2(checked > 1, csv.constData());
+}
+
+// The same for a table of sums: "Zeit Stunden Betrag Einträge Name", the
+// lines under a group indented; the grand total the sum of the lines that
+// are not.
+qint64 table_amounts_multiply_out(const QByteArray& text) {
+    static const QRegularExpression line(QStringLiteral(
+        "^  +-?\\d+:\\d\\d:\\d\\d +(-?\\d+,\\d\\d) +([-.\\d]+,\\d\\d €) +\\d+  (.)"));
+    qint64 total = 0;
+    for (const QString& row : QString::fromUtf8(text).split(u'\n')) {
+        const QRegularExpressionMatch match = line.match(row);
+        if (!match.hasMatch())
+            continue;
+        const qint64 cents = hundredths_of(match.captured(2).toUtf8());
+        if (cents != hundredths_of(match.captured(1).toUtf8()) * RATE_EUROS)
+            return -1;
+        if (match.captured(3) != u" ")
+            total += cents;
+    }
+    return total;
+}
+
+// The amount of the grand total line.
+qint64 grand_total_amount(const QByteArray& text) {
+    const qsizetype at = text.lastIndexOf(", Betrag ");
+    return at < 0 ? -1 : hundredths_of(text.sliced(at + 9).trimmed());
+}
+
+} // namespace
+
+void TestReport::amounts_multiply_out_in_every_view_data() {
+    QTest::addColumn<QStringList>("rounding");
+    // Quarters of an hour are whole hundredths; ten minutes, and days whose
+    // rounding is shared out among their texts, are not.
+    QTest::newRow("no rounding") << QStringList();
+    QTest::newRow("each entry rounded to 10 minutes") << QStringList{QStringLiteral("--runden=10")};
+    QTest::newRow("per text and day, to 10 minutes")
+        << QStringList{QStringLiteral("--runden=10"), QStringLiteral("--runden-je=text-und-tag")};
+    QTest::newRow("per day, to 15 minutes")
+        << QStringList{QStringLiteral("--runden=15"), QStringLiteral("--runden-je=tag")};
+}
+
+// Over times off the grid of hundredths of an hour: every line of every view
+// is its printed hours times the rate, as a person checks it by hand, and
+// every sum the sum of its lines.
+void TestReport::amounts_multiply_out_in_every_view() {
+    QFETCH(QStringList, rounding);
+    copy_fixture(QStringLiteral("abrechnung.log"));
+    const QStringList common =
+        rounding + QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--satz=85")};
+    const auto view = [&](const QStringList& arguments) {
+        const ReportResult result = run(common + arguments, at(2026, 12, 16));
+        return result.exit_code == EXIT_REPORTED ? result.out : QByteArray();
+    };
+    const QByteArray texts = view({QStringLiteral("--nach-text")});
+    const qint64 texts_total = table_amounts_multiply_out(texts);
+    QVERIFY2(texts_total > 0, texts.constData());
+    QCOMPARE(grand_total_amount(texts), texts_total);
+    const QByteArray groups = view({QStringLiteral("--nach-gruppe")});
+    QVERIFY2(table_amounts_multiply_out(groups) > 0, groups.constData());
+    QCOMPARE(grand_total_amount(groups), table_amounts_multiply_out(groups));
+    // The view per day bills what the view per text does.
+    QCOMPARE(grand_total_amount(view({})), texts_total);
+    qint64 total = NOT_A_NUMBER;
+    csv_amounts_multiply_out(view({QStringLiteral("--nach-text"), QStringLiteral("--csv")}), "Text",
+                             total);
+    QCOMPARE(total, texts_total);
+    csv_amounts_multiply_out(view({QStringLiteral("--nach-gruppe"), QStringLiteral("--csv")}),
+                             "Gruppe", total);
+    QCOMPARE(total, grand_total_amount(groups));
+    // The grid's text shows no hours: it bills as its CSV does.
+    for (const QStringList& grid :
+         {QStringList{QStringLiteral("--raster")},
+          QStringList{QStringLiteral("--raster"), QStringLiteral("--nach-gruppe")}}) {
+        const QByteArray csv = view(grid + QStringList{QStringLiteral("--csv")});
+        csv_amounts_multiply_out(csv, grid.size() > 1 ? "Gruppe" : "Text", total);
+        QCOMPARE(grand_total_amount(view(grid)), total);
+    }
 }
 
 void TestReport::reports_data() {
@@ -591,20 +738,21 @@ void TestReport::reports_data() {
         << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--runden=6"),
                        QStringLiteral("--csv")}
         << at(2026, 12, 15, 8, 16, 40)
-        << BOM + QByteArray("Art;Datum;Start;Ende;Zeit;Stunden;Zeit ohne Rundung;Text;Hinweis\r\n"
-                            "Eintrag;2026-12-14;08:00:00;08:30:00;0:30:00;\"0,50\";0:30:00;"
-                            "\"Auf der Grenze\";\r\n"
+        << BOM + QByteArray("Rundung;\"Jeder Eintrag ist auf volle 6 Minuten aufgerundet.\"\r\n"
+                            "Art;Datum;Start;Ende;Zeit;Stunden;Zeit ohne Rundung;Text;Hinweis\r\n"
+                            "Eintrag;2026-12-14;08:00:00;08:30:00;0:30:00;\"0,50\";0:30:00;\"Auf "
+                            "der Grenze\";\r\n"
                             "Eintrag;2026-12-14;09:00:00;09:07:01;0:12:00;\"0,20\";0:07:01;"
                             "\"Angebot Müller\";\r\n"
                             "Eintrag;2026-12-14;10:00:00;10:00:00;0:00:00;\"0,00\";0:00:00;"
                             "\"Gleich beendet\";\r\n"
-                            "Eintrag;2026-12-14;11:00:10;11:00:00;-0:00:10;\"0,00\";-0:00:10;"
-                            "\"Uhr zurückgestellt\";negativ\r\n"
+                            "Eintrag;2026-12-14;11:00:10;11:00:00;-0:00:10;\"0,00\";-0:00:10;\"Uhr "
+                            "zurückgestellt\";negativ\r\n"
                             "Eintrag;2026-12-14;12:00:00;12:00:01;0:06:00;\"0,10\";0:00:01;"
                             "\"Angebot Müller\";\r\n"
                             "Tagessumme;2026-12-14;;;0:47:50;\"0,80\";0:36:52;;\r\n"
-                            "Eintrag;2026-12-15;08:00:00;;0:18:00;\"0,30\";0:16:40;"
-                            "\"Läuft noch\";läuft\r\n"
+                            "Eintrag;2026-12-15;08:00:00;;0:18:00;\"0,30\";0:16:40;\"Läuft "
+                            "noch\";läuft\r\n"
                             "Tagessumme;2026-12-15;;;0:18:00;\"0,30\";0:16:40;;\r\n"
                             "Gesamt;;;;1:05:50;\"1,10\";0:53:32;;\r\n")
         << QByteArray();
@@ -613,7 +761,8 @@ void TestReport::reports_data() {
         << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--runden=30"),
                        QStringLiteral("--nach-text"), QStringLiteral("--csv")}
         << at(2026, 12, 15, 8, 16, 40)
-        << BOM + QByteArray("Art;Text;Einträge;Zeit;Stunden;Zeit ohne Rundung;Hinweis\r\n"
+        << BOM + QByteArray("Rundung;\"Jeder Eintrag ist auf volle 30 Minuten aufgerundet.\"\r\n"
+                            "Art;Text;Einträge;Zeit;Stunden;Zeit ohne Rundung;Hinweis\r\n"
                             "Text;\"Angebot Müller\";2;1:00:00;\"1,00\";0:07:02;\r\n"
                             "Text;\"Auf der Grenze\";1;0:30:00;\"0,50\";0:30:00;\r\n"
                             "Text;\"Läuft noch\";1;0:30:00;\"0,50\";0:16:40;läuft\r\n"
@@ -645,23 +794,25 @@ void TestReport::reports_data() {
                       "Gesamt: 2:14:50 (2,25 Stunden) in 7 Einträgen, ohne Rundung 1:48:31\n")
         << QByteArray();
     QTest::newRow("rounded per text and day in the CSV per day: a row per block")
-        << "stufen.log" << QStringList{QStringLiteral("--von=2026-12-14"),
-                       QStringLiteral("--runden=15"),
-                       QStringLiteral("--runden-je=text-und-tag"),
-                       QStringLiteral("--csv")}
+        << "stufen.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--runden=15"),
+                       QStringLiteral("--runden-je=text-und-tag"), QStringLiteral("--csv")}
         << at(2026, 12, 15, 8, 16, 40)
-        << BOM + QByteArray("Art;Datum;Start;Ende;Zeit;Stunden;Zeit ohne Rundung;Text;Hinweis\r\n"
-                      "Text;2026-12-14;;;0:30:00;\"0,50\";0:30:00;\"Auf der Grenze\";\r\n"
-                      "Text;2026-12-14;;;0:15:00;\"0,25\";0:12:01;\"Kunde Müller: Angebot\";\r\n"
-                      "Text;2026-12-14;;;0:00:00;\"0,00\";0:00:00;\"Gleich beendet\";\r\n"
-                      "Text;2026-12-14;;;-0:00:10;\"0,00\";-0:00:10;\"Uhr "
-                      "zurückgestellt\";negativ\r\n"
-                      "Text;2026-12-14;;;1:00:00;\"1,00\";0:50:00;\"Serverumzug über "
-                      "Mitternacht\";\r\n"
-                      "Tagessumme;2026-12-14;;;1:44:50;\"1,75\";1:31:51;;\r\n"
-                      "Text;2026-12-15;;;0:30:00;\"0,50\";0:16:40;\"Läuft noch\";läuft\r\n"
-                      "Tagessumme;2026-12-15;;;0:30:00;\"0,50\";0:16:40;;\r\n"
-                      "Gesamt;;;;2:14:50;\"2,25\";1:48:31;;\r\n")
+        << BOM + QByteArray("Rundung;\"Jeder Text ist je Tag auf volle 15 Minuten "
+                            "aufgerundet.\"\r\n"
+                            "Art;Datum;Start;Ende;Zeit;Stunden;Zeit ohne Rundung;Text;Hinweis\r\n"
+                            "Text;2026-12-14;;;0:30:00;\"0,50\";0:30:00;\"Auf der Grenze\";\r\n"
+                            "Text;2026-12-14;;;0:15:00;\"0,25\";0:12:01;\"Kunde Müller: "
+                            "Angebot\";\r\n"
+                            "Text;2026-12-14;;;0:00:00;\"0,00\";0:00:00;\"Gleich beendet\";\r\n"
+                            "Text;2026-12-14;;;-0:00:10;\"0,00\";-0:00:10;\"Uhr "
+                            "zurückgestellt\";negativ\r\n"
+                            "Text;2026-12-14;;;1:00:00;\"1,00\";0:50:00;\"Serverumzug über "
+                            "Mitternacht\";\r\n"
+                            "Tagessumme;2026-12-14;;;1:44:50;\"1,75\";1:31:51;;\r\n"
+                            "Text;2026-12-15;;;0:30:00;\"0,50\";0:16:40;\"Läuft noch\";läuft\r\n"
+                            "Tagessumme;2026-12-15;;;0:30:00;\"0,50\";0:16:40;;\r\n"
+                            "Gesamt;;;;2:14:50;\"2,25\";1:48:31;;\r\n")
         << QByteArray();
     QTest::newRow("rounded per day: the entries without rounding, each day's sum rounded")
         << "stufen.log" << QStringList{QStringLiteral("--von=2026-12-14"),
@@ -688,19 +839,20 @@ void TestReport::reports_data() {
                       "Gesamt: 2:14:50 (2,25 Stunden) in 7 Einträgen, ohne Rundung 1:48:31\n")
         << QByteArray();
     QTest::newRow("rounded per day, per text: each text's share of its days, hours adding up")
-        << "stufen.log" << QStringList{QStringLiteral("--von=2026-12-14"),
-                       QStringLiteral("--runden=15"),
-                       QStringLiteral("--runden-je=tag"),
-                       QStringLiteral("--nach-text"), QStringLiteral("--csv")}
+        << "stufen.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--runden=15"),
+                       QStringLiteral("--runden-je=tag"), QStringLiteral("--nach-text"),
+                       QStringLiteral("--csv")}
         << at(2026, 12, 15, 8, 16, 40)
-        << BOM + QByteArray("Art;Text;Einträge;Zeit;Stunden;Zeit ohne Rundung;Hinweis\r\n"
-                      "Text;\"Serverumzug über Mitternacht\";1;0:57:03;\"0,95\";0:50:00;\r\n"
-                      "Text;\"Auf der Grenze\";1;0:34:14;\"0,57\";0:30:00;\r\n"
-                      "Text;\"Läuft noch\";1;0:30:00;\"0,50\";0:16:40;läuft\r\n"
-                      "Text;\"Kunde Müller: Angebot\";2;0:13:43;\"0,23\";0:12:01;\r\n"
-                      "Text;\"Gleich beendet\";1;0:00:00;\"0,00\";0:00:00;\r\n"
-                      "Text;\"Uhr zurückgestellt\";1;-0:00:10;\"0,00\";-0:00:10;negativ\r\n"
-                      "Gesamt;;7;2:14:50;\"2,25\";1:48:31;\r\n")
+        << BOM + QByteArray("Rundung;\"Jeder Tag ist auf volle 15 Minuten aufgerundet.\"\r\n"
+                            "Art;Text;Einträge;Zeit;Stunden;Zeit ohne Rundung;Hinweis\r\n"
+                            "Text;\"Serverumzug über Mitternacht\";1;0:57:03;\"0,95\";0:50:00;\r\n"
+                            "Text;\"Auf der Grenze\";1;0:34:14;\"0,57\";0:30:00;\r\n"
+                            "Text;\"Läuft noch\";1;0:30:00;\"0,50\";0:16:40;läuft\r\n"
+                            "Text;\"Kunde Müller: Angebot\";2;0:13:43;\"0,23\";0:12:01;\r\n"
+                            "Text;\"Gleich beendet\";1;0:00:00;\"0,00\";0:00:00;\r\n"
+                            "Text;\"Uhr zurückgestellt\";1;-0:00:10;\"0,00\";-0:00:10;negativ\r\n"
+                            "Gesamt;;7;2:14:50;\"2,25\";1:48:31;\r\n")
         << QByteArray();
     QTest::newRow("hundredths apportioned per text, where each line rounded alone gives 4,04")
         << "hundertstel.log" << QStringList{QStringLiteral("--von=2026-12-14"),
@@ -726,11 +878,12 @@ void TestReport::reports_data() {
                       "Gesamt;;;;4:01:20;\"4,02\";;\r\n")
         << QByteArray();
     QTest::newRow("--ohne ignores case and spaces around, and counts what it left out")
-        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
-                       QStringLiteral("--nach-text"),
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text"),
                        QStringLiteral("--ohne=mittagspause")}
         << at(2026, 12, 16, 12, 0, 0)
         << QByteArray("Zeitraum: ab 14.12.2026\n"
+                      "Auswahl: ohne „mittagspause“.\n"
                       "\n"
                       "     Zeit  Einträge  Text\n"
                       "  2:30:00         2  Kunde Müller: Angebot überarbeiten\n"
@@ -746,11 +899,12 @@ void TestReport::reports_data() {
         << QByteArray("pensumo-bericht: 2 Einträge ausgelassen (Mittagspause: 0:40:00; "
                       "mittagspause: 0:35:00).\n");
     QTest::newRow("--nur with a star matches umlauts in any case, not another spelling")
-        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
-                       QStringLiteral("--nach-text"), QStringLiteral("--nur"),
-                       QStringLiteral("kunde müller:*")}
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text"),
+                       QStringLiteral("--nur"), QStringLiteral("kunde müller:*")}
         << at(2026, 12, 16, 12, 0, 0)
         << QByteArray("Zeitraum: ab 14.12.2026\n"
+                      "Auswahl: nur „kunde müller:*“.\n"
                       "\n"
                       "     Zeit  Einträge  Text\n"
                       "  2:30:00         2  Kunde Müller: Angebot überarbeiten\n"
@@ -761,13 +915,13 @@ void TestReport::reports_data() {
                       "Mittagspause: 0:40:00; mittagspause: 0:35:00; Kunde Mueller: Rückfrage: "
                       "0:25:00; Kunde Müller: 0:20:00; 3 weitere Texte: 0:40:00).\n");
     QTest::newRow("--nur twice and --ohne: kept by either, left out by the other")
-        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
-                       QStringLiteral("--nach-text"),
-                       QStringLiteral("--nur=*angebot*"),
-                       QStringLiteral("--nur=*Rück*"),
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text"),
+                       QStringLiteral("--nur=*angebot*"), QStringLiteral("--nur=*Rück*"),
                        QStringLiteral("--ohne=kunde s*")}
         << at(2026, 12, 16, 12, 0, 0)
         << QByteArray("Zeitraum: ab 14.12.2026\n"
+                      "Auswahl: nur „*angebot*“ oder „*Rück*“; ohne „kunde s*“.\n"
                       "\n"
                       "     Zeit  Einträge  Text\n"
                       "  2:30:00         2  Kunde Müller: Angebot überarbeiten\n"
@@ -802,59 +956,69 @@ void TestReport::reports_data() {
                       "Gesamt: 7:05:00 (7,08 Stunden) in 11 Einträgen\n")
         << QByteArray();
     QTest::newRow("per group as CSV: a row for each group and for each text")
-        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
-                       QStringLiteral("--nach-gruppe"), QStringLiteral("--csv"),
-                       QStringLiteral("--ohne=Mittagspause")}
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-gruppe"),
+                       QStringLiteral("--csv"), QStringLiteral("--ohne=Mittagspause")}
         << at(2026, 12, 16, 12, 0, 0)
-        << BOM + QByteArray("Art;Gruppe;Text;Einträge;Zeit;Stunden;Hinweis\r\n"
-                      "Gruppe;\"Kunde Müller\";;3;2:50:00;\"2,83\";\r\n"
-                      "Text;\"Kunde Müller\";\"Kunde Müller: Angebot "
-                      "überarbeiten\";2;2:30:00;\"2,50\";\r\n"
-                      "Text;\"Kunde Müller\";\"Kunde Müller\";1;0:20:00;\"0,33\";\r\n"
-                      "Gruppe;\"Kunde Schäfer\";;2;1:30:00;\"1,50\";\r\n"
-                      "Text;\"Kunde Schäfer\";\"Kunde Schäfer: Angebot\";1;1:10:00;\"1,17\";\r\n"
-                      "Text;\"Kunde Schäfer\";\"Kunde Schäfer: Rückruf\";1;0:20:00;\"0,33\";\r\n"
-                      "Gruppe;\"KUNDE MÜLLER\";;1;0:45:00;\"0,75\";\r\n"
-                      "Text;\"KUNDE MÜLLER\";\"KUNDE MÜLLER: Besprechung\";1;0:45:00;\"0,75\";\r\n"
-                      "Gruppe;\"Kunde Mueller\";;1;0:25:00;\"0,42\";\r\n"
-                      "Text;\"Kunde Mueller\";\"Kunde Mueller: Rückfrage\";1;0:25:00;\"0,42\";\r\n"
-                      "Gruppe;\"Telefon:ohne Leerzeichen\";;1;0:15:00;\"0,25\";\r\n"
-                      "Text;\"Telefon:ohne Leerzeichen\";\"Telefon:ohne "
-                      "Leerzeichen\";1;0:15:00;\"0,25\";\r\n"
-                      "Gruppe;\": Nur ein Doppelpunkt\";;1;0:05:00;\"0,08\";\r\n"
-                      "Text;\": Nur ein Doppelpunkt\";\": Nur ein "
-                      "Doppelpunkt\";1;0:05:00;\"0,08\";\r\n"
-                      "Gesamt;;;9;5:50:00;\"5,83\";\r\n")
+        << BOM + QByteArray("Auswahl;\"Auswahl: ohne „Mittagspause“.\"\r\n"
+                            "Art;Gruppe;Text;Einträge;Zeit;Stunden;Hinweis\r\n"
+                            "Gruppe;\"Kunde Müller\";;3;2:50:00;\"2,83\";\r\n"
+                            "Text;\"Kunde Müller\";\"Kunde Müller: Angebot "
+                            "überarbeiten\";2;2:30:00;\"2,50\";\r\n"
+                            "Text;\"Kunde Müller\";\"Kunde Müller\";1;0:20:00;\"0,33\";\r\n"
+                            "Gruppe;\"Kunde Schäfer\";;2;1:30:00;\"1,50\";\r\n"
+                            "Text;\"Kunde Schäfer\";\"Kunde Schäfer: "
+                            "Angebot\";1;1:10:00;\"1,17\";\r\n"
+                            "Text;\"Kunde Schäfer\";\"Kunde Schäfer: "
+                            "Rückruf\";1;0:20:00;\"0,33\";\r\n"
+                            "Gruppe;\"KUNDE MÜLLER\";;1;0:45:00;\"0,75\";\r\n"
+                            "Text;\"KUNDE MÜLLER\";\"KUNDE MÜLLER: "
+                            "Besprechung\";1;0:45:00;\"0,75\";\r\n"
+                            "Gruppe;\"Kunde Mueller\";;1;0:25:00;\"0,42\";\r\n"
+                            "Text;\"Kunde Mueller\";\"Kunde Mueller: "
+                            "Rückfrage\";1;0:25:00;\"0,42\";\r\n"
+                            "Gruppe;\"Telefon:ohne Leerzeichen\";;1;0:15:00;\"0,25\";\r\n"
+                            "Text;\"Telefon:ohne Leerzeichen\";\"Telefon:ohne "
+                            "Leerzeichen\";1;0:15:00;\"0,25\";\r\n"
+                            "Gruppe;\": Nur ein Doppelpunkt\";;1;0:05:00;\"0,08\";\r\n"
+                            "Text;\": Nur ein Doppelpunkt\";\": Nur ein "
+                            "Doppelpunkt\";1;0:05:00;\"0,08\";\r\n"
+                            "Gesamt;;;9;5:50:00;\"5,83\";\r\n")
         << QByteArray("pensumo-bericht: 2 Einträge ausgelassen (Mittagspause: 0:40:00; "
                       "mittagspause: 0:35:00).\n");
     QTest::newRow("amounts without rounding per text, the cents apportioned")
-        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
-                       QStringLiteral("--nach-text"), QStringLiteral("--csv"),
-                       QStringLiteral("--satz=85")}
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-text"),
+                       QStringLiteral("--csv"), QStringLiteral("--satz=85")}
         << at(2026, 12, 16, 12, 0, 0)
-        << BOM + QByteArray("Art;Text;Einträge;Zeit;Stunden;Betrag;Hinweis\r\n"
-                      "Text;\"Kunde Müller: Angebot "
-                      "überarbeiten\";2;2:30:00;\"2,50\";\"212,50\";\r\n"
-                      "Text;\"Kunde Schäfer: Angebot\";1;1:10:00;\"1,17\";\"99,17\";\r\n"
-                      "Text;\"KUNDE MÜLLER: Besprechung\";1;0:45:00;\"0,75\";\"63,75\";\r\n"
-                      "Text;\"Mittagspause\";1;0:40:00;\"0,67\";\"56,67\";\r\n"
-                      "Text;\"mittagspause\";1;0:35:00;\"0,58\";\"49,58\";\r\n"
-                      "Text;\"Kunde Mueller: Rückfrage\";1;0:25:00;\"0,42\";\"35,42\";\r\n"
-                      "Text;\"Kunde Müller\";1;0:20:00;\"0,33\";\"28,33\";\r\n"
-                      "Text;\"Kunde Schäfer: Rückruf\";1;0:20:00;\"0,33\";\"28,33\";\r\n"
-                      "Text;\"Telefon:ohne Leerzeichen\";1;0:15:00;\"0,25\";\"21,25\";\r\n"
-                      "Text;\": Nur ein Doppelpunkt\";1;0:05:00;\"0,08\";\"7,08\";\r\n"
-                      "Gesamt;;11;7:05:00;\"7,08\";\"602,08\";\r\n")
+        << BOM + QByteArray("Satz;\"Stundensatz: 85,00 €.\"\r\n"
+                            "Art;Text;Einträge;Zeit;Stunden;Betrag;Hinweis\r\n"
+                            "Text;\"Kunde Müller: Angebot "
+                            "überarbeiten\";2;2:30:00;\"2,50\";\"212,50\";\r\n"
+                            "Text;\"Kunde Schäfer: Angebot\";1;1:10:00;\"1,17\";\"99,45\";\r\n"
+                            "Text;\"KUNDE MÜLLER: Besprechung\";1;0:45:00;\"0,75\";\"63,75\";\r\n"
+                            "Text;\"Mittagspause\";1;0:40:00;\"0,67\";\"56,95\";\r\n"
+                            "Text;\"mittagspause\";1;0:35:00;\"0,58\";\"49,30\";\r\n"
+                            "Text;\"Kunde Mueller: Rückfrage\";1;0:25:00;\"0,42\";\"35,70\";\r\n"
+                            "Text;\"Kunde Müller\";1;0:20:00;\"0,33\";\"28,05\";\r\n"
+                            "Text;\"Kunde Schäfer: Rückruf\";1;0:20:00;\"0,33\";\"28,05\";\r\n"
+                            "Text;\"Telefon:ohne Leerzeichen\";1;0:15:00;\"0,25\";\"21,25\";\r\n"
+                            "Text;\": Nur ein Doppelpunkt\";1;0:05:00;\"0,08\";\"6,80\";\r\n"
+                            "Gesamt;;11;7:05:00;\"7,08\";\"601,80\";\r\n")
         << QByteArray();
     QTest::newRow("amounts of the rounded hours per group")
-        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+        << "kunden.log"
+        << QStringList{QStringLiteral("--von=2026-12-14"),
                        QStringLiteral("--nach-gruppe"),
-                       QStringLiteral("--satz=85,50"), QStringLiteral("--runden=15"),
+                       QStringLiteral("--satz=85,50"),
+                       QStringLiteral("--runden=15"),
                        QStringLiteral("--runden-je=text-und-tag"),
                        QStringLiteral("--ohne=mittagspause")}
         << at(2026, 12, 16, 12, 0, 0)
         << QByteArray("Zeitraum: ab 14.12.2026\n"
                       "Jeder Text ist je Tag auf volle 15 Minuten aufgerundet.\n"
+                      "Auswahl: ohne „mittagspause“.\n"
+                      "Stundensatz: 85,50 €.\n"
                       "\n"
                       "     Zeit  Stunden    Betrag  Einträge  Gruppe: Text\n"
                       "  3:00:00     3,00  256,50 €         3  Kunde Müller\n"
@@ -867,11 +1031,11 @@ void TestReport::reports_data() {
                       "  0:45:00     0,75   64,13 €         1    Besprechung\n"
                       "  0:30:00     0,50   42,75 €         1  Kunde Mueller\n"
                       "  0:30:00     0,50   42,75 €         1    Rückfrage\n"
-                      "  0:15:00     0,25   21,37 €         1  : Nur ein Doppelpunkt\n"
-                      "  0:15:00     0,25   21,37 €         1  Telefon:ohne Leerzeichen\n"
+                      "  0:15:00     0,25   21,38 €         1  : Nur ein Doppelpunkt\n"
+                      "  0:15:00     0,25   21,38 €         1  Telefon:ohne Leerzeichen\n"
                       "\n"
-                      "Gesamt: 6:30:00 (6,50 Stunden) in 9 Einträgen, ohne Rundung 5:50:00, "
-                      "Betrag 555,75 €\n")
+                      "Gesamt: 6:30:00 (6,50 Stunden) in 9 Einträgen, ohne Rundung 5:50:00, Betrag "
+                      "555,77 €\n")
         << QByteArray("pensumo-bericht: 2 Einträge ausgelassen (Mittagspause: 0:40:00; "
                       "mittagspause: 0:35:00).\n");
     QTest::newRow("amounts in the grid's sums")
@@ -880,65 +1044,70 @@ void TestReport::reports_data() {
                        QStringLiteral("--satz=85.5")}
         << at(2026, 12, 16, 12, 0, 0)
         << QByteArray("Zeitraum: ab 14.12.2026\n"
+                      "Stundensatz: 85,50 €.\n"
                       "\n"
                       "KW 51/2026\n"
                       "  Mo 14.12.  Di 15.12.  Mi 16.12.  Do 17.12.  Fr 18.12.  Sa 19.12.  So "
                       "20.12.    Summe    Betrag  Text\n"
-                      "    1:30:00    1:00:00                                                     "
-                      "    2:30:00  213,75 €  Kunde Müller: Angebot überarbeiten\n"
-                      "    1:10:00                                                                "
-                      "    1:10:00   99,75 €  Kunde Schäfer: Angebot\n"
-                      "    0:45:00                                                                "
-                      "    0:45:00   64,13 €  KUNDE MÜLLER: Besprechung\n"
-                      "    0:40:00                                                                "
-                      "    0:40:00   57,00 €  Mittagspause\n"
-                      "               0:35:00                                                     "
-                      "    0:35:00   49,88 €  mittagspause\n"
-                      "    0:25:00                                                                "
-                      "    0:25:00   35,63 €  Kunde Mueller: Rückfrage\n"
-                      "    0:20:00                                                                "
-                      "    0:20:00   28,50 €  Kunde Müller\n"
-                      "               0:20:00                                                     "
-                      "    0:20:00   28,50 €  Kunde Schäfer: Rückruf\n"
-                      "    0:15:00                                                                "
-                      "    0:15:00   21,37 €  Telefon:ohne Leerzeichen\n"
-                      "    0:05:00                                                                "
-                      "    0:05:00    7,12 €  : Nur ein Doppelpunkt\n"
-                      "    5:10:00    1:55:00                                                     "
-                      "    7:05:00  605,63 €  Summe\n"
+                      "    1:30:00    1:00:00                                                      "
+                      "   2:30:00  213,75 €  Kunde Müller: Angebot überarbeiten\n"
+                      "    1:10:00                                                                 "
+                      "   1:10:00  100,04 €  Kunde Schäfer: Angebot\n"
+                      "    0:45:00                                                                 "
+                      "   0:45:00   64,13 €  KUNDE MÜLLER: Besprechung\n"
+                      "    0:40:00                                                                 "
+                      "   0:40:00   57,29 €  Mittagspause\n"
+                      "               0:35:00                                                      "
+                      "   0:35:00   49,59 €  mittagspause\n"
+                      "    0:25:00                                                                 "
+                      "   0:25:00   35,91 €  Kunde Mueller: Rückfrage\n"
+                      "    0:20:00                                                                 "
+                      "   0:20:00   28,22 €  Kunde Müller\n"
+                      "               0:20:00                                                      "
+                      "   0:20:00   28,22 €  Kunde Schäfer: Rückruf\n"
+                      "    0:15:00                                                                 "
+                      "   0:15:00   21,38 €  Telefon:ohne Leerzeichen\n"
+                      "    0:05:00                                                                 "
+                      "   0:05:00    6,84 €  : Nur ein Doppelpunkt\n"
+                      "    5:10:00    1:55:00                                                      "
+                      "   7:05:00  605,37 €  Summe\n"
                       "\n"
-                      "Gesamt: 7:05:00 (7,08 Stunden) in 11 Einträgen, Betrag 605,63 €\n")
+                      "Gesamt: 7:05:00 (7,08 Stunden) in 11 Einträgen, Betrag 605,37 €\n")
         << QByteArray();
     QTest::newRow("grid per group, rounded per text and day, with amounts")
-        << "kunden.log"
-        << QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--raster"),
-                       QStringLiteral("--nach-gruppe"), QStringLiteral("--satz=85,50"),
-                       QStringLiteral("--runden=15"), QStringLiteral("--runden-je=text-und-tag"),
-                       QStringLiteral("--ohne=mittagspause")}
+        << "kunden.log" << QStringList{QStringLiteral("--von=2026-12-14"),
+                                       QStringLiteral("--raster"),
+                                       QStringLiteral("--nach-gruppe"),
+                                       QStringLiteral("--satz=85,50"),
+                                       QStringLiteral("--runden=15"),
+                                       QStringLiteral("--runden-je=text-und-tag"),
+                                       QStringLiteral("--ohne=mittagspause")}
         << at(2026, 12, 16, 12, 0, 0)
         << QByteArray("Zeitraum: ab 14.12.2026\n"
                       "Jeder Text ist je Tag auf volle 15 Minuten aufgerundet.\n"
+                      "Auswahl: ohne „mittagspause“.\n"
+                      "Stundensatz: 85,50 €.\n"
                       "\n"
                       "KW 51/2026\n"
                       "  Mo 14.12.  Di 15.12.  Mi 16.12.  Do 17.12.  Fr 18.12.  Sa 19.12.  So "
                       "20.12.    Summe    Betrag  Gruppe\n"
-                      "    2:00:00    1:00:00                                                     "
-                      "    3:00:00  256,50 €  Kunde Müller\n"
-                      "    1:15:00    0:30:00                                                     "
-                      "    1:45:00  149,63 €  Kunde Schäfer\n"
-                      "    0:45:00                                                                "
-                      "    0:45:00   64,13 €  KUNDE MÜLLER\n"
-                      "    0:30:00                                                                "
-                      "    0:30:00   42,75 €  Kunde Mueller\n"
-                      "    0:15:00                                                                "
-                      "    0:15:00   21,37 €  : Nur ein Doppelpunkt\n"
-                      "    0:15:00                                                                "
-                      "    0:15:00   21,37 €  Telefon:ohne Leerzeichen\n"
-                      "    5:00:00    1:30:00                                                     "
-                      "    6:30:00  555,75 €  Summe\n"
+                      "    2:00:00    1:00:00                                                      "
+                      "   3:00:00  256,50 €  Kunde Müller\n"
+                      "    1:15:00    0:30:00                                                      "
+                      "   1:45:00  149,63 €  Kunde Schäfer\n"
+                      "    0:45:00                                                                 "
+                      "   0:45:00   64,13 €  KUNDE MÜLLER\n"
+                      "    0:30:00                                                                 "
+                      "   0:30:00   42,75 €  Kunde Mueller\n"
+                      "    0:15:00                                                                 "
+                      "   0:15:00   21,38 €  : Nur ein Doppelpunkt\n"
+                      "    0:15:00                                                                 "
+                      "   0:15:00   21,38 €  Telefon:ohne Leerzeichen\n"
+                      "    5:00:00    1:30:00                                                      "
+                      "   6:30:00  555,77 €  Summe\n"
                       "\n"
-                      "Gesamt: 6:30:00 (6,50 Stunden) in 9 Einträgen, ohne Rundung 5:50:00, "
-                      "Betrag 555,75 €\n")
+                      "Gesamt: 6:30:00 (6,50 Stunden) in 9 Einträgen, ohne Rundung 5:50:00, Betrag "
+                      "555,77 €\n")
         << QByteArray("pensumo-bericht: 2 Einträge ausgelassen (Mittagspause: 0:40:00; "
                       "mittagspause: 0:35:00).\n");
     QTest::newRow("grid per group as CSV: a text without a group is a row of its own")
@@ -1227,6 +1396,18 @@ void TestReport::errors_data() {
     QTest::newRow("a rate twice")
         << QStringList{QStringLiteral("--satz=85"), QStringLiteral("--satz=90")} << Setup::Log
         << "pensumo-bericht: „--satz“ ist mehrfach angegeben.\n" + help_hint;
+    QTest::newRow("a group's rate without its group")
+        << QStringList{QStringLiteral("--satz==95")} << Setup::Log
+        << "pensumo-bericht: „=95“ bei --satz nennt vor „=“ keine Gruppe, wie „Kunde "
+           "Müller=95“.\n" +
+               help_hint;
+    QTest::newRow("one group's rate twice, spelt two ways")
+        << QStringList{QStringLiteral("--satz=Kunde Müller=95"),
+                       QStringLiteral("--satz=kunde mueller=90")}
+        << Setup::Log
+        << "pensumo-bericht: „Kunde Müller“ und „kunde mueller“ nennen dieselbe Gruppe; sie hat "
+           "nur einen Satz.\n" +
+               help_hint;
     QTest::newRow("a rounding level that does not exist")
         << QStringList{QStringLiteral("--runden=15"), QStringLiteral("--runden-je=woche")}
         << Setup::Log
@@ -1558,15 +1739,15 @@ void TestReport::settings_as_options_data() {
         << QByteArray("runden-je = tag\nrunden = 15\n") << QStringList{from}
         << QStringList{from, QStringLiteral("--runden=15"), QStringLiteral("--runden-je=tag")}
         << true;
+    QTest::newRow("the view per day over the settings' view per group")
+        << QByteArray("nach-gruppe\nsatz = 85\n") << QStringList{from, QStringLiteral("--nach-tag")}
+        << QStringList{from, QStringLiteral("--satz=85")} << true;
     QTest::newRow("a level whose minutes the command line gives")
         << QByteArray("runden-je = text-und-tag\n")
         << QStringList{from, QStringLiteral("--runden=30")}
         << QStringList{from, QStringLiteral("--runden=30"),
                        QStringLiteral("--runden-je=text-und-tag")}
         << true;
-    QTest::newRow("a level without minutes anywhere, as on the command line")
-        << QByteArray("runden-je = tag\n") << QStringList{from}
-        << QStringList{from, QStringLiteral("--runden-je=tag")} << false;
 }
 
 // Against the command line it stands for, whose reports the rows above
@@ -1601,21 +1782,21 @@ void TestReport::settings_line_refused_data() {
 
     QTest::newRow("a value the command line refuses as well")
         << QByteArray("# Viertelstunden\n\nrunden = viertel\n") << 3
-        << QByteArray("„viertel“ bei --runden ist keine ganze Zahl von Minuten von 1 bis 60, wie "
+        << QByteArray("„viertel“ bei runden ist keine ganze Zahl von Minuten von 1 bis 60, wie "
                       "15.");
     QTest::newRow("a day that does not exist")
         << QByteArray("von = 31.11.2026\n") << 1
-        << QByteArray("„31.11.2026“ bei --von: Dieses Datum gibt es nicht. Der November 2026 hat "
+        << QByteArray("„31.11.2026“ bei von: Dieses Datum gibt es nicht. Der November 2026 hat "
                       "30 Tage.");
     QTest::newRow("an option given twice, at its second line")
         << QByteArray("runden = 15\nnach-text\nrunden = 30\n") << 3
-        << QByteArray("„--runden“ ist mehrfach angegeben.");
+        << QByteArray("„runden“ ist mehrfach angegeben.");
     QTest::newRow("two views, at the second")
         << QByteArray("nach-text\n# lieber das Raster\nraster\ncsv\n") << 3
-        << QByteArray("„--nach-text“ und „--raster“ schließen einander aus.");
+        << QByteArray("„nach-text“ und „raster“ schließen einander aus.");
     QTest::newRow("a range that ends before it begins")
         << QByteArray("bis = 14.12.2026\nvon = 20.12.2026\n") << 2
-        << QByteArray("Der Zeitraum ist leer: --von=20.12.2026 liegt nach --bis=14.12.2026.");
+        << QByteArray("Der Zeitraum ist leer: von=20.12.2026 liegt nach bis=14.12.2026.");
     QTest::newRow("an unknown option") << QByteArray("rundung = 15\n") << 1
                                        << QByteArray("Unbekannte Option „rundung“.");
     QTest::newRow("a one-letter name") << QByteArray("h\n") << 1
@@ -1646,16 +1827,23 @@ void TestReport::settings_line_refused_data() {
     QTest::newRow("one group's rate twice")
         << QByteArray("satz Kunde Müller = 95\nsatz   Kunde Müller = 90\n") << 2
         << QByteArray("„satz Kunde Müller“ steht schon in Zeile 1.");
+    QTest::newRow("one group's rate twice, spelt two ways")
+        << QByteArray("satz Kunde Müller = 95\nsatz \"kunde mueller:\" = 90\n") << 2
+        << QByteArray("„Kunde Müller“ und „\"kunde mueller:\"“ nennen dieselbe Gruppe; sie hat "
+                      "nur einen Satz.");
     QTest::newRow("a group's rate that is no amount")
         << QByteArray("satz = 85\nsatz Kunde Müller = viel\n") << 2
-        << QByteArray("„viel“ bei --satz ist kein Betrag in Euro wie 85 oder 85,50.");
+        << QByteArray("„viel“ bei satz ist kein Betrag in Euro wie 85 oder 85,50.");
     QTest::newRow("no name") << QByteArray(" = 15\n") << 1
                              << QByteArray("Vor „=“ fehlt der Name der Option.");
     QTest::newRow("a value in Latin-1") << QByteArray("runden = 15\nvon = 1\xe4.12.2026\n") << 2
                                         << QByteArray("Die Zeile ist kein gültiges UTF-8.");
+    QTest::newRow("a level without minutes anywhere, at the level's line as written")
+        << QByteArray("ohne = Mittagspause\nrunden-je = tag\n") << 2
+        << QByteArray("runden-je gilt nur mit runden, das die Minuten nennt.");
     QTest::newRow("control characters shown as escapes")
         << QByteArray("runden = 15\x1b[2J\n") << 1
-        << QByteArray("„15\\x1b[2J“ bei --runden ist keine ganze Zahl von Minuten von 1 bis 60, "
+        << QByteArray("„15\\x1b[2J“ bei runden ist keine ganze Zahl von Minuten von 1 bis 60, "
                       "wie 15.");
     // A NUL ends a number where it is read, and trimming takes a form feed or
     // U+0085 for space.
@@ -1745,8 +1933,66 @@ void TestReport::group_rates_from_settings() {
     QVERIFY(!applied.error);
     QCOMPARE(applied.parsed.usage_error, std::nullopt);
     QCOMPARE(applied.parsed.request.rates.by_group,
-             (QHash<QString, qint64>{{QStringLiteral("Kunde Müller"), 9500},
-                                     {QStringLiteral("Kunde Weiß"), 8050}}));
+             (QList<GroupRate>{{QStringLiteral("Kunde Müller"), 9500},
+                               {QStringLiteral("Kunde Weiß"), 8050}}));
+}
+
+void TestReport::group_rates_found_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("arguments");
+    // The row of the group "Kunde Müller" in the CSV per group.
+    QTest::addColumn<QByteArray>("row");
+    // After the line of what was left out.
+    QTest::addColumn<QByteArray>("err");
+
+    const QByteArray at_95("Gruppe;\"Kunde Müller\";;3;3:30:19;\"3,50\";\"332,50\";");
+    QTest::newRow("the group in small letters") << QByteArray("satz = 85\nsatz kunde müller = 95\n")
+                                                << QStringList() << at_95 << QByteArray();
+    QTest::newRow("the umlaut written as ue") << QByteArray("satz = 85\nsatz Kunde Mueller = 95\n")
+                                              << QStringList() << at_95 << QByteArray();
+    QTest::newRow("a colon after the group") << QByteArray("satz = 85\nsatz Kunde Müller: = 95\n")
+                                             << QStringList() << at_95 << QByteArray();
+    QTest::newRow("the group in quotes") << QByteArray("satz = 85\nsatz \"Kunde Müller\" = 95\n")
+                                         << QStringList() << at_95 << QByteArray();
+    QTest::newRow("on the command line, beside the rate of every group")
+        << QByteArray()
+        << QStringList{QStringLiteral("--satz=85"), QStringLiteral("--satz"),
+                       QStringLiteral(" Kunde Müller =95")}
+        << at_95 << QByteArray();
+    QTest::newRow("a group without entries, named")
+        << QByteArray("satz = 85\nsatz Kunde Meier = 95\n") << QStringList()
+        << QByteArray("Gruppe;\"Kunde Müller\";;3;3:30:19;\"3,50\";\"297,50\";")
+        << QByteArray("pensumo-bericht: Für „Kunde Meier“ gibt es einen Satz, aber keine "
+                      "Einträge.\n");
+    QTest::newRow("a group the selection left out, named")
+        << QByteArray("satz = 85\nsatz Kunde Müller = 95\nsatz Mittagspause = 10\n")
+        << QStringList() << at_95
+        << QByteArray("pensumo-bericht: Für „Mittagspause“ gibt es einen Satz, aber keine "
+                      "Einträge.\n");
+}
+
+// A group's rate, from the settings or the command line, bills its group
+// however it is spelt, and one that bills nothing says so.
+void TestReport::group_rates_found() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, row);
+    QFETCH(QByteArray, err);
+    copy_fixture(QStringLiteral("abrechnung.log"));
+    if (!file.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(SETTINGS_FILE).path()));
+        write_file(SETTINGS_FILE, file);
+        settings = QFile::encodeName(folder->filePath(SETTINGS_FILE)).toStdString();
+    }
+    const ReportResult result = run(
+        arguments + QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--nach-gruppe"),
+                                QStringLiteral("--csv"), QStringLiteral("--ohne=mittagspause")},
+        at(2026, 12, 16));
+    QCOMPARE(result.exit_code, EXIT_REPORTED);
+    QVERIFY2(result.out.contains("\r\n" + row + "\r\n"), result.out.constData());
+    QVERIFY2(result.err.endsWith(
+                 "pensumo-bericht: 1 Eintrag ausgelassen (Mittagspause: 0:41:19).\n" + err),
+             result.err.constData());
 }
 
 void TestReport::help_and_version() {
@@ -1755,12 +2001,14 @@ void TestReport::help_and_version() {
     QVERIFY(help.out.startsWith("Aufruf: pensumo-bericht [OPTION]...\n"));
     for (const QByteArray& line : help.out.split('\n'))
         QVERIFY2(QString::fromUtf8(line).size() <= 79, line.constData());
-    for (const char* option :
-         {"--von=DATUM", "--bis=DATUM", "--heute", "--gestern", "--woche", "--letzte-woche",
-          "--monat", "--letzter-monat", "--nach-text", "--raster", "--runden=MINUTEN", "--csv",
-          "--xlsx=DATEI", "--datei=PFAD", "--keine-einstellungen", "-h, --help",
-          "-v, --version", "--nur=MUSTER", "--ohne=MUSTER", "--runden-je=STUFE", "--nach-gruppe",
-          "--satz=BETRAG"})
+    for (const char* option : {"--von=DATUM",   "--bis=DATUM",       "--heute",
+                               "--gestern",     "--woche",           "--letzte-woche",
+                               "--monat",       "--letzter-monat",   "--nach-text",
+                               "--raster",      "--runden=MINUTEN",  "--csv",
+                               "--xlsx=DATEI",  "--datei=PFAD",      "--keine-einstellungen",
+                               "-h, --help",    "-v, --version",     "--nur=MUSTER",
+                               "--ohne=MUSTER", "--runden-je=STUFE", "--nach-gruppe",
+                               "--satz=BETRAG", "--nach-tag"})
         QVERIFY2(help.out.contains(option), option);
     QCOMPARE(run({QStringLiteral("-h")}, at(2026, 12, 16)).out, help.out);
 
@@ -1834,8 +2082,9 @@ namespace {
 
 // "Sheet!A1" to the cell's type, value and number format as openpyxl reads
 // them, "Sheet" to its frozen cell and autofilter, both "-" when unset, and
-// "Sheet printed" to its orientation, pages wide and high, rows atop every
-// page, the page header's left and right and the footer's centre.
+// "Sheet printed" to its orientation, paper size (9 is A4), pages wide and
+// high, rows atop every page, the page header's left and right and the
+// footer's centre.
 QHash<QString, QString> spreadsheet_cells(const QString& workbook) {
     QProcess reader;
     reader.start(QStringLiteral(SYSTEM_PYTHON3),
@@ -1882,26 +2131,26 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
             QStringList{QStringLiteral("--bis=2027-12-31"), QStringLiteral("--runden=15")},
             at(2027, 1, 1),
             QStringList{
-                "Einträge | A2 A1:H9",
-                "Einträge printed | landscape / 1 / 0 / $1:$1 / Zeitraum: bis 31.12.2027 / &A / "
-                "Seite &P von &N",
-                "Einträge!A1 | s Datum General",
-                "Einträge!E1 | s Zeit ohne Rundung General",
-                "Einträge!A3 | d 2026-12-28 dd.mm.yyyy",
-                "Einträge!B4 | d 23:30:00 hh:mm:ss",
-                "Einträge!C4 | d 00:45:00 hh:mm:ss",
-                "Einträge!D4 | d 4500 [h]:mm:ss",
-                "Einträge!D5 | d 1800 [h]:mm:ss",
-                "Einträge!E5 | d 1200 [h]:mm:ss",
-                "Einträge!F5 | n 0.5 0.00",
-                "Einträge!G5 | s Nachgetragen General",
-                "Einträge!D6 | d 98100 [h]:mm:ss",
-                "Einträge!F6 | n 27.25 0.00",
-                "Einträge!D7 | d -10 [h]:mm:ss",
-                "Einträge!H7 | s negativ General",
-                "Einträge!G8 | s Angebot Müller General",
+                "Einträge | A4 A3:I11",
+                "Einträge printed | landscape / 9 / 1 / 0 / $1:$3 / Zeitraum: bis 31.12.2027 / "
+                "&A / Seite &P von &N",
+                "Einträge!A3 | s Datum General",
+                "Einträge!E3 | s Zeit ohne Rundung General",
+                "Einträge!A5 | d 2026-12-28 dd.mm.yyyy",
+                "Einträge!B6 | d 23:30:00 hh:mm:ss",
+                "Einträge!C6 | d 00:45:00 hh:mm:ss",
+                "Einträge!D6 | d 4500 [h]:mm:ss",
+                "Einträge!D7 | d 1800 [h]:mm:ss",
+                "Einträge!E7 | d 1200 [h]:mm:ss",
+                "Einträge!F7 | n 0.5 0.00",
+                "Einträge!H7 | s Nachgetragen General",
+                "Einträge!D8 | d 98100 [h]:mm:ss",
+                "Einträge!F8 | n 27.25 0.00",
+                "Einträge!D9 | d -10 [h]:mm:ss",
+                "Einträge!I9 | s negativ General",
+                "Einträge!H10 | s Angebot Müller General",
                 "Woche | B1 -",
-                "Woche printed | landscape / 1 / 0 / $1:$2 / Zeitraum: bis 31.12.2027 / &A / "
+                "Woche printed | landscape / 9 / 1 / 0 / $1:$2 / Zeitraum: bis 31.12.2027 / &A / "
                 "Seite &P von &N",
                 "Woche!A1 | s Zeitraum: bis 31.12.2027 General",
                 "Woche!A2 | s Jeder Eintrag ist auf volle 15 Minuten aufgerundet. General",
@@ -1918,37 +2167,73 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
                 "Woche!I10 | d 9000 [h]:mm:ss",
                 "Woche!J8 | s Stunden General",
                 "Woche!J10 | n 2.5 0.00",
-                "Woche!J13 | n -0.002777777777777778 0.00",
+                "Woche!J13 | n 0 0.00",
                 "Woche!K13 | s negativ General",
                 "Woche!A14 | s Summe General",
                 "Woche!B14 | d 11700 [h]:mm:ss",
                 "Woche!I14 | d 113390 [h]:mm:ss",
-                "Woche!J14 | n 31.49722222222222 0.00",
+                "Woche!J14 | n 31.5 0.00",
                 "Woche!A16 | s KW 1/2027 General",
                 "Woche!A20 | s Gesamt General",
                 "Woche!I20 | d 119690 [h]:mm:ss",
-                "Woche!J20 | n 33.24722222222222 0.00",
+                "Woche!J20 | n 33.25 0.00",
                 "Woche!I21 | d 118370 [h]:mm:ss",
-                "Nach Text | A2 -",
-                "Nach Text printed | landscape / 1 / 0 / $1:$1 / Zeitraum: bis 31.12.2027 / &A / "
+                "Nach Text | A4 -",
+                "Nach Text printed | landscape / 9 / 1 / 0 / $1:$3 / Zeitraum: bis 31.12.2027 / "
+                "&A / Seite &P von &N",
+                "Nach Text!A4 | s Inventur General",
+                "Nach Text!B4 | n 1 General",
+                "Nach Text!C4 | d 98100 [h]:mm:ss",
+                "Nach Text!D4 | d 97380 [h]:mm:ss",
+                "Nach Text!A11 | s Gesamt General",
+                "Nach Text!B11 | n 8 General",
+                "Nach Text!C11 | d 119690 [h]:mm:ss",
+                "Nach Text!E11 | n 33.25 0.00",
+            });
+    add_row("billed per text and day: each sheet's head, entries as worked", "abrechnung.log",
+            QStringList{QStringLiteral("--von=2026-12-14"), QStringLiteral("--ohne=mittagspause"),
+                        QStringLiteral("--runden=15"), QStringLiteral("--runden-je=text-und-tag"),
+                        QStringLiteral("--satz=85"), QStringLiteral("--satz=Kunde Müller=95")},
+            at(2026, 12, 16),
+            QStringList{
+                "Einträge | A6 A5:H12",
+                "Einträge printed | landscape / 9 / 1 / 0 / $1:$5 / Zeitraum: ab 14.12.2026 / "
+                "&A / Seite &P von &N",
+                "Einträge!A2 | s Jeder Text ist je Tag auf volle 15 Minuten aufgerundet. General",
+                "Einträge!A3 | s Auswahl: ohne „mittagspause“. General",
+                "Einträge!A4 | s Stundensatz: 85,00 €, für „Kunde Müller“ 95,00 €. General",
+                "Einträge!D5 | s Zeit General",
+                "Einträge!E5 | s Stunden General",
+                "Einträge!F5 | s Gruppe General",
+                "Einträge!D6 | d 4128 [h]:mm:ss",
+                "Einträge!E6 | n 1.146666666666667 0.00",
+                "Einträge!F6 | s Kunde Müller General",
+                "Einträge!G6 | s Kunde Müller: Angebot General",
+                "Einträge!F12 | s Kunde Weber General",
+                "Woche printed | landscape / 9 / 1 / 0 / $1:$4 / Zeitraum: ab 14.12.2026 / &A / "
                 "Seite &P von &N",
-                "Nach Text!A2 | s Inventur General",
-                "Nach Text!B2 | n 1 General",
-                "Nach Text!C2 | d 98100 [h]:mm:ss",
-                "Nach Text!D2 | d 97380 [h]:mm:ss",
-                "Nach Text!A9 | s Gesamt General",
-                "Nach Text!B9 | n 8 General",
-                "Nach Text!C9 | d 119690 [h]:mm:ss",
-                "Nach Text!E9 | n 33.24722222222222 0.00",
+                "Woche!A3 | s Auswahl: ohne „mittagspause“. General",
+                "Woche!A4 | s Stundensatz: 85,00 €, für „Kunde Müller“ 95,00 €. General",
+                "Woche!A6 | s KW 51/2026 General",
+                "Nach Text printed | landscape / 9 / 1 / 0 / $1:$5 / Zeitraum: ab 14.12.2026 / "
+                "&A / Seite &P von &N",
+                "Nach Text!A4 | s Stundensatz: 85,00 €, für „Kunde Müller“ 95,00 €. General",
+                "Nach Text!A6 | s Kunde Müller: Angebot General",
+                "Nach Text!E6 | n 3.75 0.00",
+                "Nach Text!F6 | n 356.25 #,##0.00\\ [$€-407]",
+                "Nach Gruppe printed | landscape / 9 / 1 / 0 / $1:$5 / Zeitraum: ab 14.12.2026 / "
+                "&A / Seite &P von &N",
+                "Nach Gruppe!A3 | s Auswahl: ohne „mittagspause“. General",
+                "Nach Gruppe!A4 | s Stundensatz: 85,00 €, für „Kunde Müller“ 95,00 €. General",
             });
     add_row("texts that begin like formulas stay text", "formeln.log",
             QStringList{QStringLiteral("--heute")}, at(2026, 12, 14),
             QStringList{
-                "Einträge | A2 A1:G6",
-                "Einträge!F2 | s =HYPERLINK(\"http://example.org\";\"Klick\") General",
-                "Einträge!F3 | s +49 30 123456 anrufen General",
-                "Einträge!F4 | s -Rabatt für Jürgen prüfen General",
-                "Einträge!F5 | s @Müller: Rückfrage General",
+                "Einträge | A2 A1:H6",
+                "Einträge!G2 | s =HYPERLINK(\"http://example.org\";\"Klick\") General",
+                "Einträge!G3 | s +49 30 123456 anrufen General",
+                "Einträge!G4 | s -Rabatt für Jürgen prüfen General",
+                "Einträge!G5 | s @Müller: Rückfrage General",
                 "Einträge!B6 | s =1+1 General",
                 "Einträge!C6 | d 12:00:00 hh:mm:ss",
                 "Woche!A4 | s =HYPERLINK(\"http://example.org\";\"Klick\") General",
@@ -1962,25 +2247,25 @@ void TestReport::workbook_as_a_spreadsheet_reads_it_data() {
                 "Einträge!C3 | -",
                 "Einträge!D3 | d 4530 [h]:mm:ss",
                 "Einträge!E3 | n 1.258333333333333 0.00",
-                "Einträge!G3 | s läuft General",
+                "Einträge!H3 | s läuft General",
                 "Woche!F4 | d 9930 [h]:mm:ss",
-                "Woche!J4 | n 2.758333333333333 0.00",
+                "Woche!J4 | n 2.76 0.00",
                 "Woche!K4 | s läuft General",
-                "Woche printed | landscape / 1 / 0 / $1:$1 / Zeitraum: Freitag, 01.01.2027 / &A / "
-                "Seite &P von &N",
+                "Woche printed | landscape / 9 / 1 / 0 / $1:$1 / Zeitraum: Freitag, 01.01.2027 / "
+                "&A / Seite &P von &N",
                 "Nach Text!E2 | s läuft General",
             });
     add_row("texts as they stand, days before March 1900 as text", "grenzfaelle.log",
             QStringList{QStringLiteral("--bis=1900-12-31")}, at(2026, 12, 14),
             QStringList{
-                "Einträge | A2 A1:G8",
+                "Einträge | A2 A1:H8",
                 "Einträge!A2 | s 31.12.1899 General",
                 "Einträge!A3 | s 01.01.1900 General",
                 "Einträge!A4 | s 28.02.1900 General",
                 "Einträge!A5 | d 1900-03-01 dd.mm.yyyy",
-                "Einträge!F6 | s Zeilenende _x000D_ als Text General",
-                "Einträge!F7 | s _x005F_x000D_ und _X000D_ und _x00e4 General",
-                "Einträge!F8 | s Keine Zeichen: \\ufffe und \\uffff General",
+                "Einträge!G6 | s Zeilenende _x000D_ als Text General",
+                "Einträge!G7 | s _x005F_x000D_ und _X000D_ und _x00e4 General",
+                "Einträge!G8 | s Keine Zeichen: \\ufffe und \\uffff General",
                 "Woche!A14 | s Zeilenende _x000D_ als Text General",
                 "Nach Text!A7 | s _x005F_x000D_ und _X000D_ und _x00e4 General",
             });
@@ -2076,13 +2361,55 @@ void column_sums_equal(const QHash<QString, QString>& cells, const QString& shee
     }
 }
 
-// The first column headed so in the first row.
+// The first column headed so in the row of the sheet's headings, the first
+// that holds "Stunden", under the rows that name what the report counts.
 int column_of(const QHash<QString, QString>& cells, const QString& sheet, const QString& heading) {
-    for (int column = 0; column < 12; ++column)
-        if (cells.value(sheet + u'!' + QChar(u'A' + column) + u'1') ==
-            QStringLiteral("s ") + heading + QStringLiteral(" General"))
-            return column;
+    const auto in_row = [&](int row, const QString& text) {
+        for (int column = 0; column < 12; ++column)
+            if (cells.value(sheet + u'!' + QChar(u'A' + column) + QString::number(row)) ==
+                QStringLiteral("s ") + text + QStringLiteral(" General"))
+                return column;
+        return -1;
+    };
+    for (int row = 1; row < 10; ++row)
+        if (in_row(row, QStringLiteral("Stunden")) >= 0)
+            return in_row(row, heading);
     return -1;
+}
+
+// The row under the sheet's headings.
+int first_line(const QHash<QString, QString>& cells, const QString& sheet) {
+    for (int row = 1; row < 10; ++row)
+        for (int column = 0; column < 12; ++column)
+            if (cells.value(sheet + u'!' + QChar(u'A' + column) + QString::number(row)) ==
+                QStringLiteral("s Stunden General"))
+                return row + 1;
+    return 0;
+}
+
+// Each line's amount is its hours as shown times the rate, to the cent: the
+// amount stands right of the hours in every block of columns. Sums are the
+// sums of their lines, which column_sums_equal checks.
+void amounts_multiply_out(const QHash<QString, QString>& cells, const QString& sheet, qint64 rate) {
+    int checked = 0;
+    for (int row = 1; row < 1000; ++row) {
+        const QString name = cells.value(sheet + QStringLiteral("!A") + QString::number(row));
+        if (name == u"s Summe General" || name == u"s Gesamt General")
+            continue;
+        for (int column = 0; column + 1 < 12; ++column) {
+            const std::optional<CellValue> hours = number_at(cells, sheet, column, row);
+            const std::optional<CellValue> amount = number_at(cells, sheet, column + 1, row);
+            if (!hours || !amount || hours->format != u"0.00" || amount->format != AMOUNT_FORMAT)
+                continue;
+            const qint64 hundredths = std::llround(hours->value * 100);
+            QVERIFY2(std::abs(hours->value * 100 - double(hundredths)) < 1e-6,
+                     qPrintable(sheet + QStringLiteral(": hours not as shown in row ") +
+                                QString::number(row)));
+            QCOMPARE(amount->units, std::llround(double(hundredths * rate) / 100));
+            ++checked;
+        }
+    }
+    QVERIFY2(checked > 0, qPrintable(sheet));
 }
 
 QList<int> rows_between(int first, int last) {
@@ -2098,32 +2425,44 @@ void TestReport::workbook_columns_add_up_data() {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QDateTime>("now");
+    // In cents an hour, as --satz gives it.
+    QTest::addColumn<qint64>("rate");
     const QDateTime clock = at(2026, 12, 15, 8, 16, 40);
     QTest::newRow("hours without rounding, where each rounded alone would not add up")
-        << "hundertstel.log" << QStringList{QStringLiteral("--satz=85,55")} << clock;
+        << "hundertstel.log" << QStringList{QStringLiteral("--satz=85,55")} << clock
+        << qint64(8555);
     QTest::newRow("each entry rounded, amounts of groups and of a text without one")
         << "kunden.log" << QStringList{QStringLiteral("--runden=15"), QStringLiteral("--satz=85.5")}
-        << clock;
+        << clock << qint64(8550);
     QTest::newRow("rounded per text and day, the running entry and a negative one")
         << "stufen.log"
         << QStringList{QStringLiteral("--runden=6"), QStringLiteral("--runden-je=text-und-tag"),
                        QStringLiteral("--satz=99,99")}
-        << clock;
+        << clock << qint64(9999);
     QTest::newRow("rounded per day")
         << "stufen.log"
         << QStringList{QStringLiteral("--runden=15"), QStringLiteral("--runden-je=tag"),
                        QStringLiteral("--satz=85")}
-        << clock;
+        << clock << qint64(8500);
+    QTest::newRow("times off the grid of hundredths, rounded per text and day")
+        << "abrechnung.log"
+        << QStringList{QStringLiteral("--runden=15"), QStringLiteral("--runden-je=text-und-tag"),
+                       QStringLiteral("--satz=85")}
+        << clock << qint64(8500);
+    QTest::newRow("times off the grid of hundredths, without rounding")
+        << "abrechnung.log" << QStringList{QStringLiteral("--satz=85")} << clock << qint64(8500);
 }
 
-// What a person who bills from the workbook sums: every column of numbers
-// of "Nach Text" and "Nach Gruppe" adds up to its total, those of "Einträge"
-// to the totals of "Nach Text", and in "Woche" each week's rows to its sum
-// and the weeks' sums to the grand total.
+// What a person who bills from the workbook sums and checks: every column of
+// numbers of "Nach Text" and "Nach Gruppe" adds up to its total, the times of
+// "Einträge" to the time of "Nach Text" that they show (rounded only where
+// each entry is), in "Woche" each week's rows to its sum and the weeks' sums
+// to the grand total, and every line's amount is its hours times the rate.
 void TestReport::workbook_columns_add_up() {
     QFETCH(QString, fixture);
     QFETCH(QStringList, arguments);
     QFETCH(QDateTime, now);
+    QFETCH(qint64, rate);
     copy_fixture(fixture);
     const ReportResult result =
         run(arguments + QStringList{QStringLiteral("--von=2026-12-14"),
@@ -2135,8 +2474,9 @@ void TestReport::workbook_columns_add_up() {
 
     for (const QString& sheet : {QStringLiteral("Nach Text"), QStringLiteral("Nach Gruppe")}) {
         const int total = row_of(cells, sheet, QStringLiteral("Gesamt"));
-        QVERIFY(total > 2);
-        column_sums_equal(cells, sheet, rows_between(2, total - 1), total);
+        QVERIFY(total > first_line(cells, sheet));
+        column_sums_equal(cells, sheet, rows_between(first_line(cells, sheet), total - 1), total);
+        amounts_multiply_out(cells, sheet, rate);
     }
     const QString texts = QStringLiteral("Nach Text");
     const int texts_total = row_of(cells, texts, QStringLiteral("Gesamt"));
@@ -2146,12 +2486,20 @@ void TestReport::workbook_columns_add_up() {
     };
     QCOMPARE(total_of(QStringLiteral("Stunden")).format, QStringLiteral("0.00"));
     QCOMPARE(total_of(QStringLiteral("Betrag")).format, AMOUNT_FORMAT);
+    // Entries rounded together show their exact times.
+    const QString options = arguments.join(u' ');
+    const bool shown_exact = options.contains(QStringLiteral("--runden-je"));
+    const QString entries_sheet = QStringLiteral("Einträge");
+    const int first_entry = first_line(cells, entries_sheet);
     for (const QString& heading : {QStringLiteral("Zeit"), QStringLiteral("Stunden")}) {
-        const QString sheet = QStringLiteral("Einträge");
-        qint64 units = 0;
-        for (int row = 2; row < 2 + entries; ++row)
-            units += number_at(cells, sheet, column_of(cells, sheet, heading), row)->units;
-        QCOMPARE(units, total_of(heading).units);
+        qint64 seconds = 0;
+        for (int row = first_entry; row < first_entry + entries; ++row)
+            seconds +=
+                number_at(cells, entries_sheet, column_of(cells, entries_sheet, heading), row)
+                    ->units;
+        QCOMPARE(seconds, total_of(shown_exact ? QStringLiteral("Zeit ohne Rundung")
+                                               : QStringLiteral("Zeit"))
+                              .units);
     }
 
     const QString week = QStringLiteral("Woche");
@@ -2164,6 +2512,7 @@ void TestReport::workbook_columns_add_up() {
     }
     QVERIFY(!week_sums.isEmpty());
     column_sums_equal(cells, week, week_sums, row_of(cells, week, QStringLiteral("Gesamt")));
+    amounts_multiply_out(cells, week, rate);
 }
 
 namespace {
