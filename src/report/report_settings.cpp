@@ -163,7 +163,7 @@ std::optional<QString> failure(const QList<SettingsLine>& lines, qsizetype first
 std::optional<QString> control_character(const SettingsLine& line) {
     if (std::none_of(line.written.cbegin(), line.written.cend(), is_control_character))
         return std::nullopt;
-    return report_texts::setting_with_control(line.written, dashed(line.name));
+    return report_texts::setting_with_control(line.written, line.name);
 }
 
 // The first line the checks refuse, alone or after the lines before it. A

@@ -1849,27 +1849,27 @@ void TestReport::settings_line_refused_data() {
     // U+0085 for space.
     QTest::newRow("a NUL after the minutes")
         << QByteArray("# Viertelstunden\nrunden = 15") + '\0' + "junk\n" << 2
-        << QByteArray("„15\\x00junk“ bei --runden enthält ein Steuerzeichen.");
+        << QByteArray("„15\\x00junk“ bei runden enthält ein Steuerzeichen.");
     QTest::newRow("a NUL after the rate")
         << QByteArray("satz = 85") + '\0' + "junk\n" << 1
-        << QByteArray("„85\\x00junk“ bei --satz ist kein Betrag in Euro wie 85 oder 85,50.");
+        << QByteArray("„85\\x00junk“ bei satz ist kein Betrag in Euro wie 85 oder 85,50.");
     QTest::newRow("a NUL after a day")
         << QByteArray("von = 14.12.2026") + '\0' + "junk\n" << 1
-        << QByteArray("„14.12.2026\\x00junk“ bei --von ist kein Datum der Form TT.MM.JJJJ oder "
+        << QByteArray("„14.12.2026\\x00junk“ bei von ist kein Datum der Form TT.MM.JJJJ oder "
                       "JJJJ-MM-TT, wie 14.12.2026 oder 2026-12-14.");
     QTest::newRow("a NUL after the level")
         << QByteArray("runden = 15\nrunden-je = tag") + '\0' + "junk\n" << 2
-        << QByteArray("„tag\\x00junk“ bei --runden-je ist keine Stufe: eintrag, text-und-tag oder "
+        << QByteArray("„tag\\x00junk“ bei runden-je ist keine Stufe: eintrag, text-und-tag oder "
                       "tag.");
     QTest::newRow("a NUL after a pattern")
         << QByteArray("nur = Kunde Müller") + '\0' + "junk\n" << 1
-        << QByteArray("„Kunde Müller\\x00junk“ bei --nur enthält ein Steuerzeichen.");
+        << QByteArray("„Kunde Müller\\x00junk“ bei nur enthält ein Steuerzeichen.");
     QTest::newRow("a form feed after the minutes")
         << QByteArray("runden = 15\f\n") << 1
-        << QByteArray("„15\\x0c“ bei --runden enthält ein Steuerzeichen.");
+        << QByteArray("„15\\x0c“ bei runden enthält ein Steuerzeichen.");
     QTest::newRow("a C1 control after a pattern")
         << QByteArray("ohne = Mittagspause\xc2\x85\n") << 1
-        << QByteArray("„Mittagspause\\u0085“ bei --ohne enthält ein Steuerzeichen.");
+        << QByteArray("„Mittagspause\\u0085“ bei ohne enthält ein Steuerzeichen.");
 }
 
 // Status 2 before the log is read, the file and the line named; the menu's
