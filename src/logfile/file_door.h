@@ -28,6 +28,10 @@ int write_all(int fd, QByteArrayView bytes);
 // group with a member besides them (a user's own private group is fine).
 bool only_owner_writes(const struct stat& folder);
 
+// What stands under `name` instead of a regular file, as a fault: a link
+// (OwnFileLinked), or anything else (NotAFile).
+Fault not_a_regular_file(const std::string& name, mode_t mode);
+
 // A folder held open: what is made, renamed and removed in it stays in it,
 // whatever happens meanwhile to the name it was opened by.
 class HeldFolder {
