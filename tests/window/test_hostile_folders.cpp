@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTableView>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -276,17 +277,23 @@ void TestHostileFolders::root_follows_no_link_in_another_users_folder_data() {
     QTest::addColumn<OwnersLink>("link");
     QTest::addColumn<Action>("action");
     QTest::addColumn<QList<Box>>("boxes");
+    // Root's own folder that a group with another member may write, instead
+    // of another user's.
+    QTest::addColumn<bool>("shared_by_group");
 
     const Box refused{u"Fehler"_s,
                       texts::fault(not_a_file(u"tasks_log.tmp"_s, Fault::Found::Link))};
     const Box question{u"Bestätigen"_s, texts::CONFIRM_CLEAR};
     // Not read: no copy of the file behind it for the folder's owner.
     QTest::newRow("to a file only root may read, Start")
-        << OwnersLink::ToRootOnlyFile << Action::Start << QList<Box>{refused, refused};
+        << OwnersLink::ToRootOnlyFile << Action::Start << QList<Box>{refused, refused} << false;
     QTest::newRow("to a path that does not exist, swapped in while the window is open, Start")
-        << OwnersLink::SwappedInWhileOpen << Action::Start << QList<Box>{refused};
+        << OwnersLink::SwappedInWhileOpen << Action::Start << QList<Box>{refused} << false;
     QTest::newRow("to a file outside, Clear all")
-        << OwnersLink::ToFileOutside << Action::ClearAll << QList<Box>{refused, question, refused};
+        << OwnersLink::ToFileOutside << Action::ClearAll << QList<Box>{refused, question, refused}
+        << false;
+    QTest::newRow("to a file only root may read, in root's folder nobody's group may write, Start")
+        << OwnersLink::ToRootOnlyFile << Action::Start << QList<Box>{refused, refused} << true;
 }
 
 // The owner of the folder may lay any link in it; root, who may read and
@@ -295,8 +302,17 @@ void TestHostileFolders::root_follows_no_link_in_another_users_folder() {
     QFETCH(OwnersLink, link);
     QFETCH(Action, action);
     QFETCH(QList<Box>, boxes);
-    if (::geteuid() != 0 || ::chown(".", NOBODY, NOBODY) != 0)
+    QFETCH(bool, shared_by_group);
+    if (::geteuid() != 0)
         QSKIP("another user's folder needs root to make");
+    const passwd* nobody = ::getpwuid(NOBODY);
+    QVERIFY(nobody);
+    if (shared_by_group) {
+        QCOMPARE(::chown(".", 0, nobody->pw_gid), 0);
+        QCOMPARE(::chmod(".", 0770), 0);
+    } else {
+        QCOMPARE(::chown(".", NOBODY, NOBODY), 0);
+    }
     const QString secret = outside->filePath(u"geheim"_s);
     write_file(secret, SECRET);
     QVERIFY(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
