@@ -115,6 +115,7 @@ std::optional<State> state_from_code(QStringView code) {
     return std::nullopt;
 }
 
+// The letters are the algorithm's own, as it is always written down.
 QDate easter_sunday(int year) {
     const int a = year % 19;
     const int b = year / 100;
