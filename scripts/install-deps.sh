@@ -50,6 +50,8 @@ other_packages=(
   # Reads the report's workbook back as a spreadsheet would; the documents
   # folder and the opener of the menu's report actions.
   python3-openpyxl xdg-user-dirs xdg-utils
+  # The public holidays as another library counts them, to test ours against.
+  libdate-holidays-de-perl
   # The suite runs under the people's locale, de_DE.UTF-8.
   locales
 )
