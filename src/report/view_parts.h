@@ -48,6 +48,9 @@ struct SumLine {
 QString sum_table(const RangeEntries& report, const QList<SumLine>& lines, const QString& name_heading);
 
 QString csv_text(const QString& text);
+// A spreadsheet runs a field that begins so as a formula, quoted or not; the
+// apostrophe makes it text there, and only there: the log keeps its text.
+QString inert(const QString& field);
 // A field from the log as a CSV holds it: visible, quoted and inert.
 QString csv_log_text(const QString& text);
 // Hundredths (of an hour, of a euro) as "1,50", in quotes, so that no

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/report_grid.h"
+#include "report/report_output.h"
+#include "report/report_texts.h"
+#include "report/view_parts.h"
+#include "tasklog/task_entry.h"
+#include "wording/visible_text.h"
+
+#include <algorithm>
+
+using namespace view_parts;
+
+namespace {
+
+struct GridWidths {
+    qsizetype day = 0;
+    qsizetype sum = 0;
+    qsizetype amount = 0;
+};
+
+QString amount_cell(const Billed& billed) {
+    return billed.cents ? report_texts::euros(*billed.cents) : QString();
+}
+
+GridWidths grid_widths(const QList<GridWeek>& weeks, const QList<WeekBilled>& billed) {
+    GridWidths widths{report_texts::day_heading(QDate(2026, 12, 14)).size(),
+                      report_texts::DAY_SUM.size(), report_texts::AMOUNT_HEADING.size()};
+    const auto widen = [&](const GridRow& row) {
+        for (int day = 0; day < DAYS_PER_WEEK; ++day)
+            if (row.has_day(day))
+                widths.day = std::max(widths.day, total_text(row.seconds[day]).size);
+        widths.sum = std::max(widths.sum, total_text(row.sum).size);
+    };
+    for (const GridWeek& week : weeks) {
+        for (const GridRow& row : week.rows)
+            widen(row);
+        widen(week.sums);
+    }
+    for (const WeekBilled& week : billed) {
+        widths.amount = std::max(widths.amount, amount_cell(week.week).size());
+        for (const Billed& row : week.rows)
+            widths.amount = std::max(widths.amount, amount_cell(row).size());
+    }
+    return widths;
+}
+
+// The grid's cells are ASCII, so bytes count as characters do in the other
+// views' rightJustified.
+void append_right_justified(QByteArray& text, QByteArrayView cell, qsizetype width) {
+    text.append(std::max(width - cell.size(), qsizetype(0)), ' ');
+    text.append(cell);
+}
+
+// Written as bytes, not as a QString: a grid of a million entries has
+// millions of cells. An amount, which only a report with amounts has, is
+// not ASCII.
+void append_grid_line(QByteArray& text, const GridRow& row, const GridWidths& widths,
+                      QByteArrayView label, const std::optional<QString>& amount) {
+    text.append(INDENT_BYTES);
+    for (int day = 0; day < DAYS_PER_WEEK; ++day) {
+        append_right_justified(
+            text, row.has_day(day) ? total_text(row.seconds[day]).view() : QByteArrayView(),
+            widths.day);
+        text.append(GAP_BYTES);
+    }
+    append_right_justified(text, total_text(row.sum).view(), widths.sum);
+    if (amount)
+        text.append(GAP_BYTES).append(amount->rightJustified(widths.amount).toUtf8());
+    text.append(GAP_BYTES).append(label).append('\n');
+}
+
+// The heading over a grid's names.
+const QString& names_heading(GridRows rows) {
+    return rows == GridRows::PerGroup ? report_texts::GROUP_HEADING : report_texts::TEXT_HEADING;
+}
+
+void append_week_block(QByteArray& text, const GridWeek& week, const GridWidths& widths,
+                       const std::optional<WeekBilled>& billed, GridRows rows) {
+    QString head = u'\n' + report_texts::week_heading(week.monday) + u'\n' + INDENT;
+    for (int day = 0; day < DAYS_PER_WEEK; ++day)
+        head +=
+            report_texts::day_heading(week.monday.addDays(day)).rightJustified(widths.day) + GAP;
+    head += report_texts::DAY_SUM.rightJustified(widths.sum) + GAP;
+    if (billed)
+        head += report_texts::AMOUNT_HEADING.rightJustified(widths.amount) + GAP;
+    text.append((head + names_heading(rows) + u'\n').toUtf8());
+    const auto amount = [&](const Billed& line) {
+        return billed ? std::optional(amount_cell(line)) : std::nullopt;
+    };
+    for (qsizetype at = 0; at < week.rows.size(); ++at) {
+        const GridRow& row = week.rows[at];
+        append_grid_line(text, row, widths,
+                         (visible_text(row.text) + marks(row.running, row.negative)).toUtf8(),
+                         amount(billed ? billed->rows[at] : Billed()));
+    }
+    append_grid_line(text, week.sums, widths, report_texts::DAY_SUM.toUtf8(),
+                     amount(billed ? billed->week : Billed()));
+}
+
+} // namespace
+
+QByteArray grid_text(const RangeEntries& report, const ReportRange& range, GridRows rows) {
+    const QList<GridWeek> weeks = week_grid(report, rows);
+    // Only amounts need the weeks' billing: the grid's text has no hours.
+    const WeeksBilled weeks_billed =
+        report.rates.any() ? billed_weeks(report, weeks) : WeeksBilled{total_hours(report), {}};
+    const QList<WeekBilled>& billed = weeks_billed.weeks;
+    const Billed& total = weeks_billed.total;
+    const GridWidths widths = grid_widths(weeks, billed);
+    QString head = head_lines(report, range, false);
+    if (weeks.isEmpty())
+        head += u'\n' + report_texts::NO_ENTRIES + u'\n';
+    QByteArray text = head.toUtf8();
+    for (qsizetype week = 0; week < weeks.size(); ++week)
+        append_week_block(text, weeks[week], widths,
+                          billed.isEmpty() ? std::nullopt : std::optional(billed[week]), rows);
+    return text.append((u'\n' + grand_total_line(report, total)).toUtf8());
+}
+
+namespace {
+
+// The column of the texts' or groups' names.
+constexpr qsizetype GRID_CSV_NAME_COLUMN = 2;
+
+// Written as bytes, as the grid's text is.
+void append_grid_row(QByteArray& csv, const RangeEntries& report, const QString& kind,
+                     const QString& week, const QString& text, const GridRow& row,
+                     const Billed& billed, const QString& note) {
+    csv.append((kind + u';' + week + u';' + text).toUtf8());
+    for (int day = 0; day < DAYS_PER_WEEK; ++day) {
+        csv.append(';');
+        if (row.has_day(day))
+            csv.append(total_text(row.seconds[day]).view());
+    }
+    csv.append(';').append(total_text(row.sum).view());
+    csv.append(with_amount(report, {csv_decimal(billed.hundredths), note}, amount_field(billed))
+                   .join(u';')
+                   .prepend(u';')
+                   .toUtf8())
+        .append("\r\n");
+}
+
+// A week's row of day headings, "Mo 14.12." and so on, in the days' columns.
+QByteArray week_row(const GridWeek& week, const QString& name) {
+    QStringList row{report_texts::WEEK_ROW, name, QString()};
+    for (int day = 0; day < DAYS_PER_WEEK; ++day)
+        row << report_texts::day_heading(week.monday.addDays(day));
+    row << QString() << QString() << QString();
+    return row.join(u';').toUtf8() + "\r\n";
+}
+
+} // namespace
+
+QByteArray grid_csv(const RangeEntries& report, GridRows rows) {
+    QStringList header = report_texts::GRID_CSV_HEADER;
+    header.replace(GRID_CSV_NAME_COLUMN, names_heading(rows));
+    QByteArray csv = csv_lines(report, {with_amount(report, header, report_texts::AMOUNT_HEADING)});
+    const QString& kind =
+        rows == GridRows::PerGroup ? report_texts::GROUP_ROW : report_texts::TEXT_ROW;
+    const QList<GridWeek> weeks = week_grid(report, rows);
+    const WeeksBilled weeks_billed = billed_weeks(report, weeks);
+    const QList<WeekBilled>& billed = weeks_billed.weeks;
+    const Billed& total = weeks_billed.total;
+    for (qsizetype at = 0; at < weeks.size(); ++at) {
+        const GridWeek& week = weeks[at];
+        const QString name = report_texts::week_heading(week.monday);
+        csv.append(week_row(week, name));
+        for (qsizetype row = 0; row < week.rows.size(); ++row)
+            append_grid_row(csv, report, kind, name,
+                            csv_log_text(week.rows[row].text), week.rows[row],
+                            billed[at].rows[row],
+                            report_texts::notes(week.rows[row].running, week.rows[row].negative));
+        append_grid_row(csv, report, report_texts::WEEK_SUM_ROW, name, QString(), week.sums,
+                        billed[at].week, QString());
+    }
+    GridRow all;
+    all.sum = total_seconds(report);
+    append_grid_row(csv, report, report_texts::TOTAL_ROW, QString(), QString(), all, total,
+                    QString());
+    return csv;
+}
