@@ -48,6 +48,9 @@ QList<OptionGroup> make_option_groups() {
          {
              {{CSV}, {}, texts::CSV_HELP, {}},
              {{WORKBOOK}, texts::FILE_VALUE, texts::WORKBOOK_HELP, {}},
+             {{TIMESHEET}, texts::FILE_VALUE, texts::TIMESHEET_HELP, {}},
+             {{TIMESHEETS}, texts::FOLDER_VALUE, texts::TIMESHEETS_HELP, {}},
+             {{SENDER}, texts::LINE_VALUE, texts::SENDER_HELP, {}, true},
          }},
         {texts::LOG_HEADING, {{{LOG}, texts::PATH_VALUE, texts::FILE_HELP, {}}}},
         {texts::OTHER_HEADING,
