@@ -23,9 +23,9 @@ struct TimesheetsWritten {
 // Writes --pdf's or --pdf-je-gruppe's timesheets of the report as it is
 // counted, never over a file of `kept`, made on `made`. A library on Qt's
 // GUI does it, which the report's own library does not link.
-using TimesheetWriter = std::function<TimesheetsWritten(
-    const RangeEntries& report, const ReportRequest& request, const std::vector<KeptFile>& kept,
-    QDate made)>;
+using TimesheetWriter =
+    std::function<TimesheetsWritten(const RangeEntries& report, const ReportRequest& request,
+                                    const std::vector<KeptFile>& kept, QDate made)>;
 
 struct ReportContext {
     // The wall clock: "today" for the range shortcuts, "now" for a running entry.

@@ -16,7 +16,8 @@ using namespace option_names;
 // A file that named the log, the workbook or a timesheet would make every
 // report read or replace that one, and help and version report nothing.
 bool only_on_command_line(const QString& name) {
-    static const QStringList names{HELP, VERSION, LOG, WORKBOOK, TIMESHEET, TIMESHEETS, NO_SETTINGS};
+    static const QStringList names{HELP,      VERSION,    LOG,        WORKBOOK,
+                                   TIMESHEET, TIMESHEETS, NO_SETTINGS};
     return names.contains(name);
 }
 
@@ -99,8 +100,7 @@ std::optional<QString> read_line(qsizetype number, QByteArrayView raw, SettingsL
         std::find_if(key.cbegin(), key.cend(), [](QChar c) { return c.isSpace(); }) - key.cbegin();
     const QString name = key.first(gap);
     const QString group = key.sliced(gap).trimmed();
-    if (const std::optional<QString> why =
-            refusal(visible_text(name), visible_text(group), value))
+    if (const std::optional<QString> why = refusal(visible_text(name), visible_text(group), value))
         return why;
     if (!group.isEmpty()) {
         const QString key_of_group = name + u' ' + group;

@@ -112,7 +112,9 @@ void draw(QPainter& painter, const QFont& font, const QRectF& box, const QString
 class Layout {
 public:
     Layout(QPdfWriter& writer, const TimesheetHead& head)
-        : writer(writer), head(head), columns(head.amounts) {}
+        : writer(writer)
+        , head(head)
+        , columns(head.amounts) {}
 
     QList<Block> blocks;
 
@@ -138,8 +140,9 @@ public:
             add_row(report_texts::german_date(line.date),
                     visible_text(line.text) + view_parts::marks(line.running, line.negative),
                     line.seconds, line.billed, font(BODY_POINTS));
-        add_row({}, texts::group_total(visible_text(group.name)) + QStringLiteral(": ") +
-                        texts::hours(group.billed.hundredths),
+        add_row({},
+                texts::group_total(visible_text(group.name)) + QStringLiteral(": ") +
+                    texts::hours(group.billed.hundredths),
                 group.seconds, group.billed, font(BODY_POINTS, true));
     }
 
@@ -147,8 +150,8 @@ public:
         add_space(mm(6));
         if (sheet.groups.isEmpty())
             add_text(texts::NO_ENTRIES, font(BODY_POINTS));
-        QString total = texts::DOCUMENT_TOTAL + QStringLiteral(": ") +
-                        texts::hours(sheet.billed.hundredths);
+        QString total =
+            texts::DOCUMENT_TOTAL + QStringLiteral(": ") + texts::hours(sheet.billed.hundredths);
         if (sheet.billed.cents)
             total += QStringLiteral(", ") + report_texts::euros(*sheet.billed.cents);
         add_text(total, font(11, true));
@@ -157,20 +160,20 @@ public:
     // The table's heading row, atop every page the table goes on.
     Band heading_band() const {
         const QFont bold = font(BODY_POINTS, true);
-        return {line_height(bold) + PAD, [this, bold](QPainter& painter, qreal top) {
-                    const qreal height = line_height(bold);
-                    draw(painter, bold, {LEFT + PAD, top, columns.date, height}, texts::DATE_HEADING);
-                    draw(painter, bold, {columns.task_x() + PAD, top, columns.task, height},
-                         texts::TASK_HEADING);
-                    right(painter, bold, columns.time_x(), columns.time, top, texts::TIME_HEADING);
-                    right(painter, bold, columns.hours_x(), columns.hours, top,
-                          texts::HOURS_HEADING);
-                    if (head.amounts)
-                        right(painter, bold, columns.amount_x(), columns.amount, top,
-                              texts::AMOUNT_HEADING);
-                    painter.drawLine(QPointF(LEFT, top + height + PAD / 2),
-                                     QPointF(LEFT + WIDTH, top + height + PAD / 2));
-                }};
+        return {
+            line_height(bold) + PAD, [this, bold](QPainter& painter, qreal top) {
+                const qreal height = line_height(bold);
+                draw(painter, bold, {LEFT + PAD, top, columns.date, height}, texts::DATE_HEADING);
+                draw(painter, bold, {columns.task_x() + PAD, top, columns.task, height},
+                     texts::TASK_HEADING);
+                right(painter, bold, columns.time_x(), columns.time, top, texts::TIME_HEADING);
+                right(painter, bold, columns.hours_x(), columns.hours, top, texts::HOURS_HEADING);
+                if (head.amounts)
+                    right(painter, bold, columns.amount_x(), columns.amount, top,
+                          texts::AMOUNT_HEADING);
+                painter.drawLine(QPointF(LEFT, top + height + PAD / 2),
+                                 QPointF(LEFT + WIDTH, top + height + PAD / 2));
+            }};
     }
 
 private:
@@ -192,9 +195,13 @@ private:
         return block;
     }
 
-    void add_text(const QString& text, const QFont& chosen) { blocks.append(text_block(text, chosen)); }
+    void add_text(const QString& text, const QFont& chosen) {
+        blocks.append(text_block(text, chosen));
+    }
 
-    void add_space(qreal height) { blocks.append({{{height, [](QPainter&, qreal) {}}}}); }
+    void add_space(qreal height) {
+        blocks.append({{{height, [](QPainter&, qreal) {}}}});
+    }
 
     // A row: its first band holds every column, the others the rest of its
     // text; a rule under the last.
@@ -254,7 +261,8 @@ struct Placed {
 
 class Pages {
 public:
-    explicit Pages(Band table_heading) : table_heading(std::move(table_heading)) {}
+    explicit Pages(Band table_heading)
+        : table_heading(std::move(table_heading)) {}
 
     void place(const QList<Block>& blocks) {
         for (qsizetype at = 0; at < blocks.size(); ++at) {

@@ -123,8 +123,8 @@ QString timesheet_file_name(const QString& group, const ReportRange& range) {
     return name;
 }
 
-std::unique_ptr<QCoreApplication> report_application(const QList<QByteArray>& arguments,
-                                                     int& argc, char** argv) {
+std::unique_ptr<QCoreApplication> report_application(const QList<QByteArray>& arguments, int& argc,
+                                                     char** argv) {
     const ReportRequest::Format format =
         parse_request(arguments, QDate::currentDate()).request.format;
     if (format != ReportRequest::Format::Timesheet && format != ReportRequest::Format::Timesheets)

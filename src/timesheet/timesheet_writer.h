@@ -25,5 +25,5 @@ QString timesheet_file_name(const QString& group, const ReportRange& range);
 // that the report runs over SSH and in a terminal without a display, and
 // with Qt's own warnings kept off the report's standard error; else Qt Core
 // alone. `arguments` are the program's, as parse_request takes them.
-std::unique_ptr<QCoreApplication> report_application(const QList<QByteArray>& arguments,
-                                                     int& argc, char** argv);
+std::unique_ptr<QCoreApplication> report_application(const QList<QByteArray>& arguments, int& argc,
+                                                     char** argv);
