@@ -94,9 +94,9 @@ std::variant<NewFile, int> create_in(const HeldFolder& folder, const std::string
     if (folder.error())
         return folder.error();
     for (int attempt = 0; attempt < MAX_NAME_ATTEMPTS; ++attempt) {
-        const std::string name = (hidden ? "." : "") +
-                                 std::filesystem::path(target).filename().native() + "." +
-                                 random_suffix(8);
+        const std::string name =
+            (hidden ? "." : "") + std::filesystem::path(target).filename().native() + "." +
+            random_suffix(8);
         const int fd = ::openat(folder.fd(), name.c_str(), WRITE_FLAGS, mode);
         if (fd >= 0)
             return NewFile{fd, folder.fd(), name};
@@ -131,9 +131,8 @@ std::optional<RenameFailure> rename_into_place(const NewFile& file, const std::s
     const int error =
         replacing == Replacing::Never
             ? rename_without_replacing(file.folder, file.name, target)
-            : (::renameat(file.folder, file.name.c_str(), file.folder, target.c_str()) == 0
-                   ? 0
-                   : errno);
+            : (::renameat(file.folder, file.name.c_str(), file.folder, target.c_str()) == 0 ? 0
+                                                                                           : errno);
     if (error != 0)
         return RenameFailure{error, false};
     return std::nullopt;
@@ -244,8 +243,7 @@ PrivateFolder::PrivateFolder(const HeldFolder& parent_folder, const std::string&
         failure = errno;
         return;
     }
-    const int fd =
-        ::openat(parent, own_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(parent, own_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat status {};
     // Another user who may write the parent could have put a folder of
     // their own under the name since it was made.

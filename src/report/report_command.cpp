@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_command.h"
 
-#include "logfile/settings_file.h"
 #include "report/log_lookup.h"
 #include "report/report_amounts.h"
 #include "report/report_options.h"
 #include "report/report_output.h"
+#include "logfile/settings_file.h"
 #include "report/report_request.h"
 #include "report/report_rounding.h"
 #include "report/report_settings.h"
@@ -77,12 +77,10 @@ ReportResult workbook(const ReportRequest& request, const LogLookup& log,
             [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
                 return write_workbook(log.reading.report, request.range, file, folder);
             }))
-        return {EXIT_OUTPUT_FAILED,
-                {},
+        return {EXIT_OUTPUT_FAILED, {},
                 diagnostics(log, settings_line) +
                     message(report_texts::output_not_written(shown, *failure))};
-    return {EXIT_REPORTED,
-            {},
+    return {EXIT_REPORTED, {},
             diagnostics(log, settings_line) + message(report_texts::workbook_written(shown))};
 }
 
@@ -156,5 +154,6 @@ ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext&
     if (request.format == ReportRequest::Format::Timesheet ||
         request.format == ReportRequest::Format::Timesheets)
         return timesheets(request, log, settings.read_line, context);
-    return {EXIT_REPORTED, view(request, log.reading.report), diagnostics(log, settings.read_line)};
+    return {EXIT_REPORTED, view(request, log.reading.report),
+            diagnostics(log, settings.read_line)};
 }

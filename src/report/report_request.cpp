@@ -278,7 +278,8 @@ ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven 
     if (given.has(VERSION))
         return only(ReportRequest::Action::Version);
     if (!given.arguments.isEmpty())
-        return wrong(wording::unexpected_argument(QString::fromLocal8Bit(given.arguments.first())));
+        return wrong(wording::unexpected_argument(
+            QString::fromLocal8Bit(given.arguments.first())));
     for (const ReportOption& valued : single_valued_options())
         if (given.values.value(valued.names.last()).size() > 1)
             return wrong(report_texts::given_twice(given.written(valued.names.last())));

@@ -100,7 +100,8 @@ std::optional<QString> read_line(qsizetype number, QByteArrayView raw, SettingsL
         std::find_if(key.cbegin(), key.cend(), [](QChar c) { return c.isSpace(); }) - key.cbegin();
     const QString name = key.first(gap);
     const QString group = key.sliced(gap).trimmed();
-    if (const std::optional<QString> why = refusal(visible_text(name), visible_text(group), value))
+    if (const std::optional<QString> why =
+            refusal(visible_text(name), visible_text(group), value))
         return why;
     if (!group.isEmpty()) {
         const QString key_of_group = name + u' ' + group;

@@ -17,9 +17,9 @@ struct ShortcutName {
     const char* name;
 };
 constexpr ShortcutName SHORTCUT_NAMES[] = {
-    {RangeShortcut::Today, "heute"}, {RangeShortcut::Yesterday, "gestern"},
-    {RangeShortcut::Week, "woche"},  {RangeShortcut::LastWeek, "letzte-woche"},
-    {RangeShortcut::Month, "monat"}, {RangeShortcut::LastMonth, "letzter-monat"},
+    {RangeShortcut::Today, "heute"},   {RangeShortcut::Yesterday, "gestern"},
+    {RangeShortcut::Week, "woche"},    {RangeShortcut::LastWeek, "letzte-woche"},
+    {RangeShortcut::Month, "monat"},   {RangeShortcut::LastMonth, "letzter-monat"},
 };
 
 } // namespace
