@@ -127,8 +127,7 @@ QStringList report_remarks(const QByteArray& standard_error, const QString& log_
     for (QString line : QString::fromUtf8(standard_error).split(u'\n', Qt::SkipEmptyParts)) {
         if (line.startsWith(name))
             line.remove(0, name.size());
-        if (line.startsWith(wording::log_read({})) ||
-            line.startsWith(wording::settings_read({})) ||
+        if (line.startsWith(wording::log_read({})) || line.startsWith(wording::settings_read({})) ||
             line.startsWith(wording::workbook_written({})) ||
             line.startsWith(wording::timesheet_written({})) || wording::says_left_out(line))
             continue;
@@ -179,9 +178,9 @@ bool opened(const std::filesystem::path& file) {
     opener.setChildProcessModifier([] { ::dup2(STDERR_FILENO, STDOUT_FILENO); });
     // From the current folder, where the path cannot be passed whole.
     const std::optional<QString> argument = as_argument(file);
-    opener.start(QStringLiteral("xdg-open"),
-                 {argument.value_or(QStringLiteral("./") +
-                                    QFile::decodeName(file.filename().c_str()))});
+    opener.start(
+        QStringLiteral("xdg-open"),
+        {argument.value_or(QStringLiteral("./") + QFile::decodeName(file.filename().c_str()))});
     if (!opener.waitForStarted(TOOL_MSECS))
         return false;
     opener.waitForFinished(-1);
@@ -242,9 +241,9 @@ Outcome write_timesheets_and_open(const QString& program, const std::filesystem:
     const PrivateFolder written(here, ".Stundennachweise-");
     if (written.error())
         return {texts::workbook_not_placed(written.path(), qt_error_string(written.error())), {}};
-    const ReportRun run = write_report(
-        program, log, period,
-        QStringLiteral("--pdf-je-gruppe=./") + QFile::decodeName(written.name().c_str()));
+    const ReportRun run = write_report(program, log, period,
+                                       QStringLiteral("--pdf-je-gruppe=./") +
+                                           QFile::decodeName(written.name().c_str()));
     if (run.failure)
         return {run.failure, {}};
     PlacedTimesheets placed = place_timesheets(written, folder, record);
@@ -288,10 +287,10 @@ Outcome report_and_open(const QString& program, const QString& period_name, bool
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const bool timesheets = argc == 4 && std::strcmp(argv[3], texts::TIMESHEETS_ARGUMENT) == 0;
-    const Outcome outcome = argc == 3 || timesheets
-                                ? report_and_open(QFile::decodeName(argv[1]),
-                                                  QString::fromUtf8(argv[2]), timesheets)
-                                : Outcome{texts::report_usage(), {}};
+    const Outcome outcome =
+        argc == 3 || timesheets
+            ? report_and_open(QFile::decodeName(argv[1]), QString::fromUtf8(argv[2]), timesheets)
+            : Outcome{texts::report_usage(), {}};
     if (outcome.failure)
         return show_failure(texts::REPORT_ACTION, *outcome.failure);
     if (!outcome.notes.isEmpty())

@@ -27,8 +27,8 @@ std::optional<QString> place_one(const PrivateFolder& written, const std::string
     if (place.error)
         return texts::workbook_not_placed(place.path, qt_error_string(place.error));
     const HeldFolder here(".");
-    if (const std::optional<Fault> fault = write_whole_file(here, place.path.filename().native(),
-                                                            timesheet.bytes, 0666)) {
+    if (const std::optional<Fault> fault =
+            write_whole_file(here, place.path.filename().native(), timesheet.bytes, 0666)) {
         release(place);
         return texts::workbook_not_placed(place.path, wording::fault(*fault));
     }
@@ -45,12 +45,11 @@ std::optional<QString> place_one(const PrivateFolder& written, const std::string
 PlacedTimesheets place_timesheets(const PrivateFolder& written, const std::filesystem::path& folder,
                                   WorkbookRecord& record) {
     PlacedTimesheets placed;
-    const QStringList names =
-        QDir(QFile::decodeName(written.held().through_descriptor().c_str()))
-            .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList names = QDir(QFile::decodeName(written.held().through_descriptor().c_str()))
+                                  .entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : names) {
-        placed.failure = place_one(written, QFile::encodeName(name).toStdString(), folder, record,
-                                   placed);
+        placed.failure =
+            place_one(written, QFile::encodeName(name).toStdString(), folder, record, placed);
         if (placed.failure)
             break;
         ++placed.placed;

@@ -710,9 +710,10 @@ void TestReportAction::timesheets_in_a_folder_of_the_month() {
     const QDate last_month = today.addDays(1 - today.day()).addMonths(-1);
     const QByteArray day = last_month.addDays(13).toString(Qt::ISODate).toUtf8();
     write_file(at(u"home/.local/share/pensumo/tasks_log.tmp"_s),
-               entries ? day + "|08:00:00|09:30:00|1:30:00|Kunde Müller: Angebot|No Image|Stopped\n" +
-                             day + "|10:00:00|10:30:00|0:30:00|Büro Schäfer: Anruf|No Image|Stopped\n"
-                       : QByteArray());
+               entries
+                   ? day + "|08:00:00|09:30:00|1:30:00|Kunde Müller: Angebot|No Image|Stopped\n" +
+                         day + "|10:00:00|10:30:00|0:30:00|Büro Schäfer: Anruf|No Image|Stopped\n"
+                   : QByteArray());
     const QString month = last_month.toString(u"yyyy-MM");
     const QString period_folder = at(u"home/Pensumo-Berichte/"_s + month);
     const QString changed = period_folder + u"/Stundennachweis Kunde Müller %1.pdf"_s.arg(month);
