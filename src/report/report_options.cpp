@@ -74,10 +74,13 @@ QString option_label(const ReportOption& option) {
            label;
 }
 
+// A label too long for its column has its description on the lines under it.
 QString option_help(const ReportOption& option) {
     const QStringList lines = option.description.split(u'\n');
-    QString text =
-        option_label(option).leftJustified(HELP_COLUMN - 1) + u' ' + lines.first() + u'\n';
+    const QString label = option_label(option);
+    QString text = label.size() < HELP_COLUMN - 1
+                       ? label.leftJustified(HELP_COLUMN - 1) + u' ' + lines.first() + u'\n'
+                       : label + u'\n' + QString(HELP_COLUMN, u' ') + lines.first() + u'\n';
     for (qsizetype line = 1; line < lines.size(); ++line)
         text += QString(HELP_COLUMN, u' ') + lines[line] + u'\n';
     return text;
