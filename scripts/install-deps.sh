@@ -25,6 +25,8 @@ run_packages=(
   # Writes the report's workbook; its link line names zlib, which the
   # library's own package does not bring.
   pkgconf libxlsxwriter-dev zlib1g-dev
+  # The font the report's timesheets embed, loaded by its path.
+  fonts-dejavu-core
 )
 package_packages=(
   # The manual page tool; Debian's hardened flags and the package's library
@@ -47,9 +49,10 @@ other_packages=(
   libbenchmark-dev libx11-dev time
   # Records the system calls of each operation for the test of their order.
   strace
-  # Reads the report's workbook back as a spreadsheet would; the documents
-  # folder and the opener of the menu's report actions.
-  python3-openpyxl xdg-user-dirs xdg-utils
+  # Reads the report's workbook back as a spreadsheet would, and its
+  # timesheets with poppler's tools; the documents folder and the opener of
+  # the menu's report actions.
+  python3-openpyxl poppler-utils xdg-user-dirs xdg-utils
   # The public holidays as another library counts them, to test ours against.
   libdate-holidays-de-perl
   # The suite runs under the people's locale, de_DE.UTF-8.

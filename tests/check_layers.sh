@@ -4,8 +4,9 @@
 # compiled with the roots of whoever includes it, "../" reaches any folder,
 # and every Qt library sees Qt's whole include folder. A file may include the
 # project's headers of its own folder and of the layers below it only; below
-# the window, nothing of Qt's GUI; in the entries' layer, nothing that reaches
-# files.
+# the window, nothing of Qt's GUI but in the timesheets' layer, which draws
+# PDFs and still shows no window, so nothing of Qt's Widgets; in the entries'
+# layer, nothing that reaches files.
 #   check_layers.sh SOURCE_FOLDER QT_INCLUDE_FOLDER
 set -euo pipefail
 src=$1/src
@@ -24,20 +25,26 @@ declare -A below=(
   [wording]="tasklog logfile wording"
   [window]="tasklog logfile wording window"
   [report]="tasklog logfile wording report"
+  [timesheet]="tasklog logfile wording report timesheet"
   [launcher]="tasklog logfile wording launcher"
   [editor]="tasklog logfile wording editor"
 )
-# The dialog program beside the launcher shows its dialogs with the window's.
-exception=launcher/failure_dialog.cpp
+# The dialog program beside the launcher shows its dialogs with the window's;
+# the report's program hands the report the timesheets' writer above it.
+exceptions=" launcher/failure_dialog.cpp report/main.cpp "
 
+widgets_header() {
+  case $1 in QtWidgets/*) return 0 ;; esac
+  [ -e "$qt/QtWidgets/$1" ]
+}
 gui_header() {
-  case $1 in QtWidgets/* | QtGui/*) return 0 ;; esac
-  [ -e "$qt/QtWidgets/$1" ] || [ -e "$qt/QtGui/$1" ]
+  case $1 in QtGui/*) return 0 ;; esac
+  widgets_header "$1" || [ -e "$qt/QtGui/$1" ]
 }
 
 for layer in "${!below[@]}"; do
   for file in "$src/$layer"/*.h "$src/$layer"/*.cpp; do
-    [ "${file#"$src/"}" != "$exception" ] || continue
+    [[ $exceptions != *" ${file#"$src/"} "* ]] || continue
     while IFS= read -r header; do
       folder=${header%%/*}
       [ "$folder" != "$header" ] || continue
@@ -45,7 +52,10 @@ for layer in "${!below[@]}"; do
         violation "$file" "bindet \"$header\" ein, das über seiner Schicht steht"
     done < <(sed -n 's/^#include "\(.*\)"/\1/p' "$file")
     while IFS= read -r header; do
-      if [ "$layer" != window ] && gui_header "$header"; then
+      if [ "$layer" = timesheet ]; then
+        ! widgets_header "$header" ||
+          violation "$file" "bindet <$header> aus Qts Widgets ein, doch ein Stundennachweis braucht kein Fenster"
+      elif [ "$layer" != window ] && gui_header "$header"; then
         violation "$file" "bindet <$header> aus Qts Oberfläche ein"
       fi
       if [ "$layer" = tasklog ]; then

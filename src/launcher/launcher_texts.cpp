@@ -75,8 +75,35 @@ QString numbered_file_name(const QString& name, int number) {
 QString report_usage() {
     return QStringLiteral("%1 schreibt einen Bericht aus dem Anwendungsmenü und braucht dazu den "
                           "Pfad des Programms pensumo-bericht und einen Zeitraum: woche, "
-                          "letzte-woche, monat oder letzter-monat.")
+                          "letzte-woche, monat oder letzter-monat, nach ihm für die "
+                          "Stundennachweise je Gruppe statt der Arbeitsmappe „stundennachweise“.")
         .arg(QLatin1StringView(REPORT_ACTION));
+}
+
+QString timesheets_folder_name(QDate first, bool week) {
+    if (!week)
+        return first.toString(u"yyyy-MM");
+    int week_year = 0;
+    const int week_number = first.weekNumber(&week_year);
+    return QStringLiteral("KW%1-%2").arg(week_number, 2, 10, QLatin1Char('0')).arg(week_year);
+}
+
+QString timesheet_kept(const std::filesystem::path& kept, const std::filesystem::path& timesheet) {
+    return QStringLiteral("Der Stundennachweis „%1“ wurde seit dem letzten Bericht geändert und "
+                          "bleibt, wie er ist; der neue liegt in „%2“.")
+        .arg(shown(kept), shown(timesheet));
+}
+
+QString timesheets_remarks(const std::filesystem::path& folder, const QStringList& remarks) {
+    return QStringLiteral("Die Stundennachweise in „%1“ sind geschrieben, aber pensumo-bericht "
+                          "meldet dazu: %2")
+        .arg(shown(folder), remarks.join(u' '));
+}
+
+QString no_folder_opener(const std::filesystem::path& folder) {
+    return QStringLiteral("Die Stundennachweise sind geschrieben, aber es gibt kein Programm, das "
+                          "den Ordner „%1“ öffnet.")
+        .arg(shown(folder));
 }
 
 QString report_without_folder(MenuFolder::Missing missing) {

@@ -37,6 +37,11 @@ QString week_file_name(QDate monday);
 QString month_file_name(QDate first);
 // "Pensumo-2026-12 (2).xlsx" for 2; `name` itself for 1.
 QString numbered_file_name(const QString& name, int number);
+// The folder of a period's timesheets: "2026-12", or "KW51-2026" for the
+// week of `first`.
+QString timesheets_folder_name(QDate first, bool week);
+// The argument after the period that asks for timesheets.
+inline constexpr auto TIMESHEETS_ARGUMENT = "stundennachweise";
 QString report_usage();
 QString report_without_folder(MenuFolder::Missing missing);
 QString no_log_yet(const std::filesystem::path& log);
@@ -62,6 +67,12 @@ QString workbook_kept(const std::filesystem::path& kept, const std::filesystem::
                       const std::filesystem::path& workbook);
 inline const QString NOT_READ_BACK =
     QStringLiteral("Die neue Arbeitsmappe lässt sich nicht wieder lesen");
+// The notes after timesheets were written: one under its usual name stays
+// as a person changed it; what the report said of them; nothing opens
+// their folder.
+QString timesheet_kept(const std::filesystem::path& kept, const std::filesystem::path& timesheet);
+QString timesheets_remarks(const std::filesystem::path& folder, const QStringList& remarks);
+QString no_folder_opener(const std::filesystem::path& folder);
 QString record_not_kept(const std::filesystem::path& record, const QString& reason);
 QString record_unusable(const std::filesystem::path& record, const Fault& reason);
 

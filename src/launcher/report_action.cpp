@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// pensumo-menu-bericht PENSUMO-BERICHT ZEITRAUM: what the menu entry's report
-// actions start. Writes the workbook of the menu's log for this or last week
-// or month with pensumo-bericht, whose path the action passes, into the
-// documents folder, and opens it with the desktop's program for it. A menu
+// pensumo-menu-bericht PENSUMO-BERICHT ZEITRAUM [stundennachweise]: what the
+// menu entry's report actions start. Writes the workbook of the menu's log
+// for this or last week or month with pensumo-bericht, whose path the action
+// passes, into the documents folder, and opens it with the desktop's program
+// for it; or the period's timesheets, one per group, into a folder of the
+// period there, and opens that folder. A menu
 // user has no terminal: every failure is shown in a dialog, and a note says
 // where a workbook went that could not be opened or took a new name.
 #include "launcher/failure.h"
 #include "launcher/launcher_texts.h"
+#include "launcher/timesheet_place.h"
 #include "launcher/workbook_place.h"
 #include "logfile/log_file.h"
 #include "logfile/menu_folder.h"
@@ -20,6 +23,7 @@
 #include <QFile>
 #include <QProcess>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,6 +40,7 @@ struct Period {
     QDate first;
     QDate last;
     QString file_name;
+    QString folder_name;
 };
 
 std::optional<Period> period_named(const QString& name, QDate today) {
@@ -47,7 +52,8 @@ std::optional<Period> period_named(const QString& name, QDate today) {
     const ReportRange range = shortcut_range(*shortcut, today);
     const bool week = *shortcut == RangeShortcut::Week || *shortcut == RangeShortcut::LastWeek;
     return Period{range.first, range.last,
-                  week ? texts::week_file_name(range.first) : texts::month_file_name(range.first)};
+                  week ? texts::week_file_name(range.first) : texts::month_file_name(range.first),
+                  texts::timesheets_folder_name(range.first, week)};
 }
 
 bool is_folder(const std::filesystem::path& path) {
@@ -121,9 +127,9 @@ QStringList report_remarks(const QByteArray& standard_error, const QString& log_
     for (QString line : QString::fromUtf8(standard_error).split(u'\n', Qt::SkipEmptyParts)) {
         if (line.startsWith(name))
             line.remove(0, name.size());
-        if (line.startsWith(wording::log_read({})) ||
-            line.startsWith(wording::settings_read({})) ||
-            line.startsWith(wording::workbook_written({})) || wording::says_left_out(line))
+        if (line.startsWith(wording::log_read({})) || line.startsWith(wording::settings_read({})) ||
+            line.startsWith(wording::workbook_written({})) ||
+            line.startsWith(wording::timesheet_written({})) || wording::says_left_out(line))
             continue;
         remarks << line.replace(log_argument, QFile::decodeName(log.c_str()));
     }
@@ -136,10 +142,11 @@ struct ReportRun {
     QStringList remarks;
 };
 
-// The report writes the workbook into the current folder, and reads a log
-// whose path Qt cannot pass through a descriptor of the log's folder.
+// The report writes `output` ("--xlsx=NAME") into the current folder, and
+// reads a log whose path Qt cannot pass through a descriptor of the log's
+// folder.
 ReportRun write_report(const QString& program, const std::filesystem::path& log,
-                       const Period& period, const std::filesystem::path& workbook) {
+                       const Period& period, const QString& output) {
     const std::optional<QString> log_path = as_argument(log);
     const int log_folder = log_path ? -1 : ::open(log.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
     const QString log_argument = log_path.value_or(
@@ -147,9 +154,7 @@ ReportRun write_report(const QString& program, const std::filesystem::path& log,
     QProcess report;
     report.start(program, {QStringLiteral("--datei=") + log_argument,
                            QStringLiteral("--von=") + period.first.toString(Qt::ISODate),
-                           QStringLiteral("--bis=") + period.last.toString(Qt::ISODate),
-                           QStringLiteral("--xlsx=") +
-                               QFile::decodeName(workbook.filename().c_str())});
+                           QStringLiteral("--bis=") + period.last.toString(Qt::ISODate), output});
     const bool started = report.waitForStarted(TOOL_MSECS);
     const bool ended = started && ran_to_its_end(report, REPORT_MSECS);
     if (log_folder >= 0)
@@ -167,15 +172,15 @@ ReportRun write_report(const QString& program, const std::filesystem::path& log,
 // xdg-open ends with an error when no program takes the file, after lines
 // of its own for a terminal, which go to standard error and not into the
 // note; some desktops only return once that program is closed.
-bool opened(const std::filesystem::path& workbook) {
+bool opened(const std::filesystem::path& file) {
     QProcess opener;
     opener.setProcessChannelMode(QProcess::ForwardedChannels);
     opener.setChildProcessModifier([] { ::dup2(STDERR_FILENO, STDOUT_FILENO); });
     // From the current folder, where the path cannot be passed whole.
-    const std::optional<QString> argument = as_argument(workbook);
-    opener.start(QStringLiteral("xdg-open"),
-                 {argument.value_or(QStringLiteral("./") +
-                                    QFile::decodeName(workbook.filename().c_str()))});
+    const std::optional<QString> argument = as_argument(file);
+    opener.start(
+        QStringLiteral("xdg-open"),
+        {argument.value_or(QStringLiteral("./") + QFile::decodeName(file.filename().c_str()))});
     if (!opener.waitForStarted(TOOL_MSECS))
         return false;
     opener.waitForFinished(-1);
@@ -201,7 +206,9 @@ Outcome write_and_open(const QString& program, const std::filesystem::path& log,
     const WorkbookPlace place = place_workbook(folder, period.file_name, record);
     if (place.error)
         return {texts::workbook_not_placed(place.path, qt_error_string(place.error)), {}};
-    const ReportRun run = write_report(program, log, period, place.path);
+    const ReportRun run =
+        write_report(program, log, period,
+                     QStringLiteral("--xlsx=") + QFile::decodeName(place.path.filename().c_str()));
     if (run.failure) {
         release(place);
         return {run.failure, {}};
@@ -220,7 +227,37 @@ Outcome write_and_open(const QString& program, const std::filesystem::path& log,
     return outcome;
 }
 
-Outcome report_and_open(const QString& program, const QString& period_name) {
+// The report writes into a folder of its own in the period's, out of which
+// each timesheet takes its place as a workbook does; then the period's
+// folder opens, from its parent, where its path cannot be passed whole.
+Outcome write_timesheets_and_open(const QString& program, const std::filesystem::path& log,
+                                  const Period& period, const std::filesystem::path& folder) {
+    if (::chdir(folder.c_str()) != 0)
+        return {texts::reports_folder_not_made(folder, qt_error_string(errno)), {}};
+    WorkbookRecord record(folder);
+    if (record.unusable())
+        return {texts::record_unusable(record.path(), *record.unusable()), {}};
+    const HeldFolder here(".");
+    const PrivateFolder written(here, ".Stundennachweise-");
+    if (written.error())
+        return {texts::workbook_not_placed(written.path(), qt_error_string(written.error())), {}};
+    const ReportRun run = write_report(program, log, period,
+                                       QStringLiteral("--pdf-je-gruppe=./") +
+                                           QFile::decodeName(written.name().c_str()));
+    if (run.failure)
+        return {run.failure, {}};
+    PlacedTimesheets placed = place_timesheets(written, folder, record);
+    if (placed.failure)
+        return {placed.failure, {}};
+    Outcome outcome{std::nullopt, placed.notes};
+    if (!run.remarks.isEmpty())
+        outcome.notes.prepend(texts::timesheets_remarks(folder, run.remarks));
+    if (placed.placed > 0 && (::chdir("..") != 0 || !opened(folder)))
+        outcome.notes << texts::no_folder_opener(folder);
+    return outcome;
+}
+
+Outcome report_and_open(const QString& program, const QString& period_name, bool timesheets) {
     const std::optional<Period> period = period_named(period_name, QDate::currentDate());
     if (!period)
         return {texts::report_usage(), {}};
@@ -237,16 +274,23 @@ Outcome report_and_open(const QString& program, const QString& period_name) {
     const std::filesystem::path folder = *documents / texts::REPORTS_FOLDER;
     if (Failure failure = make_reports_folder(folder))
         return {failure, {}};
-    return write_and_open(program, log, *period, folder);
+    if (!timesheets)
+        return write_and_open(program, log, *period, folder);
+    const std::filesystem::path period_folder = folder / to_path(period->folder_name);
+    if (Failure failure = make_reports_folder(period_folder))
+        return {failure, {}};
+    return write_timesheets_and_open(program, log, *period, period_folder);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    const bool timesheets = argc == 4 && std::strcmp(argv[3], texts::TIMESHEETS_ARGUMENT) == 0;
     const Outcome outcome =
-        argc == 3 ? report_and_open(QFile::decodeName(argv[1]), QString::fromUtf8(argv[2]))
-                  : Outcome{texts::report_usage(), {}};
+        argc == 3 || timesheets
+            ? report_and_open(QFile::decodeName(argv[1]), QString::fromUtf8(argv[2]), timesheets)
+            : Outcome{texts::report_usage(), {}};
     if (outcome.failure)
         return show_failure(texts::REPORT_ACTION, *outcome.failure);
     if (!outcome.notes.isEmpty())

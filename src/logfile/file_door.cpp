@@ -110,6 +110,16 @@ std::filesystem::path through_descriptor(const NewFile& file) {
     return "/proc/self/fd/" + std::to_string(file.fd);
 }
 
+bool open_new_file(QFile& device, const std::filesystem::path& named) {
+    const std::string number = named.filename().native();
+    const bool all_digits =
+        !number.empty() &&
+        std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (named.parent_path() != "/proc/self/fd" || !all_digits || number.size() > 9)
+        return false;
+    return device.open(std::stoi(number), QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+}
+
 int sync_contents(int fd) {
     return ::fdatasync(fd) == 0 ? 0 : errno;
 }

@@ -20,6 +20,8 @@
 #include <sys/types.h>
 #include <variant>
 
+class QFile;
+
 // Writes all of `bytes`, on through short writes. errno, or 0.
 int write_all(int fd, QByteArrayView bytes);
 
@@ -87,6 +89,10 @@ std::variant<NewFile, int> create_in(const HeldFolder& folder, const std::string
 // "/proc/self/fd/N": the file itself, for a library that opens what it
 // writes by a name.
 std::filesystem::path through_descriptor(const NewFile& file);
+// Opens `device` for writing on the new file that `named` names, its
+// through_descriptor path, for a library that writes into a QIODevice; the
+// descriptor stays the caller's. Whether it could.
+bool open_new_file(QFile& device, const std::filesystem::path& named);
 // fdatasync: the new file's bytes and size, which is all a reader needs.
 // errno, or 0.
 int sync_contents(int fd);

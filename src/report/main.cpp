@@ -6,6 +6,7 @@
 #include "report/report_command.h"
 #include "report/report_texts.h"
 #include "tasklog/clock.h"
+#include "timesheet/timesheet_writer.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -38,9 +39,9 @@ int run(int argc, char* argv[]) {
     QList<QByteArray> arguments;
     for (int index = 0; index < argc; ++index)
         arguments << QByteArray(argv[index]);
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = report_application(arguments, argc, argv);
     const ReportResult result =
-        run_report(arguments, {Clock::now(), menu_folder(), settings_file()});
+        run_report(arguments, {Clock::now(), menu_folder(), settings_file(), write_timesheets});
     write_all(stderr, result.err);
     if (!write_all(stdout, result.out) || !reaches_the_disk(stdout)) {
         std::fprintf(stderr, report_texts::OUTPUT_FAILED, report_texts::PROGRAM,

@@ -84,6 +84,18 @@ ReportResult workbook(const ReportRequest& request, const LogLookup& log,
             diagnostics(log, settings_line) + message(report_texts::workbook_written(shown))};
 }
 
+// Nothing on standard output either: a line for each timesheet written.
+ReportResult timesheets(const ReportRequest& request, const LogLookup& log,
+                        const QByteArray& settings_line, const ReportContext& context) {
+    const TimesheetsWritten written = context.write_timesheets(
+        log.reading.report, request, log_and_its_files(log.path, log.reading.log.file),
+        context.now.date());
+    QByteArray err = diagnostics(log, settings_line);
+    for (const QString& line : written.lines)
+        err += message(line);
+    return {written.failed ? EXIT_OUTPUT_FAILED : EXIT_REPORTED, {}, err};
+}
+
 struct WithSettings {
     ParsedRequest parsed;
     // The line on standard error that names the settings file read.
@@ -139,6 +151,9 @@ ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext&
     report.rates = request.rates;
     if (request.format == ReportRequest::Format::Workbook)
         return workbook(request, log, settings.read_line);
+    if (request.format == ReportRequest::Format::Timesheet ||
+        request.format == ReportRequest::Format::Timesheets)
+        return timesheets(request, log, settings.read_line, context);
     return {EXIT_REPORTED, view(request, log.reading.report),
             diagnostics(log, settings.read_line)};
 }

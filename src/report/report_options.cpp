@@ -48,6 +48,9 @@ QList<OptionGroup> make_option_groups() {
          {
              {{CSV}, {}, texts::CSV_HELP, {}},
              {{WORKBOOK}, texts::FILE_VALUE, texts::WORKBOOK_HELP, {}},
+             {{TIMESHEET}, texts::FILE_VALUE, texts::TIMESHEET_HELP, {}},
+             {{TIMESHEETS}, texts::FOLDER_VALUE, texts::TIMESHEETS_HELP, {}},
+             {{SENDER}, texts::LINE_VALUE, texts::SENDER_HELP, {}, true},
          }},
         {texts::LOG_HEADING, {{{LOG}, texts::PATH_VALUE, texts::FILE_HELP, {}}}},
         {texts::OTHER_HEADING,
@@ -71,10 +74,13 @@ QString option_label(const ReportOption& option) {
            label;
 }
 
+// A label too long for its column has its description on the lines under it.
 QString option_help(const ReportOption& option) {
     const QStringList lines = option.description.split(u'\n');
-    QString text =
-        option_label(option).leftJustified(HELP_COLUMN - 1) + u' ' + lines.first() + u'\n';
+    const QString label = option_label(option);
+    QString text = label.size() < HELP_COLUMN - 1
+                       ? label.leftJustified(HELP_COLUMN - 1) + u' ' + lines.first() + u'\n'
+                       : label + u'\n' + QString(HELP_COLUMN, u' ') + lines.first() + u'\n';
     for (qsizetype line = 1; line < lines.size(); ++line)
         text += QString(HELP_COLUMN, u' ') + lines[line] + u'\n';
     return text;

@@ -41,6 +41,10 @@ inline const QString BY_GROUP = QStringLiteral("nach-gruppe");
 inline const QString ONLY = QStringLiteral("nur");
 inline const QString WITHOUT = QStringLiteral("ohne");
 inline const QString WORKBOOK = QStringLiteral("xlsx");
+inline const QString TIMESHEET = QStringLiteral("pdf");
+inline const QString TIMESHEETS = QStringLiteral("pdf-je-gruppe");
+// A line of the timesheet's sender; in the settings more likely than here.
+inline const QString SENDER = QStringLiteral("absender");
 inline const QString NO_SETTINGS = QStringLiteral("keine-einstellungen");
 // A rate; in the settings also for one group.
 inline const QString RATE = QStringLiteral("satz");

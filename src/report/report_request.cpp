@@ -100,13 +100,22 @@ RangeChoice choose_range(const GivenOptions& given, QDate today) {
 
 // Pairs of options of which only one may be given: two views (--nach-gruppe
 // makes the grid one per group), two formats,
-// and a view beside the workbook, which holds them all.
+// and a view beside the workbook, which holds them all, or beside a
+// timesheet, which has a layout of its own.
 const QList<std::pair<QString, QString>>& exclusive_pairs() {
     static const QList<std::pair<QString, QString>> pairs{
         {BY_TEXT, GRID},     {CSV, WORKBOOK},      {BY_TEXT, WORKBOOK}, {GRID, WORKBOOK},
         {BY_TEXT, BY_GROUP}, {BY_GROUP, WORKBOOK}, {BY_DAY, BY_TEXT},   {BY_DAY, GRID},
         {BY_DAY, BY_GROUP},  {BY_DAY, WORKBOOK}};
-    return pairs;
+    static const QList<std::pair<QString, QString>> with_timesheets = [] {
+        QList<std::pair<QString, QString>> all = pairs;
+        for (const QString& timesheet : {TIMESHEET, TIMESHEETS})
+            for (const QString& other : {BY_DAY, BY_TEXT, GRID, BY_GROUP, CSV, WORKBOOK})
+                all.append({other, timesheet});
+        all.append({TIMESHEET, TIMESHEETS});
+        return all;
+    }();
+    return with_timesheets;
 }
 
 std::optional<QString> conflict(const GivenOptions& given) {
@@ -143,8 +152,8 @@ std::optional<RoundingLevel> rounding_level(const GivenOptions& given) {
     return level == levels.cend() ? std::nullopt : std::optional(*level);
 }
 
-// Each value of a repeatable option; an empty pattern is most likely a
-// quoting slip, and would match only an empty text.
+// Each value of a repeatable option; an empty pattern (or sender's line) is
+// most likely a quoting slip, and would match only an empty text.
 std::optional<QString> patterns(const GivenOptions& given, const QString& name,
                                 QStringList& patterns) {
     for (const QByteArray& value : given.values.value(name)) {
@@ -223,6 +232,10 @@ ReportRequest::View chosen_view(const GivenOptions& given) {
 ReportRequest::Format chosen_format(const GivenOptions& given) {
     if (given.has(WORKBOOK))
         return ReportRequest::Format::Workbook;
+    if (given.has(TIMESHEET))
+        return ReportRequest::Format::Timesheet;
+    if (given.has(TIMESHEETS))
+        return ReportRequest::Format::Timesheets;
     return given.has(CSV) ? ReportRequest::Format::Csv : ReportRequest::Format::Table;
 }
 
@@ -272,8 +285,9 @@ ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven 
             return wrong(report_texts::given_twice(given.written(valued.names.last())));
     if (const std::optional<QString> error = conflict(given))
         return wrong(*error);
-    if (given.has(WORKBOOK) && given.bytes(WORKBOOK).isEmpty())
-        return wrong(wording::missing_value(dashed(WORKBOOK)));
+    for (const QString& output : {WORKBOOK, TIMESHEET, TIMESHEETS})
+        if (given.has(output) && given.bytes(output).isEmpty())
+            return wrong(wording::missing_value(dashed(output)));
     const RangeChoice range = choose_range(given, today);
     if (range.error)
         return wrong(*range.error);
@@ -284,6 +298,8 @@ ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven 
     ReportRequest request;
     if (const std::optional<QString> error = billing(given, part, request))
         return wrong(*error);
+    if (const std::optional<QString> error = patterns(given, SENDER, request.sender))
+        return wrong(*error);
     request.range = range.range;
     request.view = chosen_view(given);
     request.format = chosen_format(given);
@@ -292,6 +308,10 @@ ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven 
         request.file = given.bytes(LOG).toStdString();
     if (given.has(WORKBOOK))
         request.workbook = given.bytes(WORKBOOK).toStdString();
+    for (const QString& timesheet : {TIMESHEET, TIMESHEETS})
+        if (given.has(timesheet))
+            request.timesheet = given.bytes(timesheet).toStdString();
+
     request.reads_settings = !given.has(NO_SETTINGS);
     return {request, std::nullopt};
 }

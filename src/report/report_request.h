@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <optional>
 
@@ -17,8 +18,9 @@ struct ReportRequest {
     enum class Action { Report, Help, Version };
     // GridPerGroup: --raster with --nach-gruppe, a grid's row per group.
     enum class View { PerDay, PerText, Grid, PerGroup, GridPerGroup };
-    // A workbook holds every view at once.
-    enum class Format { Table, Csv, Workbook };
+    // A workbook holds every view at once. A timesheet is one PDF,
+    // Timesheets one PDF per group in a folder.
+    enum class Format { Table, Csv, Workbook, Timesheet, Timesheets };
 
     Action action = Action::Report;
     ReportRange range;
@@ -28,6 +30,10 @@ struct ReportRequest {
     std::optional<std::filesystem::path> file;
     // --xlsx, the same way.
     std::filesystem::path workbook;
+    // --pdf's file or --pdf-je-gruppe's folder, the same way.
+    std::filesystem::path timesheet;
+    // --absender, each line of the timesheet's sender.
+    QStringList sender;
     // Each entry rounded up to a multiple of this many minutes; 0 for none.
     int round_minutes = 0;
     RoundingLevel round_per = RoundingLevel::Entry;

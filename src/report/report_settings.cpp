@@ -13,10 +13,11 @@ namespace {
 
 using namespace option_names;
 
-// A file that named the log or the workbook would make every report read or
-// replace that one, and help and version report nothing.
+// A file that named the log, the workbook or a timesheet would make every
+// report read or replace that one, and help and version report nothing.
 bool only_on_command_line(const QString& name) {
-    static const QStringList names{HELP, VERSION, LOG, WORKBOOK, NO_SETTINGS};
+    static const QStringList names{HELP,      VERSION,    LOG,        WORKBOOK,
+                                   TIMESHEET, TIMESHEETS, NO_SETTINGS};
     return names.contains(name);
 }
 

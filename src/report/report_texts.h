@@ -37,6 +37,8 @@ inline const QString DATE_VALUE = QStringLiteral("DATUM");
 inline const QString PATH_VALUE = QStringLiteral("PFAD");
 inline const QString MINUTES_VALUE = QStringLiteral("MINUTEN");
 inline const QString FILE_VALUE = QStringLiteral("DATEI");
+inline const QString FOLDER_VALUE = QStringLiteral("ORDNER");
+inline const QString LINE_VALUE = QStringLiteral("ZEILE");
 inline const QString PATTERN_VALUE = QStringLiteral("MUSTER");
 inline const QString LEVEL_VALUE = QStringLiteral("STUFE");
 inline const QString AMOUNT_VALUE = QStringLiteral("BETRAG");
@@ -78,6 +80,15 @@ inline const QString RATE_HELP = QStringLiteral(
 inline const QString WORKBOOK_HELP = QStringLiteral(
     "alle Ansichten als Arbeitsmappe (.xlsx) in DATEI\nschreiben: Blätter „Einträge“, „Woche“, „Nach\n"
     "Text“ und „Nach Gruppe“");
+inline const QString TIMESHEET_HELP = QStringLiteral(
+    "Stundennachweis als PDF (A4, PDF/A) in DATEI\nschreiben: je Gruppe ihre Zeilen nach Tag mit\n"
+    "Zeit, Stunden und Betrag, ihre Summe und die\nSumme des Ganzen");
+inline const QString TIMESHEETS_HELP = QStringLiteral(
+    "je Gruppe einen Stundennachweis in den ORDNER\nschreiben, benannt nach Gruppe und Zeitraum\n"
+    "(„Stundennachweis Kunde Müller 2026-12.pdf“)");
+inline const QString SENDER_HELP = QStringLiteral(
+    "eine Zeile des Absenders im Kopf des\nStundennachweises (Name, Anschrift, E-Mail),\n"
+    "mehrfach angegeben Zeile für Zeile; meist in\nden Einstellungen: absender = …");
 inline const QString CSV_HELP = QStringLiteral(
     "dieselben Zeilen als CSV für eine\nTabellenkalkulation: UTF-8, durch Semikolon\ngetrennt, "
     "Texte in Anführungszeichen, die\nStunden auch als Dezimalzahl mit Komma (1,50)");

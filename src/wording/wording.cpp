@@ -188,6 +188,10 @@ QString workbook_written(const QString& path) {
     return QStringLiteral("Arbeitsmappe: ") + path;
 }
 
+QString timesheet_written(const QString& path) {
+    return QStringLiteral("Stundennachweis: ") + path;
+}
+
 QString shortcut_name(RangeShortcut shortcut) {
     for (const ShortcutName& named : SHORTCUT_NAMES) {
         if (named.shortcut == shortcut)

@@ -51,6 +51,7 @@ QByteArray version(const char* program);
 QString log_read(const QString& path);
 QString settings_read(const QString& path);
 QString workbook_written(const QString& path);
+QString timesheet_written(const QString& path);
 // "12 Einträge ausgelassen (Mittagspause: 6:36:00)."; `named` as the line
 // names the texts ("Mittagspause: 6:36:00"). The menu's actions leave it out
 // of their notes too: the settings left those entries out on purpose.

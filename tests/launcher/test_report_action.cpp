@@ -55,6 +55,8 @@ private slots:
     void reports_folder_never_a_strangers_link();
     void record_that_cannot_be_read_is_shown_data();
     void record_that_cannot_be_read_is_shown();
+    void timesheets_in_a_folder_of_the_month_data();
+    void timesheets_in_a_folder_of_the_month();
 
 private:
     struct Finished {
@@ -62,7 +64,8 @@ private:
         QByteArray error;
     };
 
-    void start(QProcess& process, const QString& period, bool display);
+    void start(QProcess& process, const QString& period, bool display,
+               const QStringList& more = {});
     // This month's report, without a display: a dialog program ends at once.
     Finished report_month();
     void take(Step step);
@@ -100,7 +103,8 @@ void TestReportAction::init() {
     QVERIFY(QDir().mkpath(at(u"bin"_s)));
 }
 
-void TestReportAction::start(QProcess& process, const QString& period, bool display) {
+void TestReportAction::start(QProcess& process, const QString& period, bool display,
+                             const QStringList& more) {
     QProcessEnvironment environment;
     environment.insert(u"HOME"_s, home());
     environment.insert(u"PATH"_s, at(u"bin"_s));
@@ -109,7 +113,7 @@ void TestReportAction::start(QProcess& process, const QString& period, bool disp
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(home());
     process.start(QStringLiteral(REPORT_ACTION_PATH),
-                  {QStringLiteral(REPORT_PROGRAM_PATH), period});
+                  QStringList{QStringLiteral(REPORT_PROGRAM_PATH), period} + more);
     QVERIFY(process.waitForStarted());
 }
 
@@ -679,6 +683,64 @@ void TestReportAction::record_that_cannot_be_read_is_shown() {
     QCOMPARE(folder_entries(reports), names);
     for (const QString& name : folder_entries(reports))
         QVERIFY2(standing(reports + u'/' + name) == before.value(name), qPrintable(name));
+}
+
+void TestReportAction::timesheets_in_a_folder_of_the_month_data() {
+    QTest::addColumn<bool>("entries");
+    QTest::addColumn<bool>("change_one");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("one per group") << true << false
+                                   << QStringList{"Stundennachweis Büro Schäfer %1.pdf",
+                                                  "Stundennachweis Kunde Müller %1.pdf"};
+    QTest::newRow("one a person changed kept beside the next")
+        << true << true
+        << QStringList{"Stundennachweis Büro Schäfer %1.pdf",
+                       "Stundennachweis Kunde Müller %1 (2).pdf",
+                       "Stundennachweis Kunde Müller %1.pdf"};
+    QTest::newRow("none without entries, which a note says") << false << false << QStringList{};
+}
+
+// Run twice: what the first run wrote is replaced, unless a person changed it.
+void TestReportAction::timesheets_in_a_folder_of_the_month() {
+    QFETCH(bool, entries);
+    QFETCH(bool, change_one);
+    QFETCH(QStringList, files);
+    prepare(folder->path(), WithOpener);
+    const QDate today = QDate::currentDate();
+    const QDate last_month = today.addDays(1 - today.day()).addMonths(-1);
+    const QByteArray day = last_month.addDays(13).toString(Qt::ISODate).toUtf8();
+    write_file(at(u"home/.local/share/pensumo/tasks_log.tmp"_s),
+               entries
+                   ? day + "|08:00:00|09:30:00|1:30:00|Kunde Müller: Angebot|No Image|Stopped\n" +
+                         day + "|10:00:00|10:30:00|0:30:00|Büro Schäfer: Anruf|No Image|Stopped\n"
+                   : QByteArray());
+    const QString month = last_month.toString(u"yyyy-MM");
+    const QString period_folder = at(u"home/Pensumo-Berichte/"_s + month);
+    const QString changed = period_folder + u"/Stundennachweis Kunde Müller %1.pdf"_s.arg(month);
+    QByteArray error;
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1 && change_one)
+            write_file(changed, "verändert");
+        QProcess process;
+        start(process, u"letzter-monat"_s, false, {u"stundennachweise"_s});
+        QVERIFY(process.waitForFinished(60'000));
+        QCOMPARE(process.exitCode(), 0);
+        error = process.readAllStandardError();
+    }
+    QStringList expected = entries ? QStringList{RECORD} : QStringList{};
+    for (const QString& file : files)
+        expected << file.arg(month);
+    expected.sort();
+    QCOMPARE(folder_entries(period_folder), expected);
+    for (const QString& file : expected.mid(1)) {
+        const QString path = period_folder + u'/' + file;
+        QVERIFY2(file_bytes(path).startsWith(change_one && path == changed ? "verändert" : "%PDF-"),
+                 qPrintable(file));
+    }
+    QCOMPARE(error.contains("geändert"), change_one);
+    QCOMPARE(error.contains("Kein Stundennachweis geschrieben"), !entries);
+    QCOMPARE(file_bytes(at(u"geoeffnet"_s)),
+             entries ? QFile::encodeName(period_folder) + '\n' : QByteArray("<unreadable>"));
 }
 
 QTEST_GUILESS_MAIN(TestReportAction)

@@ -7,7 +7,8 @@
 # pensumo-bericht finds the log, or shows in a dialog why it cannot, and
 # pensumo-bearbeiten stops its running entry; that a report action keeps a
 # workbook changed since beside the new one, notes where the workbook is when
-# no program opens it and follows the report's settings; that its
+# no program opens it and follows the report's settings, and that the
+# action for last month's timesheets writes one per group; that its
 # window has the class the menu entry names under X and ends the start-up
 # notification, and maps natively under Wayland with the application's id;
 # and that the Debian package passes lintian without an error or a warning,
@@ -378,6 +379,35 @@ PYTHON
 )
 [ "$totals" = "$expected_totals" ] ||
   fail "Die Arbeitsmappe mit Einstellungen ergibt „$totals“ statt „$expected_totals“"
+
+# Last month's timesheets from the menu under Xvfb, with settings that name
+# a sender: one PDF per group in the month's folder, which goes to the
+# opener, each with its sender, rounding and rate.
+sheets_home=$work/sheets/home
+mkdir -p "$sheets_home/.local/share/pensumo" "$sheets_home/.config/pensumo"
+last_month=$(date -d "$(date +%Y-%m-15) -1 month" +%Y-%m)
+cat > "$sheets_home/.local/share/pensumo/tasks_log.tmp" << LOG
+$last_month-14|08:00:00|09:30:00|1:30:00|Kunde Müller: Angebot|No Image|Stopped
+$last_month-15|10:00:00|10:20:00|0:20:00|Büro Schäfer: Rückruf|No Image|Stopped
+$today|08:00:00|09:00:00|1:00:00|Kunde Weiß: Besprechung|No Image|Stopped
+LOG
+printf 'absender = Anna Beispiel\nrunden = 15\nsatz = 85\n' > "$sheets_home/.config/pensumo/bericht.conf"
+menu_command "$prefix/$desktop" stundennachweise-letzter-monat
+# A dialog would wait for a click: the time limit ends it.
+(cd "$sheets_home" && timeout 120 xvfb-run -a bash -c '
+  env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" HOME="$0" PATH="$1:/usr/bin:/bin" \
+    ASAN_OPTIONS=detect_leaks=0 "${@:2}"' "$sheets_home" "$work/opener" "${menu_command[@]}" \
+  2> "$work/sheets-err") ||
+  fail "Die Stundennachweise endeten mit $?: $(cat "$work/sheets-err")"
+[ ! -s "$work/sheets-err" ] || fail "Die Stundennachweise melden: $(cat "$work/sheets-err")"
+sheets=$sheets_home/Pensumo-Berichte/$last_month
+[ "$(cat "$work/opened")" = "$sheets" ] || fail "Geöffnet wurde „$(cat "$work/opened")“"
+[ "$(ls "$sheets")" = "Stundennachweis Büro Schäfer $last_month.pdf
+Stundennachweis Kunde Müller $last_month.pdf" ] || fail "Im Ordner des Monats liegt: $(ls -A "$sheets")"
+sheet_text=$(pdftotext -layout "$sheets/Stundennachweis Kunde Müller $last_month.pdf" -)
+for line in "Anna Beispiel" "Kunde: Kunde Müller" "Gesamt: 1,50 Stunden, 127,50 €"; do
+  grep -qF "$line" <<< "$sheet_text" || fail "Dem Stundennachweis fehlt „$line“: $sheet_text"
+done
 
 # The Debian package, packed afresh from the build. Notes include the missing
 # hardening and sections a package's binaries need not carry; the sanitizers'

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "timesheet_writer.h"
+
+#include "logfile/file_door.h"
+#include "logfile/paths.h"
+#include "report/report_range.h"
+#include "report/report_texts.h"
+#include "report/view_parts.h"
+#include "timesheet/timesheet_pdf.h"
+#include "timesheet/timesheet_texts.h"
+#include "wording/visible_text.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QSet>
+#include <cerrno>
+
+namespace {
+
+namespace texts = timesheet_texts;
+
+constexpr qsizetype MOST_NAME_BYTES = 255;
+
+QString shown(const std::filesystem::path& path) {
+    std::error_code no_current_folder;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, no_current_folder);
+    return visible_path(no_current_folder ? path : absolute.lexically_normal());
+}
+
+TimesheetHead head_of(const RangeEntries& report, const ReportRequest& request, QDate made) {
+    TimesheetHead head{request.sender, {}, made, report.rates.any(), {}};
+    head.lines << report_texts::range_line(describe_range(request.range));
+    for (const view_parts::HeadNote& note : view_parts::head_notes(report, false))
+        head.lines << note.text;
+    return head;
+}
+
+std::optional<OutputFailure> write_pdf(const std::filesystem::path& file, const Timesheet& sheet,
+                                       const TimesheetHead& head) {
+    QFile device;
+    if (!open_new_file(device, file))
+        return OutputFailure{OutputFailure::Step::Create, errno};
+    errno = 0;
+    if (!write_timesheet_pdf(sheet, head, device) || !device.flush() ||
+        device.error() != QFileDevice::NoError)
+        return OutputFailure{OutputFailure::Step::Write, errno};
+    return std::nullopt;
+}
+
+// The line that says it was written, or why not.
+QString written(const std::filesystem::path& path, const std::vector<KeptFile>& kept,
+                const Timesheet& sheet, const TimesheetHead& head, bool& failed) {
+    const std::optional<OutputFailure> failure = write_into_place(
+        path, kept, [&](const std::filesystem::path& file, const std::filesystem::path&) {
+            return write_pdf(file, sheet, head);
+        });
+    failed = failure.has_value();
+    return failure ? report_texts::output_not_written(shown(path), *failure)
+                   : texts::timesheet_written(shown(path));
+}
+
+// "Name (2).pdf" for a second group whose name a folder holds alike.
+QString unused(const QString& name, QSet<QString>& used) {
+    QString chosen = name;
+    for (int number = 2; used.contains(chosen); ++number)
+        chosen = name.chopped(4) + QStringLiteral(" (%1).pdf").arg(number);
+    used.insert(chosen);
+    return chosen;
+}
+
+TimesheetsWritten per_group(const Timesheet& sheet, TimesheetHead head,
+                            const ReportRequest& request, const std::vector<KeptFile>& kept) {
+    if (sheet.groups.isEmpty())
+        return {{texts::no_timesheets()}, false};
+    TimesheetsWritten result;
+    QSet<QString> used;
+    for (const TimesheetGroup& group : sheet.groups) {
+        const QString name = unused(timesheet_file_name(group.name, request.range), used);
+        head.title = name.chopped(4);
+        result.lines << written(request.timesheet / to_path(name), kept, of_group(group), head,
+                                result.failed);
+        if (result.failed)
+            break;
+    }
+    return result;
+}
+
+bool is_unsafe(QChar character) {
+    return character == u'/' || character.category() == QChar::Other_Control;
+}
+
+void drop_qt_messages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
+TimesheetsWritten write_timesheets(const RangeEntries& report, const ReportRequest& request,
+                                   const std::vector<KeptFile>& kept, QDate made) {
+    if (const std::optional<QString> missing = load_fonts())
+        return {{texts::font_missing(*missing)}, true};
+    const Timesheet sheet = timesheet_of(report);
+    TimesheetHead head = head_of(report, request, made);
+    if (request.format == ReportRequest::Format::Timesheets)
+        return per_group(sheet, head, request, kept);
+    head.title = texts::TITLE + QStringLiteral(" ") + describe_range(request.range);
+    TimesheetsWritten result;
+    result.lines << written(request.timesheet, kept, sheet, head, result.failed);
+    return result;
+}
+
+QString timesheet_file_name(const QString& group, const ReportRange& range) {
+    QString safe = group;
+    std::replace_if(safe.begin(), safe.end(), is_unsafe, u'_');
+    QString name = texts::file_name(safe, range);
+    while (name.toUtf8().size() > MOST_NAME_BYTES && !safe.isEmpty()) {
+        safe.chop(1);
+        // Never half a character made of two.
+        if (!safe.isEmpty() && safe.back().isHighSurrogate())
+            safe.chop(1);
+        name = texts::file_name(safe, range);
+    }
+    if (name.startsWith(u'.') || name.startsWith(u'-'))
+        name[0] = u'_';
+    return name;
+}
+
+std::unique_ptr<QCoreApplication> report_application(const QList<QByteArray>& arguments, int& argc,
+                                                     char** argv) {
+    const ReportRequest::Format format =
+        parse_request(arguments, QDate::currentDate()).request.format;
+    if (format != ReportRequest::Format::Timesheet && format != ReportRequest::Format::Timesheets)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(drop_qt_messages);
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
