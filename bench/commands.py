@@ -9,7 +9,7 @@ in an order shuffled anew each round; a ratio is taken round by round, and
 each figure is printed as the median with the smallest and largest value.
 
 Arguments: the build folder, the number of rounds (7) and a folder to work in
-(a new temporary one)."""
+(a new temporary one, left in place)."""
 
 import datetime
 import filecmp
