@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fcntl.h>
@@ -194,7 +196,12 @@ public:
                    qPrintable(folder.path()));
         logger = std::make_unique<TaskLogger>(&root);
         root.show();
-        QCoreApplication::processEvents();
+        // Of a long log the window shows the newest rows first and takes the
+        // whole log after its first paint; an operation before that measures
+        // the reading too.
+        const auto* table = root.findChild<QTableView*>(QStringLiteral("tree"));
+        if (!QTest::qWaitFor([&] { return table->model()->rowCount() == entries; }, 60'000))
+            qFatal("Das Fenster hat nicht alle %lld Einträge geladen", qlonglong(entries));
         input = root.findChild<QLineEdit*>(QStringLiteral("input_text"));
     }
     ~OpenWindow() {
