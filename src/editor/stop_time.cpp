@@ -47,8 +47,8 @@ StoppedLog stop_running_entry(QByteArrayView log, const StopTime& at, const QDat
         return {};
     const LineSpan span = parsed.rows.at(parsed.running_row);
     const TaskEntry running = parse_line(log.sliced(span.offset, span.length));
-    const QDate day = QDate::fromString(running.Datum, DATE_FORMAT);
-    const QTime time = QTime::fromString(running.Start_Uhrzeit, TIME_FORMAT);
+    const QDate day = entry_date(running.Datum);
+    const QTime time = entry_time(running.Start_Uhrzeit);
     if (!day.isValid() || !time.isValid())
         return {StoppedLog::Outcome::UnreadableStart, running, {}, {}};
     const QDateTime start = naive(day, time);

@@ -49,10 +49,7 @@ QString file_name_of(const std::filesystem::path& path) {
 }
 
 Fault not_a_file(const std::filesystem::path& path, mode_t mode) {
-    Fault fault = Fault::of(Fault::Kind::NotAFile);
-    fault.name = file_name_of(path);
-    fault.found = Fault::found_by(mode);
-    return fault;
+    return Fault::not_a_file(file_name_of(path), mode);
 }
 
 // What the log's name leads to. Only a regular file may be read, replaced or
@@ -125,12 +122,6 @@ LogTarget find_log_target(const QString& path) {
             target.group};
 }
 
-Fault too_large(qint64 size) {
-    Fault fault = Fault::of(Fault::Kind::TooLarge);
-    fault.number = size;
-    return fault;
-}
-
 // Reads `size` bytes from `offset` of an open regular file, or as many as are
 // there.
 std::optional<Fault> read_at(int fd, qint64 offset, qint64 size, PageBuffer& bytes) {
@@ -170,7 +161,7 @@ std::optional<Fault> read_open_file(int fd, const std::filesystem::path& path, q
     content.stamp = stamp_of(status);
     content.permissions = status.st_mode & 07777;
     if (status.st_size > MAX_LOG_BYTES)
-        return too_large(status.st_size);
+        return Fault::too_large(status.st_size);
     content.whole = status.st_size <= at_most;
     const qint64 size = std::min<qint64>(status.st_size, at_most);
     if (indexing == Indexing::WhileReading && content.whole) {

@@ -15,42 +15,6 @@ namespace {
 // A date, a time, "No Image", "Stopped" and six separators, with short texts.
 constexpr qsizetype SHORTEST_PLAUSIBLE_LINE = 48;
 
-// The code point of a valid UTF-8 sequence.
-char32_t decode(QByteArrayView sequence) {
-    const auto lead = uchar(sequence[0]);
-    const qsizetype length = sequence.size();
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (qsizetype i = 1; i < length; ++i)
-        code = (code << 6) | (uchar(sequence[i]) & 0x3F);
-    return code;
-}
-
-qsizetype sequence_length(uchar lead) {
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xF0)
-        return 4;
-    return lead >= 0xE0 ? 3 : 2;
-}
-
-QByteArrayView trimmed(QByteArrayView line) {
-    while (!line.isEmpty()) {
-        const qsizetype length = std::min(sequence_length(uchar(line[0])), line.size());
-        if (!QChar::isSpace(decode(line.first(length))))
-            break;
-        line = line.sliced(length);
-    }
-    while (!line.isEmpty()) {
-        qsizetype lead = line.size() - 1;
-        while (lead > 0 && is_utf8_continuation(line[lead]))
-            --lead;
-        if (!QChar::isSpace(decode(line.sliced(lead))))
-            break;
-        line = line.first(lead);
-    }
-    return line;
-}
-
 quint64 last_word(QByteArrayView bytes) {
     return qFromUnaligned<quint64>(bytes.data() + bytes.size() - sizeof(quint64));
 }
@@ -67,7 +31,7 @@ bool has_running_status(QByteArrayView line) {
 // Trimming takes only white space, so the line keeps the separators counted.
 // True when the line became a row as it stands, with nothing trimmed.
 bool index_line(QByteArrayView bytes, const LineScan& scan, ParsedLog& log) {
-    const QByteArrayView line = trimmed(bytes.sliced(scan.start, scan.end - scan.start));
+    const QByteArrayView line = trimmed_line(bytes.sliced(scan.start, scan.end - scan.start));
     if (line.isEmpty())
         return false;
     if (scan.separators != TaskEntry::FIELD_COUNT - 1) {

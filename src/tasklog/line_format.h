@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tasklog/lines.h"
 #include "tasklog/page_buffer.h"
 #include "tasklog/task_entry.h"
 
@@ -9,15 +10,7 @@
 #include <limits>
 #include <optional>
 
-// The reader takes CR LF and lone CR as well.
-inline constexpr char LINE_BREAK[] = "\n";
-
 inline constexpr char FIELD_SEPARATOR = '|';
-
-// A byte inside a UTF-8 sequence, after its first.
-inline bool is_utf8_continuation(char byte) {
-    return (uchar(byte) & 0xC0) == 0x80;
-}
 
 // Where one row's line (trimmed, without its line break) stands in a buffer.
 // Four-byte numbers halve the index of a long log, and with it the memory
