@@ -8,6 +8,7 @@
 #include "editor/log_check.h"
 #include "editor/stop_time.h"
 #include "faults.h"
+#include "logfile/log_file.h"
 #include "sentences.h"
 
 #include <QTest>
@@ -410,7 +411,9 @@ void TestLogCheck::running_entry_stops() {
     QFETCH(QByteArray, line);
     const QByteArray before = "2026-12-13|08:00:00|09:00:00|1:00:00|Akte|No Image|Stopped\r\n"
                               "sechs|Felder|nur|hier|x|y\r\n  ";
-    const StoppedLog stopped = stop_running_entry(before + log + "  \r\n", *parse_stop_time(at).at,
+    const LogReading read = read_log(PageBuffer(before + log + "  \r\n"));
+    const StoppedLog stopped = stop_running_entry(read.bytes.view(), read.index,
+                                                  *parse_stop_time(at).at,
                                                   naive("2026-12-16", "09:00:00"));
     QCOMPARE(stopped.outcome, outcome);
     QCOMPARE(stopped.bytes, outcome == StoppedLog::Outcome::Stopped ? before + line + "  \r\n"
