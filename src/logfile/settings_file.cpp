@@ -33,7 +33,9 @@ SettingsFileContent read_settings_file(const std::filesystem::path& path) {
         return {true, {}, Fault::system(errno)};
     }
     if (!S_ISREG(status.st_mode))
-        return {true, {}, Fault::not_a_file(QFile::decodeName(path.filename().c_str()), status.st_mode)};
+        return {true,
+                {},
+                Fault::not_a_file(QFile::decodeName(path.filename().c_str()), status.st_mode)};
     if (status.st_size > MAX_SETTINGS_BYTES)
         return {true, {}, Fault::too_large(status.st_size)};
     // Checked again on what was opened: another file may have taken the name.

@@ -177,16 +177,17 @@ private:
         const char* data = buffer.data();
         const qsizetype size = buffer.size();
         std::optional<PartIndex> part;
-        const bool whole = bring_in_range(bring_in, piece, from, size, [&](qsizetype at, qsizetype end) {
-            if (!part) {
-                const qsizetype line = after_line_feed(data, at, end, false);
-                if (line < 0)
-                    return;
-                part.emplace(line, size, not_utf8);
-                tell(line);
-            }
-            index_ended_lines(data, at, end, *part);
-        });
+        const bool whole =
+            bring_in_range(bring_in, piece, from, size, [&](qsizetype at, qsizetype end) {
+                if (!part) {
+                    const qsizetype line = after_line_feed(data, at, end, false);
+                    if (line < 0)
+                        return;
+                    part.emplace(line, size, not_utf8);
+                    tell(line);
+                }
+                index_ended_lines(data, at, end, *part);
+            });
         if (!whole) {
             tell(-1);
             return std::nullopt;
@@ -240,9 +241,10 @@ std::optional<ParsedLog> index_in_halves(QByteArrayView buffer, qsizetype middle
         return index_whole(buffer, piece, first, bring_in);
     }
     const char* data = buffer.data();
-    const bool first_whole = bring_in_range(bring_in, piece, 0, middle, [&](qsizetype start, qsizetype end) {
-        index_ended_lines(data, start, end, first);
-    });
+    const bool first_whole =
+        bring_in_range(bring_in, piece, 0, middle, [&](qsizetype start, qsizetype end) {
+            index_ended_lines(data, start, end, first);
+        });
     const qsizetype boundary = second_start.get();
     if (first_whole && boundary >= 0)
         first.index_up_to(buffer.first(boundary), boundary);

@@ -214,7 +214,8 @@ void TestLogFile::indexed_as_read_as_if_read_first_data() {
         << (stopped + '\r').repeated(lines) + running + '\n';
     QTest::newRow("two halves, invalid UTF-8 in the second")
         << half + half + half.first(1000) + "\xff|||||\n" + half;
-    QTest::newRow("two halves, a line across the middle") << half + QByteArray(10 << 20, 'y') + half;
+    QTest::newRow("two halves, a line across the middle")
+        << half + QByteArray(10 << 20, 'y') + half;
 }
 
 // A log is indexed a piece at a time as it is read, a long one in two halves
@@ -287,7 +288,8 @@ void TestLogFile::newest_bytes_are_the_end_of_a_long_log() {
     ReadMode newest;
     newest.newest_bytes = wanted;
     // From the file and from memory alike.
-    for (const LogReading& reading : {read_log(log, newest), read_log(PageBuffer(NEW_LOG), newest)}) {
+    for (const LogReading& reading :
+         {read_log(log, newest), read_log(PageBuffer(NEW_LOG), newest)}) {
         QCOMPARE(reading.error, std::nullopt);
         QCOMPARE(reading.bytes.view().toByteArray(), bytes);
         QCOMPARE(reading.index.rows.size(), bytes.count('\n'));
