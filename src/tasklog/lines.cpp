@@ -14,6 +14,49 @@ QList<Line> split_lines(QByteArrayView bytes) {
     return lines;
 }
 
+namespace {
+
+// The length of the white space character that starts `line`, or 0.
+qsizetype leading_space(QByteArrayView line) {
+    const auto first = uchar(line[0]);
+    if (first < 0x80)
+        return QChar::isSpace(char32_t(first)) ? 1 : 0;
+    const qsizetype length = valid_sequence_length(line, 0);
+    return length > 0 && QChar::isSpace(decoded(line.first(length))) ? length : 0;
+}
+
+// The length of the white space character that ends `line`, or 0.
+qsizetype trailing_space(QByteArrayView line) {
+    const auto last = uchar(line[line.size() - 1]);
+    if (last < 0x80)
+        return QChar::isSpace(char32_t(last)) ? 1 : 0;
+    qsizetype lead = line.size() - 1;
+    while (lead > 0 && line.size() - lead < 4 && is_utf8_continuation(line[lead]))
+        --lead;
+    const qsizetype length = line.size() - lead;
+    return valid_sequence_length(line, lead) == length && QChar::isSpace(decoded(line.sliced(lead)))
+               ? length
+               : 0;
+}
+
+} // namespace
+
+QByteArrayView line_detail::trimmed_ends(QByteArrayView line) {
+    while (!line.isEmpty()) {
+        const qsizetype space = leading_space(line);
+        if (space == 0)
+            break;
+        line = line.sliced(space);
+    }
+    while (!line.isEmpty()) {
+        const qsizetype space = trailing_space(line);
+        if (space == 0)
+            break;
+        line.chop(space);
+    }
+    return line;
+}
+
 qsizetype valid_sequence_length(QByteArrayView bytes, qsizetype at) {
     const auto lead = uchar(bytes[at]);
     const qsizetype length = utf8_lead_length(lead);

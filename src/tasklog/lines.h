@@ -65,46 +65,22 @@ inline char32_t decoded(QByteArrayView sequence) {
 
 namespace line_detail {
 
-// The length of the white space character that starts `line`, or 0.
-inline qsizetype leading_space(QByteArrayView line) {
-    const auto first = uchar(line[0]);
-    if (first < 0x80)
-        return QChar::isSpace(char32_t(first)) ? 1 : 0;
-    const qsizetype length = valid_sequence_length(line, 0);
-    return length > 0 && QChar::isSpace(decoded(line.first(length))) ? length : 0;
+// A byte of ASCII that is neither white space nor a control character.
+inline bool visible_ascii(char byte) {
+    return uchar(byte) > ' ' && uchar(byte) < 0x80;
 }
 
-// The length of the white space character that ends `line`, or 0.
-inline qsizetype trailing_space(QByteArrayView line) {
-    const auto last = uchar(line[line.size() - 1]);
-    if (last < 0x80)
-        return QChar::isSpace(char32_t(last)) ? 1 : 0;
-    qsizetype lead = line.size() - 1;
-    while (lead > 0 && line.size() - lead < 4 && is_utf8_continuation(line[lead]))
-        --lead;
-    const qsizetype length = line.size() - lead;
-    return valid_sequence_length(line, lead) == length && QChar::isSpace(decoded(line.sliced(lead)))
-               ? length
-               : 0;
-}
+QByteArrayView trimmed_ends(QByteArrayView line);
 
 } // namespace line_detail
 
 // A line without the white space at its ends, as QString::trimmed takes it
 // from text (QChar::isSpace): the window's rows, the report's texts and the
 // editor's comparison all trim so. A byte that is not UTF-8 is no space.
+// Quick for the line of nearly every log, a digit first and a letter last.
 inline QByteArrayView trimmed_line(QByteArrayView line) {
-    while (!line.isEmpty()) {
-        const qsizetype space = line_detail::leading_space(line);
-        if (space == 0)
-            break;
-        line = line.sliced(space);
-    }
-    while (!line.isEmpty()) {
-        const qsizetype space = line_detail::trailing_space(line);
-        if (space == 0)
-            break;
-        line.chop(space);
-    }
-    return line;
+    if (!line.isEmpty() && line_detail::visible_ascii(line.front()) &&
+        line_detail::visible_ascii(line.back()))
+        return line;
+    return line_detail::trimmed_ends(line);
 }
