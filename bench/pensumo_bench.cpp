@@ -124,7 +124,7 @@ void load(benchmark::State& state) {
     const QString path = logs().file(state.range(0));
     for (auto _ : state) {
         TaskTableModel model;
-        LogReading reading = load_log_file(path);
+        LogReading reading = read_log(path);
         model.replace_lines(std::move(reading.bytes), std::move(reading.index));
         benchmark::DoNotOptimize(model.rowCount());
     }

@@ -64,7 +64,9 @@ QString shown(const QString& name) {
 
 // Whether the name leads to a log that can be read, found without reading it.
 std::optional<QString> unreadable(const std::filesystem::path& path) {
-    const LogFileContent look = read_newest_bytes(path, 0);
+    ReadMode look_only;
+    look_only.newest_bytes = 0;
+    const LogReading look = read_log(path, look_only);
     if (!look.exists)
         return wording::file_missing(shown(path));
     if (look.error)
@@ -107,7 +109,7 @@ std::optional<QString> lock_refusal(LogFolder& folder) {
 }
 
 // The edited text beside the log, where a person finds it again.
-void keep_edit(const LogFolder& folder, const LogFileContent& read, QByteArrayView edited) {
+void keep_edit(const LogFolder& folder, const LogReading& read, QByteArrayView edited) {
     const BackupCopy kept = keep_dated_copy(folder.temp_file, texts::EDITED_KIND, edited,
                                             read.permissions, Clock::now());
     complain(kept.error ? texts::edit_not_kept(*kept.error) : texts::edit_kept(shown(kept.path)));
@@ -121,7 +123,7 @@ bool replaced_anyway(const LogFolder::SaveFailure& failure) {
 
 // Replaces the log with `bytes`, its version read kept as a copy first, and
 // tells `done` once it is replaced.
-Replacement replace(LogFolder& folder, const LogFileContent& read, QByteArrayView bytes,
+Replacement replace(LogFolder& folder, const LogReading& read, QByteArrayView bytes,
                     const QStringList& done) {
     const LogFolder::Replaced replaced = folder.replace(read, bytes);
     const std::optional<LogFolder::SaveFailure>& failure = replaced.saved.failure;
@@ -155,7 +157,7 @@ QStringList notes(const CheckedLog& checked) {
     return lines;
 }
 
-int take_edit(LogFolder& folder, const LogFileContent& read, QByteArrayView edited,
+int take_edit(LogFolder& folder, const LogReading& read, QByteArrayView edited,
               const CheckedLog& checked) {
     QStringList done = notes(checked);
     done << texts::replaced(shown(folder.temp_file), checked);
@@ -255,11 +257,10 @@ Answer answer_to(const CheckedLog& checked) {
 // Told to end while the editor ran, as when its terminal is closed: what the
 // editor saved of a change stays beside the log, unchecked, and the private
 // copy goes.
-int interrupted(const LogFolder& folder, const LogFileContent& read, const PrivateCopy& copy,
+int interrupted(const LogFolder& folder, const LogReading& read, const PrivateCopy& copy,
                 int signal) {
-    const LogFileContent edited = copy.read_back();
-    const bool changed =
-        edited.exists && !edited.error && edited.bytes.view() != read.bytes.view();
+    const LogReading edited = copy.read_back();
+    const bool changed = edited.read_to_end() && edited.bytes.view() != read.bytes.view();
     complain(texts::interrupted(signal, changed));
     if (changed)
         keep_edit(folder, read, edited.bytes.view());
@@ -269,7 +270,7 @@ int interrupted(const LogFolder& folder, const LogFileContent& read, const Priva
 // The editor on a private copy, again after each wrong or doubtful edit a
 // person chose to go on with; the log is replaced only with a text without
 // problems, its doubts confirmed.
-int edit(LogFolder& folder, const LogFileContent& read) {
+int edit(LogFolder& folder, const LogReading& read) {
     const PrivateCopy copy(read.bytes.view(), to_path(folder.temp_file).filename());
     if (copy.without_place())
         return fail(texts::NO_PRIVATE_PLACE);
@@ -281,8 +282,8 @@ int edit(LogFolder& folder, const LogFileContent& read) {
             return interrupted(folder, read, copy, ran.number);
         if (const std::optional<QString> failure = editor_failure(ran))
             return fail(*failure);
-        const LogFileContent edited = copy.read_back();
-        if (!edited.exists || edited.error)
+        const LogReading edited = copy.read_back();
+        if (!edited.read_to_end())
             return fail(texts::edited_unreadable(edited.error.value_or(Fault::system(ENOENT))));
         const CheckedLog checked = check_edited_log(read.bytes.view(), edited.bytes.view());
         if (checked.unchanged) {
@@ -302,8 +303,8 @@ int edit(LogFolder& folder, const LogFileContent& read) {
     }
 }
 
-int stop_running(LogFolder& folder, const LogFileContent& read, const StopTime& at) {
-    const StoppedLog stopped = stop_running_entry(read.bytes.view(), at, Clock::now());
+int stop_running(LogFolder& folder, const LogReading& read, const StopTime& at) {
+    const StoppedLog stopped = stop_running_entry(read.bytes.view(), read.index, at, Clock::now());
     switch (stopped.outcome) {
     case StoppedLog::Outcome::NothingRunning:
         return fail(texts::nothing_running(shown(folder.temp_file)));
@@ -331,10 +332,12 @@ int open_and_run(const EditRequest& request, const MenuFolder& menu) {
     LogFolder folder(entered.log_name);
     if (const std::optional<QString> refusal = lock_refusal(folder))
         return fail(*refusal);
-    const LogFileContent read = read_log_file(folder.temp_file);
+    // Read as the window reads it: a line that is not UTF-8 is the edit's to
+    // mend, and the running entry is the one the window would stop.
+    const LogReading read = read_log(folder.temp_file);
     if (!read.exists)
         return fail(wording::file_missing(shown(folder.temp_file)));
-    if (read.error)
+    if (!read.read_to_end())
         return fail(wording::file_unreadable(shown(folder.temp_file), *read.error));
     if (request.action == EditRequest::Action::StopRunning)
         return stop_running(folder, read, request.stop_at);

@@ -365,7 +365,7 @@ QString before_start(const StoppedLog& stopped) {
     return QStringLiteral("Das Ende %1 läge vor dem Start des laufenden Eintrags „%2“ am %3 "
                           "%4; ")
                .arg(moment(stopped.end), visible_text(stopped.entry.Text),
-                    QDate::fromString(stopped.entry.Datum, DATE_FORMAT).toString(u"dd.MM.yyyy"),
+                    entry_date(stopped.entry.Datum).toString(u"dd.MM.yyyy"),
                     stopped.entry.Start_Uhrzeit) +
            UNTOUCHED;
 }
@@ -376,8 +376,8 @@ QString in_future(const StoppedLog& stopped) {
 }
 
 QString stopped(const StoppedLog& stopped) {
-    const QDateTime start(QDate::fromString(stopped.entry.Datum, DATE_FORMAT),
-                          QTime::fromString(stopped.entry.Start_Uhrzeit, TIME_FORMAT));
+    const QDateTime start(entry_date(stopped.entry.Datum),
+                          entry_time(stopped.entry.Start_Uhrzeit));
     return QStringLiteral("„%1“ beendet: %2 bis %3, Gesamtzeit %4.")
         .arg(visible_text(stopped.entry.Text), moment(start), moment(stopped.end),
              stopped.entry.Zeit_gesamt);

@@ -2,6 +2,7 @@
 #include "log_check.h"
 
 #include "tasklog/line_format.h"
+#include "tasklog/lines.h"
 #include "tasklog/task_entry.h"
 
 #include <QHash>
@@ -16,33 +17,13 @@ using Kind = LineProblem::Kind;
 
 constexpr qint64 DAY_MSECS = qint64(24) * 60 * 60 * 1000;
 
-// A line without its break, and its number counted from 1.
-struct Line {
-    qsizetype number = 0;
-    QByteArrayView bytes;
-};
-
-// Lines end at LF, CR LF or a lone CR, as the window reads them.
-QList<Line> split_lines(QByteArrayView bytes) {
-    QList<Line> lines;
-    qsizetype start = 0;
-    for (qsizetype number = 1; start < bytes.size(); ++number) {
-        qsizetype end = start;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
-            ++end;
-        lines.append({number, bytes.sliced(start, end - start)});
-        start = end + (bytes.sliced(end).startsWith("\r\n") ? 2 : 1);
-    }
-    return lines;
-}
-
 // What an edit must change to change the log: the lines that are not blank,
 // without the spaces at their ends, which the window drops as well.
 QList<QByteArrayView> content_lines(QByteArrayView bytes) {
     QList<QByteArrayView> content;
     for (const Line& line : split_lines(bytes))
-        if (!line.bytes.trimmed().isEmpty())
-            content.append(line.bytes.trimmed());
+        if (!trimmed_line(line.bytes).isEmpty())
+            content.append(trimmed_line(line.bytes));
     return content;
 }
 
@@ -66,20 +47,11 @@ Row row_of(const Line& line) {
     return row;
 }
 
-// Exactly as the window writes them and reads them back.
-bool is_date(const QString& text) {
-    return text.size() == 10 && QDate::fromString(text, DATE_FORMAT).isValid();
-}
-
-bool is_time(const QString& text) {
-    return text.size() == 8 && QTime::fromString(text, TIME_FORMAT).isValid();
-}
-
 // A running entry may have an end, which stops it, but no total without one.
 std::optional<Kind> entry_fault(const TaskEntry& entry) {
-    if (!is_date(entry.Datum))
+    if (!is_written_date(entry.Datum))
         return Kind::Date;
-    if (!is_time(entry.Start_Uhrzeit))
+    if (!is_written_time(entry.Start_Uhrzeit))
         return Kind::Start;
     if (check_task_text(entry.Text.trimmed()) == TextProblem::Empty)
         return Kind::EmptyText;
@@ -88,7 +60,7 @@ std::optional<Kind> entry_fault(const TaskEntry& entry) {
         return Kind::Status;
     if (running && entry.Ende_Uhrzeit.isEmpty())
         return entry.Zeit_gesamt.isEmpty() ? std::nullopt : std::optional(Kind::RunningWithTotal);
-    if (!is_time(entry.Ende_Uhrzeit))
+    if (!is_written_time(entry.Ende_Uhrzeit))
         return Kind::End;
     if (!entry.Zeit_gesamt.isEmpty() && !parse_total(entry.Zeit_gesamt.toUtf8()))
         return Kind::Total;
@@ -273,17 +245,13 @@ QList<Row> rows_of(QByteArrayView bytes) {
     return rows;
 }
 
-QTime time_of(const QString& text) {
-    return QTime::fromString(text, TIME_FORMAT);
-}
-
 // The entry as Stop would have ended it at its end time, as a naive reading
 // like the window's: on its start day, or on the next when that time is
 // earlier than its start.
 QString derived_total(const TaskEntry& entry) {
-    const QTime end = time_of(entry.Ende_Uhrzeit);
-    const int next_day = end < time_of(entry.Start_Uhrzeit) ? 1 : 0;
-    const QDateTime ended(QDate::fromString(entry.Datum, DATE_FORMAT).addDays(next_day), end,
+    const QTime end = entry_time(entry.Ende_Uhrzeit);
+    const int next_day = end < entry_time(entry.Start_Uhrzeit) ? 1 : 0;
+    const QDateTime ended(entry_date(entry.Datum).addDays(next_day), end,
                           Qt::UTC);
     return stopped_entry(entry, ended)->Zeit_gesamt;
 }
@@ -294,8 +262,8 @@ bool same_times(const TaskEntry& one, const TaskEntry& other) {
 }
 
 bool ends_before_start(const TaskEntry& entry) {
-    return is_time(entry.Ende_Uhrzeit) &&
-           time_of(entry.Ende_Uhrzeit) < time_of(entry.Start_Uhrzeit);
+    return is_written_time(entry.Ende_Uhrzeit) &&
+           entry_time(entry.Ende_Uhrzeit) < entry_time(entry.Start_Uhrzeit);
 }
 
 // The total a stopped entry keeps, and whether start and end gave it.

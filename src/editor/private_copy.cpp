@@ -21,6 +21,7 @@ std::filesystem::path PrivateCopy::file() const {
     return folder ? folder->path() / name : std::filesystem::path();
 }
 
-LogFileContent PrivateCopy::read_back() const {
-    return read_log_file_in(folder->held(), name);
+LogReading PrivateCopy::read_back() const {
+    // The edit is checked line by line; its bytes are all it needs.
+    return read_log_in(folder->held(), name, BYTES_ONLY);
 }

@@ -28,7 +28,7 @@ public:
     std::filesystem::path file() const;
     // The copy as the editor left it, never through a link: one the editor
     // put in its place is refused, its target neither read nor kept.
-    LogFileContent read_back() const;
+    LogReading read_back() const;
 
 private:
     // The folder is removed through its place's descriptor, so it goes first.

@@ -41,14 +41,14 @@ ParsedStopTime parse_stop_time(QByteArrayView text) {
     return {stop, std::nullopt};
 }
 
-StoppedLog stop_running_entry(QByteArrayView log, const StopTime& at, const QDateTime& now) {
-    const ParsedLog parsed = parse_log(log);
-    if (parsed.running_row < 0)
+StoppedLog stop_running_entry(QByteArrayView log, const ParsedLog& index, const StopTime& at,
+                              const QDateTime& now) {
+    if (index.running_row < 0)
         return {};
-    const LineSpan span = parsed.rows.at(parsed.running_row);
+    const LineSpan span = index.rows.at(index.running_row);
     const TaskEntry running = parse_line(log.sliced(span.offset, span.length));
-    const QDate day = QDate::fromString(running.Datum, DATE_FORMAT);
-    const QTime time = QTime::fromString(running.Start_Uhrzeit, TIME_FORMAT);
+    const QDate day = entry_date(running.Datum);
+    const QTime time = entry_time(running.Start_Uhrzeit);
     if (!day.isValid() || !time.isValid())
         return {StoppedLog::Outcome::UnreadableStart, running, {}, {}};
     const QDateTime start = naive(day, time);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tasklog/date_reading.h"
+#include "tasklog/line_format.h"
 #include "tasklog/task_entry.h"
 
 #include <QByteArray>
@@ -45,4 +46,6 @@ struct StoppedLog {
 // have at the moment `at` names: a time alone on the entry's start day, or on
 // the next when it is earlier than the start. A moment before the start or
 // after `now` is refused.
-StoppedLog stop_running_entry(QByteArrayView log, const StopTime& at, const QDateTime& now);
+// `index` is the log's as the window reads it.
+StoppedLog stop_running_entry(QByteArrayView log, const ParsedLog& index, const StopTime& at,
+                              const QDateTime& now);

@@ -28,3 +28,16 @@ Fault::Found Fault::found_by(mode_t mode) {
         return Found::Link;
     return Found::Other;
 }
+
+Fault Fault::not_a_file(const QString& name, mode_t mode) {
+    Fault fault = of(Kind::NotAFile);
+    fault.name = name;
+    fault.found = found_by(mode);
+    return fault;
+}
+
+Fault Fault::too_large(qint64 size) {
+    Fault fault = of(Kind::TooLarge);
+    fault.number = size;
+    return fault;
+}

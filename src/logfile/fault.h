@@ -49,6 +49,10 @@ struct Fault {
     static Fault of(Kind kind) { return {kind, {}, {}, 0, Found::Other}; }
     // What a file's mode says stands there, for one that is not a regular file.
     static Found found_by(mode_t mode);
+    // A NotAFile for what `mode` says stands under `name`.
+    static Fault not_a_file(const QString& name, mode_t mode);
+    // A TooLarge for a file of `size` bytes.
+    static Fault too_large(qint64 size);
 
     friend bool operator==(const Fault&, const Fault&) = default;
 };

@@ -57,9 +57,9 @@ bool others_may_write(const struct stat& folder) {
 } // namespace
 
 Fault not_a_regular_file(const std::string& name, mode_t mode) {
-    Fault fault = Fault::of(S_ISLNK(mode) ? Fault::Kind::OwnFileLinked : Fault::Kind::NotAFile);
-    fault.name = QFile::decodeName(name.c_str());
-    fault.found = Fault::found_by(mode);
+    Fault fault = Fault::not_a_file(QFile::decodeName(name.c_str()), mode);
+    if (S_ISLNK(mode))
+        fault.kind = Fault::Kind::OwnFileLinked;
     return fault;
 }
 
@@ -160,9 +160,8 @@ SmallFile read_small_file(int fd, const std::string& name, qint64 max_bytes) {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         return {true, {}, Fault::system(errno)};
-    Fault too_large = Fault::of(Fault::Kind::TooLarge);
+    Fault too_large = Fault::too_large(status.st_size);
     too_large.name = QFile::decodeName(name.c_str());
-    too_large.number = status.st_size;
     // Told by its size before a byte is read, a sparse file of gigabytes too.
     if (status.st_size > max_bytes)
         return {true, {}, too_large};

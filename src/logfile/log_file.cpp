@@ -4,7 +4,6 @@
 #include "logfile/file_deletion.h"
 #include "logfile/file_door.h"
 #include "logfile/folder_sync.h"
-#include "logfile/indexed_reading.h"
 #include "logfile/ownership.h"
 #include "logfile/paths.h"
 
@@ -14,6 +13,7 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <new>
 #include <sys/stat.h>
 #include <tuple>
@@ -49,10 +49,7 @@ QString file_name_of(const std::filesystem::path& path) {
 }
 
 Fault not_a_file(const std::filesystem::path& path, mode_t mode) {
-    Fault fault = Fault::of(Fault::Kind::NotAFile);
-    fault.name = file_name_of(path);
-    fault.found = Fault::found_by(mode);
-    return fault;
+    return Fault::not_a_file(file_name_of(path), mode);
 }
 
 // What the log's name leads to. Only a regular file may be read, replaced or
@@ -125,73 +122,151 @@ LogTarget find_log_target(const QString& path) {
             target.group};
 }
 
-Fault too_large(qint64 size) {
-    Fault fault = Fault::of(Fault::Kind::TooLarge);
-    fault.number = size;
-    return fault;
-}
+// A piece of the file fits the processor's cache beside what the indexing
+// touches, and is indexed as soon as it is read.
+constexpr qint64 READ_PIECE = qint64(256) << 10;
 
-// Reads `size` bytes from `offset` of an open regular file, or as many as are
-// there.
-std::optional<Fault> read_at(int fd, qint64 offset, qint64 size, PageBuffer& bytes) {
-    try {
-        bytes.resize(size);
-    } catch (const std::bad_alloc&) {
-        return Fault::of(Fault::Kind::OutOfMemory);
-    }
+// Reads `size` bytes from `offset` of an open regular file into `into`, or
+// as many as are there; how many, and why it stopped early in `error` where
+// the system said.
+qint64 read_into(int fd, char* into, qint64 offset, qint64 size, std::optional<Fault>& error) {
     qint64 done = 0;
     while (done < size) {
-        const ssize_t count =
-            ::pread(fd, bytes.data() + done, std::size_t(size - done), offset + done);
+        const ssize_t count = ::pread(fd, into + done, std::size_t(size - done), offset + done);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return Fault::system(errno);
-        if (count == 0)
+            error = Fault::system(errno);
+        if (count <= 0)
             break;
         done += count;
     }
-    // Cut short from outside meanwhile: what is there is the file.
-    bytes.truncate(done);
+    return done;
+}
+
+// The same into `bytes`: cut short from outside meanwhile, what is there is
+// the file.
+std::optional<Fault> read_at(int fd, qint64 offset, qint64 size, PageBuffer& bytes) {
+    bytes.resize(size);
+    std::optional<Fault> error;
+    bytes.truncate(read_into(fd, bytes.data(), offset, size, error));
+    return error;
+}
+
+// Reads the first `size` bytes of an open regular file into the reading's
+// bytes, a long log in two halves at once, each read by the thread that
+// indexes it. Nothing where the file ended before `size` bytes: another
+// program cut it short meanwhile.
+std::optional<ParsedLog> read_and_index(int fd, qint64 size, NotUtf8 not_utf8,
+                                        LogReading& reading) {
+    reading.bytes.resize(size);
+    char* buffer = reading.bytes.data();
+    // Each half tells its failure; the first told is the reading's.
+    std::mutex told;
+    const BringIn read_piece = [&](qsizetype start, qsizetype end) {
+        std::optional<Fault> error;
+        if (read_into(fd, buffer + start, start, end - start, error) == end - start)
+            return true;
+        const std::lock_guard lock(told);
+        if (!reading.error)
+            reading.error = error;
+        return false;
+    };
+    return index_brought_in(reading.bytes.view(), size >= SPLIT_BYTES ? size / 2 : size,
+                            READ_PIECE, not_utf8, read_piece);
+}
+
+// The whole file, indexed as it is read; where another program cut it short
+// meanwhile, read again as it is now, and indexed then.
+std::optional<Fault> read_whole_file(int fd, qint64 size, const ReadMode& mode,
+                                     LogReading& reading) {
+    if (!mode.index)
+        return read_at(fd, 0, size, reading.bytes);
+    std::optional<ParsedLog> index = read_and_index(fd, size, mode.not_utf8, reading);
+    if (reading.error)
+        return reading.error;
+    if (index) {
+        reading.index = std::move(*index);
+        return std::nullopt;
+    }
+    if (std::optional<Fault> error = read_at(fd, 0, size, reading.bytes))
+        return error;
+    reading.index = parse_log(reading.bytes.view(), mode.not_utf8);
     return std::nullopt;
 }
 
-enum class Indexing { Later, WhileReading };
+// Of `bytes`, a log's end longer than `wanted`, the newest lines, copied out
+// and indexed on their own.
+void keep_newest_lines(QByteArrayView bytes, qsizetype wanted, NotUtf8 not_utf8,
+                       LogReading& reading) {
+    reading.bytes = PageBuffer(bytes.sliced(newest_lines_start(bytes, wanted)));
+    reading.index = parse_log(reading.bytes.view(), not_utf8);
+    reading.whole_log_to_come = true;
+}
 
-// Of a file longer than `at_most` bytes only its last `at_most` are read. The
-// open file is checked once more: a pipe may have slipped in after the check.
-std::optional<Fault> read_open_file(int fd, const std::filesystem::path& path, qint64 at_most,
-                                    LogFileContent& content, Indexing indexing = Indexing::Later) {
+// The file's last `newest_bytes` and one byte before them, which tells
+// whether the next one starts a line.
+std::optional<Fault> read_newest_lines(int fd, qint64 file_size, const ReadMode& mode,
+                                       LogReading& reading) {
+    const qint64 size = mode.newest_bytes + 1;
+    PageBuffer end_of_file;
+    if (std::optional<Fault> error = read_at(fd, file_size - size, size, end_of_file))
+        return error;
+    keep_newest_lines(end_of_file.view(), end_of_file.size() - 1, mode.not_utf8, reading);
+    return std::nullopt;
+}
+
+// The open file is checked once more: a pipe may have slipped in after the
+// check.
+std::optional<Fault> read_open_file(int fd, const std::filesystem::path& path,
+                                    const ReadMode& mode, LogReading& reading) {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         return Fault::system(errno);
     if (!S_ISREG(status.st_mode))
         return not_a_file(path, status.st_mode);
-    content.stamp = stamp_of(status);
-    content.permissions = status.st_mode & 07777;
+    reading.stamp = stamp_of(status);
+    reading.permissions = status.st_mode & 07777;
     if (status.st_size > MAX_LOG_BYTES)
-        return too_large(status.st_size);
-    content.whole = status.st_size <= at_most;
-    const qint64 size = std::min<qint64>(status.st_size, at_most);
-    if (indexing == Indexing::WhileReading && content.whole) {
-        IndexedReading indexed = read_and_index(fd, size, content.bytes);
-        content.index = std::move(indexed.index);
-        // Cut short from outside meanwhile, it is read as it is now.
-        if (indexed.error || content.index)
-            return indexed.error;
-    }
-    return read_at(fd, status.st_size - size, size, content.bytes);
+        return Fault::too_large(status.st_size);
+    if (status.st_size > mode.newest_bytes)
+        return read_newest_lines(fd, status.st_size, mode, reading);
+    return read_whole_file(fd, status.st_size, mode, reading);
 }
 
-// Opened without blocking, so that such a pipe cannot hang the program.
-std::optional<Fault> read_regular_file(const std::filesystem::path& path, qint64 at_most,
-                                       LogFileContent& content, Indexing indexing) {
-    const int fd = ::open(path.c_str(), READ_FLAGS);
-    if (fd < 0)
-        return Fault::system(errno);
-    const std::optional<Fault> error = read_open_file(fd, path, at_most, content, indexing);
-    ::close(fd);
-    return error;
+// A reading that failed keeps none of the bytes; a directory or other special
+// file is never replaced by a save, and a regular one counts as not read at
+// all, though the window may show its newest lines already.
+void fail(LogReading& reading, const Fault& fault) {
+    reading.error = fault;
+    reading.keeps_unloaded_data = reading.regular;
+    reading.bytes = PageBuffer();
+    reading.index = ParsedLog();
+    reading.whole_log_to_come = false;
+}
+
+// What a save must keep of a whole log read.
+void settle(LogReading& reading) {
+    if (reading.index.invalid_line) {
+        reading.error = Fault::of(Fault::Kind::InvalidUtf8);
+        reading.error->number = *reading.index.invalid_line;
+    }
+    reading.keeps_unloaded_data = reading.error || reading.index.skipped_lines > 0 ||
+                                  !reading.index.lines_not_utf8.isEmpty();
+}
+
+void read_open_log(int fd, const std::filesystem::path& path, const ReadMode& mode,
+                   LogReading& reading) {
+    std::optional<Fault> error;
+    try {
+        error = read_open_file(fd, path, mode, reading);
+    } catch (const std::bad_alloc&) {
+        error = Fault::of(Fault::Kind::OutOfMemory);
+    }
+    if (error)
+        fail(reading, *error);
+    else if (mode.index && !reading.whole_log_to_come)
+        settle(reading);
 }
 
 std::optional<Fault> sync_file(int fd) {
@@ -272,110 +347,68 @@ void BeforeRename::run() {
         before_rename();
 }
 
-LogFileContent read_log_file(const std::filesystem::path& path) {
-    return read_newest_bytes(path, MAX_LOG_BYTES);
+bool LogReading::read_to_end() const {
+    return exists && !whole_log_to_come &&
+           (!error || error->kind == Fault::Kind::InvalidUtf8);
 }
 
-LogFileContent read_log_file(const QString& path) {
-    return read_log_file(to_path(path));
-}
-
-LogFileContent read_newest_bytes(const QString& path, qsizetype wanted) {
-    return read_newest_bytes(to_path(path), wanted);
-}
-
-namespace {
-
-LogFileContent read_log_target(const std::filesystem::path& path, qsizetype wanted,
-                               Indexing indexing) {
+LogReading read_log(const std::filesystem::path& path, ReadMode mode) {
     const Target<std::filesystem::path> target = find_log_target(path);
-    LogFileContent content;
-    content.exists = target.exists;
-    if (!target.exists)
-        return content;
-    content.regular = !target.refusal;
-    content.error = target.refusal ? target.refusal
-                                   : read_regular_file(target.path, wanted, content, indexing);
-    return content;
+    LogReading reading;
+    reading.exists = target.exists;
+    reading.regular = target.exists && !target.refusal;
+    if (target.refusal)
+        fail(reading, *target.refusal);
+    if (!reading.regular)
+        return reading;
+    // Opened without blocking, so that a pipe that slipped in cannot hang the
+    // program.
+    const int fd = ::open(target.path.c_str(), READ_FLAGS);
+    if (fd < 0) {
+        fail(reading, Fault::system(errno));
+        return reading;
+    }
+    read_open_log(fd, target.path, mode, reading);
+    ::close(fd);
+    return reading;
 }
 
-} // namespace
-
-LogFileContent read_newest_bytes(const std::filesystem::path& path, qsizetype wanted) {
-    return read_log_target(path, wanted, Indexing::Later);
+LogReading read_log(const QString& path, ReadMode mode) {
+    return read_log(to_path(path), mode);
 }
 
-LogFileContent read_log_file_in(const HeldFolder& folder, const std::string& name) {
+LogReading read_log_in(const HeldFolder& folder, const std::string& name, ReadMode mode) {
     const OpenedFile file(folder, name);
-    LogFileContent content;
-    content.exists = !file.missing();
-    content.regular = !file.error();
-    if (!content.exists)
-        return content;
-    content.error = file.error() ? file.error()
-                                 : read_open_file(file.fd(), name, MAX_LOG_BYTES, content);
-    return content;
+    LogReading reading;
+    reading.exists = !file.missing();
+    reading.regular = reading.exists && !file.error();
+    if (!reading.exists)
+        return reading;
+    if (file.error())
+        fail(reading, *file.error());
+    else
+        read_open_log(file.fd(), name, mode, reading);
+    return reading;
 }
 
-LogFileContent read_indexed_log_file(const std::filesystem::path& path) {
-    return read_log_target(path, MAX_LOG_BYTES, Indexing::WhileReading);
-}
-
-LogFileContent read_indexed_log_file(const QString& path) {
-    return read_indexed_log_file(to_path(path));
-}
-
-namespace {
-
-LogReading newest_lines_of(const LogFileContent& end_of_file) {
-    // Its first byte only tells whether the next one starts a line.
-    NewestLines newest =
-        newest_lines(end_of_file.bytes.view(), end_of_file.bytes.size() - 1);
+LogReading read_log(PageBuffer bytes, ReadMode mode) {
     LogReading reading;
     reading.exists = true;
-    reading.bytes = std::move(newest.bytes);
-    reading.index = std::move(newest.parsed);
-    reading.whole_log_to_come = true;
-    return reading;
-}
-
-} // namespace
-
-LogReading index_log_file(LogFileContent content) {
-    if (!content.whole && !content.error)
-        return newest_lines_of(content);
-    LogReading reading;
-    reading.exists = content.exists;
-    if (content.error) {
-        reading.error = content.error;
-        // A directory or other special file is never replaced by a save.
-        reading.keeps_unloaded_data = content.regular;
-        return reading;
-    }
+    reading.regular = true;
     try {
-        reading.index = content.index ? std::move(*content.index) : parse_log(content.bytes.view());
+        if (bytes.size() > mode.newest_bytes) {
+            keep_newest_lines(bytes.view(), mode.newest_bytes, mode.not_utf8, reading);
+            return reading;
+        }
+        reading.bytes = std::move(bytes);
+        if (mode.index) {
+            reading.index = parse_log(reading.bytes.view(), mode.not_utf8);
+            settle(reading);
+        }
     } catch (const std::bad_alloc&) {
-        // The window may already show the newest lines; a save of those alone
-        // would lose the rest, so the file counts as not read at all.
-        reading.error = Fault::of(Fault::Kind::OutOfMemory);
-        reading.keeps_unloaded_data = true;
-        return reading;
+        fail(reading, Fault::of(Fault::Kind::OutOfMemory));
     }
-    if (reading.index.invalid_line) {
-        reading.error = Fault::of(Fault::Kind::InvalidUtf8);
-        reading.error->number = *reading.index.invalid_line;
-    }
-    reading.keeps_unloaded_data = reading.error || reading.index.skipped_lines > 0;
-    reading.bytes = std::move(content.bytes);
     return reading;
-}
-
-LogReading load_log_file(const std::filesystem::path& path) {
-    return index_log_file(read_indexed_log_file(path));
-}
-
-LogReading load_log_file(const QString& path) {
-    return load_log_file(to_path(path));
 }
 
 bool log_file_exists(const QString& path) {
@@ -426,14 +459,14 @@ std::optional<Fault> write_log_file(const QString& path, QByteArrayView bytes,
 }
 
 BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now) {
-    return keep_backup_copy(log_path, read_log_file(log_path), now);
+    return keep_backup_copy(log_path, read_log(log_path, BYTES_ONLY), now);
 }
 
-BackupCopy keep_backup_copy(const QString& log_path, const LogFileContent& source,
+BackupCopy keep_backup_copy(const QString& log_path, const LogReading& source,
                             const QDateTime& now) {
     if (!source.exists)
         return {{}, Fault::system(ENOENT)};
-    if (source.error)
+    if (!source.read_to_end())
         return {{}, source.error};
     return keep_dated_copy(log_path, QStringLiteral("bak"), source.bytes.view(),
                            source.permissions, now);
@@ -530,14 +563,14 @@ ReplacedLogFile::~ReplacedLogFile() {
         ::close(fd);
 }
 
-std::optional<LogFileContent> ReplacedLogFile::written_since_opened() const {
+std::optional<LogReading> ReplacedLogFile::written_since_opened() const {
     struct stat status {};
     if (!opened_as || ::fstat(fd, &status) != 0 ||
         same_but_for_change_time(stamp_of(status), *opened_as))
         return std::nullopt;
-    LogFileContent content;
-    content.exists = true;
-    content.regular = true;
-    content.error = read_open_file(fd, {}, MAX_LOG_BYTES, content);
-    return content;
+    LogReading reading;
+    reading.exists = true;
+    reading.regular = true;
+    read_open_log(fd, {}, BYTES_ONLY, reading);
+    return reading;
 }

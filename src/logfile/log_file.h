@@ -35,54 +35,38 @@ struct FileStamp {
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
-// A log file's bytes as read, before they are indexed.
-struct LogFileContent {
-    bool exists = false;
-    // The name leads to a regular file, which a save may replace.
-    bool regular = false;
-    PageBuffer bytes;
-    // The bytes are all of the file, not only its end.
-    bool whole = true;
-    std::optional<Fault> error;
-    // The file that was read, as it stood then; nothing when it was not opened.
-    std::optional<FileStamp> stamp;
-    // Its permission bits, which a copy of it keeps.
-    quint32 permissions = 0600;
-    // The bytes' index, where it was made while they were read.
-    std::optional<ParsedLog> index;
-};
-
-// Only a regular file, or a chain of links that ends in one, is read; a name
-// that leads nowhere yet is a log not yet written. By its bytes, a name that
-// is not valid UTF-8 is read as well; a QString cannot hold one.
-LogFileContent read_log_file(const std::filesystem::path& path);
-LogFileContent read_log_file(const QString& path);
-// The same, but of a file longer than `wanted` bytes only its last `wanted`:
-// enough for the newest lines, which a window shows before the whole log.
-LogFileContent read_newest_bytes(const std::filesystem::path& path, qsizetype wanted);
-LogFileContent read_newest_bytes(const QString& path, qsizetype wanted);
-// The same for the file `name` in a held folder, but never through a link:
-// a file of this program's own, which another program may have turned into
-// one.
-LogFileContent read_log_file_in(const HeldFolder& folder, const std::string& name);
-// The same as read_log_file, with the lines indexed as they come in, which is
-// quicker than reading and indexing them in turn.
-LogFileContent read_indexed_log_file(const std::filesystem::path& path);
-LogFileContent read_indexed_log_file(const QString& path);
-
 struct BackupCopy {
     QString path;
     std::optional<Fault> error;
 };
 
-// What one read of the log gave: its bytes and their index, and what a save
-// must keep of the file.
+// How a reading takes the log.
+struct ReadMode {
+    // Of a longer log only the lines within its last `newest_bytes` bytes,
+    // enough for the newest rows, which a window shows before the whole log;
+    // all of it by default.
+    qint64 newest_bytes = MAX_LOG_BYTES;
+    NotUtf8 not_utf8 = NotUtf8::Stops;
+    // A copy needs the bytes alone.
+    bool index = true;
+};
+inline constexpr ReadMode BYTES_ONLY{MAX_LOG_BYTES, NotUtf8::Stops, false};
+
+// What one reading of the log gave, from a file or from memory: its bytes
+// and their index, the lines skipped and those not UTF-8, the fault that
+// ended it, and what a save or a copy must keep of the file.
 struct LogReading {
     bool exists = false;
+    // The name leads to a regular file, which a save may replace.
+    bool regular = false;
     PageBuffer bytes;
     ParsedLog index;
     // Why reading stopped early; rows before the fault are kept.
     std::optional<Fault> error;
+    // The file that was read, as it stood then; nothing when it was not opened.
+    std::optional<FileStamp> stamp;
+    // Its permission bits, which a copy of it keeps.
+    quint32 permissions = 0600;
     // Part of the file is not in `index.rows`: replacing the file would lose it.
     bool keeps_unloaded_data = false;
     // The copy a partly read file got, or why it could not be made; only the
@@ -90,15 +74,26 @@ struct LogReading {
     BackupCopy backup;
     // Only the newest lines of a longer log, which a whole reading follows.
     bool whole_log_to_come = false;
+
+    // The bytes are all of the file as it stood, whatever its lines hold:
+    // what a copy of this version keeps and an edit starts from.
+    bool read_to_end() const;
 };
 
-// Of all of a file, or a failed read, the rows indexed are what a save will
-// write. Of a file's end, as read_newest_bytes gives it, the lines after the
-// first line feed: those start a line in the whole file too.
-LogReading index_log_file(LogFileContent content);
-// read_indexed_log_file and index_log_file in turn.
-LogReading load_log_file(const std::filesystem::path& path);
-LogReading load_log_file(const QString& path);
+// Only a regular file, or a chain of links that ends in one, is read; a name
+// that leads nowhere yet is a log not yet written. By its bytes, a name that
+// is not valid UTF-8 is read as well; a QString cannot hold one. The whole
+// log is indexed as it comes in, which is quicker than reading and indexing
+// it in turn. Of all of a file, or a failed read, the rows indexed are what a
+// save will write.
+LogReading read_log(const std::filesystem::path& path, ReadMode mode = {});
+LogReading read_log(const QString& path, ReadMode mode = {});
+// The same for the file `name` in a held folder, but never through a link:
+// a file of this program's own, which another program may have turned into
+// one.
+LogReading read_log_in(const HeldFolder& folder, const std::string& name, ReadMode mode = {});
+// The same for bytes in memory.
+LogReading read_log(PageBuffer bytes, ReadMode mode = {});
 
 // Whether the name leads to anything; a dangling link leads nowhere yet.
 bool log_file_exists(const QString& path);
@@ -126,7 +121,7 @@ std::optional<Fault> write_log_file(const QString& path, QByteArrayView bytes,
 // replaced.
 BackupCopy keep_backup_copy(const QString& log_path, const QDateTime& now);
 // The same for a version of the log already read.
-BackupCopy keep_backup_copy(const QString& log_path, const LogFileContent& source,
+BackupCopy keep_backup_copy(const QString& log_path, const LogReading& source,
                             const QDateTime& now);
 // Any bytes beside the log the same way, named "LOG.KIND-YYYYMMDD-HHMMSS",
 // with the log's permission bits `permissions`.
@@ -146,7 +141,7 @@ public:
     // Nothing when no regular file stood under the name.
     const std::optional<FileStamp>& stamp() const { return opened_as; }
     // The file as it is now, when it was written to since it was opened.
-    std::optional<LogFileContent> written_since_opened() const;
+    std::optional<LogReading> written_since_opened() const;
 
 private:
     int fd = -1;

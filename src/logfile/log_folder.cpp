@@ -145,43 +145,32 @@ std::optional<Fault> LogFolder::create_image_dir() const {
     return std::nullopt;
 }
 
-LogReading LogFolder::index(LogFileContent content) {
-    const std::optional<FileStamp> stamp = content.stamp;
-    return settle(index_log_file(std::move(content)), stamp);
-}
-
-LogReading LogFolder::settle(LogReading reading, const std::optional<FileStamp>& stamp) {
+LogReading LogFolder::settle(LogReading reading) {
     // What a save must keep is settled by the whole log's reading.
     if (reading.whole_log_to_come)
         return reading;
-    last_seen = stamp;
+    last_seen = reading.stamp;
     copy_owed =
         reading.keeps_unloaded_data ? std::optional(CopyReason::PartlyLoaded) : std::nullopt;
     reading.backup = keep_owed_backup();
     return reading;
 }
 
-LogFolder::WholeReading LogFolder::read_whole(const QString& path) {
-    LogFileContent content = read_indexed_log_file(path);
-    const std::optional<FileStamp> stamp = content.stamp;
-    return {index_log_file(std::move(content)), stamp};
-}
-
 LogReading LogFolder::load() {
     try {
-        WholeReading whole = whole_reading.valid() ? whole_reading.get() : read_whole(temp_file);
-        return settle(std::move(whole.reading), whole.stamp);
+        return settle(whole_reading.valid() ? whole_reading.get() : read_log(temp_file));
     } catch (const std::exception& failure) {
-        LogFileContent unread;
+        // Whatever ends the reading early, the file counts as not read.
+        LogReading unread;
         unread.exists = true;
-        unread.regular = true;
+        unread.keeps_unloaded_data = true;
         if (dynamic_cast<const std::bad_alloc*>(&failure)) {
             unread.error = Fault::of(Fault::Kind::OutOfMemory);
         } else {
             unread.error = Fault();
             unread.error->detail = QString::fromLocal8Bit(failure.what());
         }
-        return index(std::move(unread));
+        return settle(std::move(unread));
     }
 }
 
@@ -218,7 +207,7 @@ LogFolder::Saved LogFolder::save(QByteArrayView bytes) {
     return saved;
 }
 
-LogFolder::Replaced LogFolder::replace(const LogFileContent& read, QByteArrayView bytes) {
+LogFolder::Replaced LogFolder::replace(const LogReading& read, QByteArrayView bytes) {
     last_seen = read.stamp;
     Replaced replaced;
     replaced.previous = keep_backup_copy(temp_file, read, Clock::now());
@@ -232,7 +221,7 @@ LogFolder::Replaced LogFolder::replace(const LogFileContent& read, QByteArrayVie
 // Another program that wrote to the log while it was being replaced wrote to
 // the version that has just left the name.
 void LogFolder::keep_what_came_meanwhile(const ReplacedLogFile& replaced, Saved& saved) {
-    const std::optional<LogFileContent> meanwhile = replaced.written_since_opened();
+    const std::optional<LogReading> meanwhile = replaced.written_since_opened();
     if (!meanwhile)
         return;
     const BackupCopy copy = keep_backup_copy(temp_file, *meanwhile, Clock::now());
@@ -296,15 +285,16 @@ constexpr qsizetype NEWEST_BYTES = 64 * 1024;
 // Even with processors to spare, reading a million entries alongside Qt's
 // start held the map up by 3 ms.
 LogReading LogFolder::read_first_rows() {
-    // One byte more, to see whether the newest lines start right after it.
-    return index(read_newest_bytes(temp_file, NEWEST_BYTES + 1));
+    ReadMode newest;
+    newest.newest_bytes = NEWEST_BYTES;
+    return settle(read_log(temp_file, newest));
 }
 
 void LogFolder::start_loading() {
     if (whole_reading.valid())
         return;
     try {
-        whole_reading = std::async(std::launch::async, read_whole, temp_file);
+        whole_reading = std::async(std::launch::async, [log = temp_file] { return read_log(log); });
     } catch (const std::system_error&) {
         // No thread to be had: load() reads the log itself.
     } catch (const std::bad_alloc&) {

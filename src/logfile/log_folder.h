@@ -49,8 +49,6 @@ public:
     // long one only its newest, with the whole log still to come from load().
     // Reading a long log while Qt starts would hold up the window.
     LogReading read_first_rows();
-    // Indexes bytes already read, as both of these do.
-    LogReading index(LogFileContent content);
     // Reads and indexes the whole log, or takes what start_loading began.
     // A copy of a file that will not be read in full is made here, before any
     // save can replace it; whatever ends the reading early, the file counts
@@ -101,7 +99,7 @@ public:
     // Replaces the log that `read` read with `bytes`, as a person's edit of
     // it does: that version is kept as a dated copy first, so the edit can be
     // undone. A log changed since it was read is kept as well, as by save().
-    Replaced replace(const LogFileContent& read, QByteArrayView bytes);
+    Replaced replace(const LogReading& read, QByteArrayView bytes);
 
     struct Cleared {
         // Why the log stayed; nothing else was deleted then.
@@ -120,14 +118,8 @@ public:
     const QString image_dir = QStringLiteral("task_images");
 
 private:
-    // A reading of the whole file and the file as it stood for it.
-    struct WholeReading {
-        LogReading reading;
-        std::optional<FileStamp> stamp;
-    };
-    static WholeReading read_whole(const QString& path);
     // What a save must keep, once the whole file is read.
-    LogReading settle(LogReading reading, const std::optional<FileStamp>& stamp);
+    LogReading settle(LogReading reading);
     LockOutcome take_over_ended_lock();
     BackupCopy keep_owed_backup();
     void note_outside_change(const std::optional<FileStamp>& on_disk);
@@ -143,7 +135,7 @@ private:
     // none.
     std::optional<FileStamp> last_seen;
     // The whole log, being read since the first paint; load() takes it.
-    std::future<WholeReading> whole_reading;
+    std::future<LogReading> whole_reading;
 };
 
 struct OpenedFolder {

@@ -11,23 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-Fault not_a_file(const std::filesystem::path& path, mode_t mode) {
-    Fault fault = Fault::of(Fault::Kind::NotAFile);
-    fault.name = QFile::decodeName(path.filename().c_str());
-    fault.found = Fault::found_by(mode);
-    return fault;
-}
-
-Fault too_large(qint64 size) {
-    Fault fault = Fault::of(Fault::Kind::TooLarge);
-    fault.number = size;
-    return fault;
-}
-
-} // namespace
-
 std::optional<std::filesystem::path> settings_file(const char* home, const char* config_home) {
     const std::filesystem::path name("pensumo/bericht.conf");
     if (config_home && std::filesystem::path(config_home).is_absolute())
@@ -50,9 +33,11 @@ SettingsFileContent read_settings_file(const std::filesystem::path& path) {
         return {true, {}, Fault::system(errno)};
     }
     if (!S_ISREG(status.st_mode))
-        return {true, {}, not_a_file(path, status.st_mode)};
+        return {true,
+                {},
+                Fault::not_a_file(QFile::decodeName(path.filename().c_str()), status.st_mode)};
     if (status.st_size > MAX_SETTINGS_BYTES)
-        return {true, {}, too_large(status.st_size)};
+        return {true, {}, Fault::too_large(status.st_size)};
     // Checked again on what was opened: another file may have taken the name.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
                                             (follow ? 0 : O_NOFOLLOW));

@@ -9,7 +9,7 @@ namespace {
 
 // A log that was found but cannot be reported on.
 std::optional<QString> file_failure(const LogLookup& lookup) {
-    const ReportReading::Log& log = lookup.reading.log;
+    const LogReading& log = lookup.reading.log;
     if (!log.exists)
         return wording::file_missing(visible_path(lookup.path));
     if (log.error)

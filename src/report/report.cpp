@@ -50,55 +50,19 @@ void keep_entry(RangeEntries& report, QDate date, qsizetype row, LineSpan span, 
     report.entries.append({date, row, span, seconds, is_running, 0, seconds});
 }
 
-// Lines end at LF, CR LF or a lone CR, as the core's reader takes them. Each
-// line that is not UTF-8 becomes spaces, which the reader passes over as a
-// blank line; gives their numbers, counted from 1.
-QList<qsizetype> blank_lines_not_utf8(PageBuffer& bytes) {
-    QList<qsizetype> numbers;
-    char* const data = bytes.data();
-    const qsizetype size = bytes.size();
-    qsizetype number = 0;
-    for (qsizetype start = 0; start < size;) {
-        const qsizetype end = std::find_if(data + start, data + size,
-                                           [](char c) { return c == '\n' || c == '\r'; }) -
-                              data;
-        ++number;
-        if (!QByteArrayView(data + start, end - start).isValidUtf8()) {
-            std::fill(data + start, data + end, ' ');
-            numbers.append(number);
-        }
-        const bool cr_lf = end + 1 < size && data[end] == '\r' && data[end + 1] == '\n';
-        start = end + (cr_lf ? 2 : 1);
-    }
-    return numbers;
-}
-
-// The core's reader stops at the first line that is not UTF-8, so that the
-// window never saves a log it could not show whole. A report only reads: it
-// leaves such lines out, and reads on. Only such a log is indexed twice.
-LogReading index_past_lines_not_utf8(LogFileContent content, QList<qsizetype>& lines_not_utf8) {
-    LogReading reading = index_log_file(std::move(content));
-    if (!reading.index.invalid_line)
-        return reading;
-    LogFileContent blanked;
-    blanked.exists = true;
-    blanked.regular = true;
-    blanked.bytes = std::move(reading.bytes);
-    lines_not_utf8 = blank_lines_not_utf8(blanked.bytes);
-    return index_log_file(std::move(blanked));
-}
-
 } // namespace
 
 ReportReading read_report(const std::filesystem::path& path, const ReportRange& range,
                           const QDateTime& now) {
-    LogFileContent content = read_indexed_log_file(path);
-    const std::optional<FileStamp> file = content.stamp;
-    QList<qsizetype> lines_not_utf8;
-    LogReading log = index_past_lines_not_utf8(std::move(content), lines_not_utf8);
-    ReportReading reading{{log.exists, log.error, file}, {}};
+    // The window stops at the first line that is not UTF-8, so that it never
+    // saves a log it could not show whole. A report only reads: it leaves
+    // such lines out, and reads on.
+    ReadMode past_lines_not_utf8;
+    past_lines_not_utf8.not_utf8 = NotUtf8::Skipped;
+    ReportReading reading{read_log(path, past_lines_not_utf8), {}};
+    LogReading& log = reading.log;
     RangeEntries& report = reading.report;
-    report.lines_not_utf8 = std::move(lines_not_utf8);
+    report.lines_not_utf8 = log.index.lines_not_utf8;
     // The entries point into the log's bytes as read: copying a million lines
     // would touch as much memory again.
     report.bytes = std::move(log.bytes);
@@ -113,6 +77,8 @@ ReportReading read_report(const std::filesystem::path& path, const ReportRange& 
             keep_entry(report, *date, row, span, row == log.index.running_row, now);
     }
     report.skipped_lines = log.index.skipped_lines;
+    // Its rows are in the entries now.
+    log.index = ParsedLog();
     // Rows of a day in the order of the log; a log is nearly always in order.
     const auto by_date_and_row = [](const ReportEntry& a, const ReportEntry& b) {
         return a.date != b.date ? a.date < b.date : a.row < b.row;

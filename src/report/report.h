@@ -111,12 +111,9 @@ struct RangeEntries {
 
 struct ReportReading {
     // Whether the file exists, why it could not be read (to its end), and
-    // the file that was read, which nothing the report writes may replace.
-    struct Log {
-        bool exists = false;
-        std::optional<Fault> error;
-        std::optional<FileStamp> file;
-    } log;
+    // the file that was read (its stamp), which nothing the report writes
+    // may replace. Its bytes and rows are the report's.
+    LogReading log;
     RangeEntries report;
 };
 
@@ -128,7 +125,8 @@ void number_texts(RangeEntries& report);
 // total. Only the row the window would stop, the last one with status
 // "Running", runs: it counts up to `now`. An older row left at "Running" has no
 // total and is unreadable. A line that is not UTF-8 is left out, as a line of
-// another form is, and the lines after it are read.
+// another form is, and the lines after it are read: the log is read and
+// indexed once.
 ReportReading read_report(const std::filesystem::path& path, const ReportRange& range,
                           const QDateTime& now);
 

@@ -73,7 +73,7 @@ ReportResult workbook(const ReportRequest& request, const LogLookup& log,
                       const QByteArray& settings_line) {
     const QString shown = absolute_path(request.workbook);
     if (const std::optional<OutputFailure> failure = write_into_place(
-            request.workbook, log_and_its_files(log.path, log.reading.log.file),
+            request.workbook, log_and_its_files(log.path, log.reading.log.stamp),
             [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
                 return write_workbook(log.reading.report, request.range, file, folder);
             }))

@@ -58,3 +58,19 @@ DateReading read_date(QByteArrayView value) {
 DateReading read_log_date(QByteArrayView value) {
     return date_of(iso_numbers(QString::fromLatin1(value)));
 }
+
+QDate entry_date(const QString& field) {
+    return QDate::fromString(field, QLatin1String(DATE_FORMAT));
+}
+
+QTime entry_time(const QString& field) {
+    return QTime::fromString(field, QLatin1String(TIME_FORMAT));
+}
+
+bool is_written_date(const QString& field) {
+    return field.size() == 10 && entry_date(field).isValid();
+}
+
+bool is_written_time(const QString& field) {
+    return field.size() == 8 && entry_time(field).isValid();
+}

@@ -3,6 +3,20 @@
 
 #include <QByteArrayView>
 #include <QDate>
+#include <QString>
+#include <QTime>
+
+// The log's date and time forms, as the window writes them into an entry.
+inline constexpr auto DATE_FORMAT = "yyyy-MM-dd";
+inline constexpr auto TIME_FORMAT = "HH:mm:ss";
+
+// An entry's date and times as the window reads them back; not valid where
+// there is none.
+QDate entry_date(const QString& field);
+QTime entry_time(const QString& field);
+// Exactly as the window writes them: "2026-12-14", "08:02:11".
+bool is_written_date(const QString& field);
+bool is_written_time(const QString& field);
 
 // A date as the log writes it, "2026-12-14", or as the report prints it,
 // "14.12.2026" (day and month may have one digit).

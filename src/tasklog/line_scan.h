@@ -88,10 +88,6 @@ inline ByteMarks mark_bytes(const char* data) {
 // last bytes tests the way other processors mark them all.
 ByteMarks mark_last_bytes(const char* data, qsizetype count);
 
-// The length of the valid UTF-8 sequence that the byte at `at`, 0x80 or
-// above, leads; 0 when it leads none.
-qsizetype sequence_length_at(QByteArrayView bytes, qsizetype at);
-
 // Where the first byte marked in `high`, one bit for each byte from `pos`,
 // leads no valid UTF-8 sequence, or -1. `checked` is where the last
 // sequence checked ended, so that its continuation bytes are not taken for
@@ -110,7 +106,7 @@ inline qsizetype first_invalid_sequence(QByteArrayView bytes, qsizetype pos, qui
             checked = at + 2;
             continue;
         }
-        const qsizetype length = sequence_length_at(bytes, at);
+        const qsizetype length = valid_sequence_length(bytes, at);
         if (length == 0)
             return at;
         checked = at + length;
@@ -159,9 +155,7 @@ void scan_lines(QByteArrayView bytes, qsizetype begin, qsizetype end, OnLine&& o
             separators &= ~before;
             if (!on_line(line))
                 return;
-            next_start = bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n'
-                             ? at + 2
-                             : at + 1;
+            next_start = after_line_end(bytes, at);
             line = LineScan{next_start, next_start, 0, true};
         }
         if (invalid >= 0) {

@@ -52,8 +52,8 @@ TextProblem check_task_text(const QString& trimmed_text) {
 }
 
 std::optional<qint64> elapsed_msecs(const TaskEntry& entry, const QDateTime& now) {
-    const QDate date = QDate::fromString(entry.Datum, DATE_FORMAT);
-    const QTime time = QTime::fromString(entry.Start_Uhrzeit, TIME_FORMAT);
+    const QDate date = entry_date(entry.Datum);
+    const QTime time = entry_time(entry.Start_Uhrzeit);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     return as_naive(date, time).msecsTo(as_naive(now.date(), now.time()));

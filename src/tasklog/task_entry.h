@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tasklog/date_reading.h"
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
@@ -40,9 +42,6 @@ static_assert(STATUS_FIELD + 1 == TaskEntry::FIELD_COUNT);
 inline constexpr auto STATUS_RUNNING = "Running";
 inline constexpr auto STATUS_STOPPED = "Stopped";
 inline constexpr auto NO_IMAGE = "No Image";
-
-inline constexpr auto DATE_FORMAT = "yyyy-MM-dd";
-inline constexpr auto TIME_FORMAT = "HH:mm:ss";
 
 // A fresh running entry, started at the wall-clock reading `now`.
 TaskEntry make_running_entry(const QString& text, const QDateTime& now);

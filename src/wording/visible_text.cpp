@@ -1,26 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "visible_text.h"
 
+#include "tasklog/lines.h"
+
 namespace {
 
 // Control characters, and the two noncharacters no XML may hold, which would
 // leave a workbook unreadable.
 bool shown_as_escape(QChar c) {
     return is_control_character(c) || c.unicode() == 0xfffe || c.unicode() == 0xffff;
-}
-
-// The length of the UTF-8 sequence a byte starts, or 0 for a byte that starts
-// none.
-qsizetype sequence_length(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xc2 && lead <= 0xdf)
-        return 2;
-    if (lead >= 0xe0 && lead <= 0xef)
-        return 3;
-    if (lead >= 0xf0 && lead <= 0xf4)
-        return 4;
-    return 0;
 }
 
 } // namespace
@@ -47,10 +35,9 @@ QString visible_text(QStringView text) {
 QString visible_bytes(QByteArrayView bytes) {
     QString shown;
     for (qsizetype at = 0; at < bytes.size();) {
-        const qsizetype length = sequence_length(static_cast<unsigned char>(bytes[at]));
-        const QByteArrayView sequence = bytes.sliced(at, std::min(length, bytes.size() - at));
-        if (length > 0 && sequence.size() == length && sequence.isValidUtf8()) {
-            shown += visible_text(QString::fromUtf8(sequence));
+        const qsizetype length = valid_sequence_length(bytes, at);
+        if (length > 0) {
+            shown += visible_text(QString::fromUtf8(bytes.sliced(at, length)));
             at += length;
         } else {
             shown += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(bytes[at]), 2, 16,

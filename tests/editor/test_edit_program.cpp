@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pensumo-bearbeiten as a process, the editor a shell script given in
 // EDITOR: every stream, the exit code, the log and every file beside it.
+#include "editor/edit_fixture.h"
 #include "editor/editor_texts.h"
 #include "test_files.h"
 #include "wording/wording.h"
@@ -23,12 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A day's log: a meeting to correct, one past midnight and one running.
-const QByteArray LOG = "2026-12-14|08:02:11|09:14:40|1:12:29|E-Mails|No Image|Stopped\n"
-                       "2026-12-14|09:15:00|12:10:00|2:55:00|Besprechung|No Image|Stopped\n"
-                       "2026-12-14|22:40:00|00:25:30|1:45:30|Angebot Müller|No Image|Stopped\n"
-                       "2026-12-15|08:00:00|||Rückruf|No Image|Running\n";
 
 const QByteArray UNTOUCHED = "das Protokoll bleibt, wie es ist.\n";
 const QByteArray PREVIOUS = "Die vorige Fassung bleibt als „T/work/tasks_log.tmp.bak-STAMP“.\n";

@@ -2,11 +2,13 @@
 // The edited log's check, the derived totals, the stopping of the running
 // entry and the command line, as functions over small logs, and the messages
 // that carry a reason.
+#include "editor/edit_fixture.h"
 #include "editor/edit_request.h"
 #include "editor/editor_texts.h"
 #include "editor/log_check.h"
 #include "editor/stop_time.h"
 #include "faults.h"
+#include "logfile/log_file.h"
 #include "sentences.h"
 
 #include <QTest>
@@ -15,12 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A day's log: a meeting to correct, one past midnight and one running.
-const QByteArray LOG = "2026-12-14|08:02:11|09:14:40|1:12:29|E-Mails|No Image|Stopped\n"
-                       "2026-12-14|09:15:00|12:10:00|2:55:00|Besprechung|No Image|Stopped\n"
-                       "2026-12-14|22:40:00|00:25:30|1:45:30|Angebot Müller|No Image|Stopped\n"
-                       "2026-12-15|08:00:00|||Rückruf|No Image|Running\n";
 
 // LOG with `from` replaced by `to`, as an editor's one change.
 QByteArray edited(const QByteArray& from, const QByteArray& to) {
@@ -53,6 +49,8 @@ private slots:
     void doubts_asked_data();
     void doubts_asked();
     void only_blank_lines_and_line_ends_change_nothing();
+    void spaces_the_window_trims_change_nothing_data();
+    void spaces_the_window_trims_change_nothing();
     void stop_times_read_data();
     void stop_times_read();
     void running_entry_stops_data();
@@ -329,6 +327,25 @@ void TestLogCheck::only_blank_lines_and_line_ends_change_nothing() {
     QVERIFY(!check_edited_log(LOG, LOG + "\n2026-12-15|x|y|z|a|b|c").unchanged);
 }
 
+// The window trims every white space character from a line, not only ASCII's.
+void TestLogCheck::spaces_the_window_trims_change_nothing_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("unchanged");
+    QTest::newRow("no-break space after a line") << edited("Stopped\n", "Stopped\u00a0\n") << true;
+    QTest::newRow("ideographic space before a line")
+        << edited("2026-12-15|08", "\u30002026-12-15|08") << true;
+    QTest::newRow("a line of no-break spaces") << LOG + "\u00a0\u00a0\n" << true;
+    QTest::newRow("zero-width space, which is no white space")
+        << edited("Stopped\n", "Stopped\u200b\n") << false;
+    QTest::newRow("a byte that is not UTF-8") << edited("Stopped\n", "Stopped\xa0\n") << false;
+}
+
+void TestLogCheck::spaces_the_window_trims_change_nothing() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, unchanged);
+    QCOMPARE(check_edited_log(LOG, text).unchanged, unchanged);
+}
+
 void TestLogCheck::stop_times_read_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("day");
@@ -394,7 +411,9 @@ void TestLogCheck::running_entry_stops() {
     QFETCH(QByteArray, line);
     const QByteArray before = "2026-12-13|08:00:00|09:00:00|1:00:00|Akte|No Image|Stopped\r\n"
                               "sechs|Felder|nur|hier|x|y\r\n  ";
-    const StoppedLog stopped = stop_running_entry(before + log + "  \r\n", *parse_stop_time(at).at,
+    const LogReading read = read_log(PageBuffer(before + log + "  \r\n"));
+    const StoppedLog stopped = stop_running_entry(read.bytes.view(), read.index,
+                                                  *parse_stop_time(at).at,
                                                   naive("2026-12-16", "09:00:00"));
     QCOMPARE(stopped.outcome, outcome);
     QCOMPARE(stopped.bytes, outcome == StoppedLog::Outcome::Stopped ? before + line + "  \r\n"

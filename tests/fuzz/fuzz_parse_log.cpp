@@ -52,18 +52,19 @@ void check_row(QByteArrayView input, const LineSpan& span) {
 
 // Past an invalid line the whole reading has no rows to compare with.
 void check_newest_lines(QByteArrayView input, const ParsedLog& log, qsizetype wanted) {
-    const NewestLines newest = newest_lines(input, wanted);
-    require(newest.whole_log == (input.size() <= wanted), "newest lines know a short log");
-    require(newest.bytes.size() <= wanted, "newest lines are within the bytes wanted");
-    if (log.invalid_line)
+    const qsizetype start = newest_lines_start(input, wanted);
+    require((start == 0) == (input.size() <= wanted), "newest lines know a short log");
+    const QByteArrayView newest = input.sliced(start);
+    require(start == 0 || newest.size() <= wanted, "newest lines are within the bytes wanted");
+    if (log.invalid_line || start == 0)
         return;
-    const qsizetype first = log.rows.size() - newest.parsed.rows.size();
+    const ParsedLog parsed = parse_log(newest);
+    const qsizetype first = log.rows.size() - parsed.rows.size();
     require(first >= 0, "no more newest rows than rows");
-    for (qsizetype row = 0; row < newest.parsed.rows.size(); ++row) {
-        const LineSpan& own = newest.parsed.rows.at(row);
+    for (qsizetype row = 0; row < parsed.rows.size(); ++row) {
+        const LineSpan& own = parsed.rows.at(row);
         const LineSpan& whole = log.rows.at(first + row);
-        require(newest.bytes.view().sliced(own.offset, own.length) ==
-                    input.sliced(whole.offset, whole.length),
+        require(newest.sliced(own.offset, own.length) == input.sliced(whole.offset, whole.length),
                 "newest rows are the last rows");
     }
 }

@@ -187,7 +187,7 @@ void TestLogFile::load_tells_what_a_save_would_lose() {
     const QString log = path(u"tasks_log.tmp"_s);
     write_file(log, file);
 
-    const LogReading reading = load_log_file(log);
+    const LogReading reading = read_log(log);
     QVERIFY(reading.exists);
     QCOMPARE(reading.index.rows.size(), rows);
     QCOMPARE(reading.error, error);
@@ -214,7 +214,8 @@ void TestLogFile::indexed_as_read_as_if_read_first_data() {
         << (stopped + '\r').repeated(lines) + running + '\n';
     QTest::newRow("two halves, invalid UTF-8 in the second")
         << half + half + half.first(1000) + "\xff|||||\n" + half;
-    QTest::newRow("two halves, a line across the middle") << half + QByteArray(10 << 20, 'y') + half;
+    QTest::newRow("two halves, a line across the middle")
+        << half + QByteArray(10 << 20, 'y') + half;
 }
 
 // A log is indexed a piece at a time as it is read, a long one in two halves
@@ -224,18 +225,26 @@ void TestLogFile::indexed_as_read_as_if_read_first() {
     const QString log = path(u"tasks_log.tmp"_s);
     write_file(log, file);
 
-    const LogReading indexed = load_log_file(log);
-    const LogReading read_first = index_log_file(read_log_file(log));
-    QCOMPARE(indexed.bytes.view(), file);
-    QCOMPARE(indexed.error, read_first.error);
-    QCOMPARE(indexed.index.rows.size(), read_first.index.rows.size());
-    QVERIFY(std::equal(indexed.index.rows.begin(), indexed.index.rows.end(),
-                       read_first.index.rows.begin()));
-    QCOMPARE(indexed.index.running_row, read_first.index.running_row);
-    QCOMPARE(indexed.index.skipped_lines, read_first.index.skipped_lines);
-    QCOMPARE(indexed.index.invalid_line, read_first.index.invalid_line);
-    QCOMPARE(indexed.index.lines, read_first.index.lines);
-    QCOMPARE(indexed.index.rows_fill_bytes, read_first.index.rows_fill_bytes);
+    // The window's reading, which stops at a line that is not UTF-8, and the
+    // report's, which passes over it.
+    for (const NotUtf8 not_utf8 : {NotUtf8::Stops, NotUtf8::Skipped}) {
+        ReadMode mode;
+        mode.not_utf8 = not_utf8;
+        const LogReading indexed = read_log(log, mode);
+        const LogReading read_first = read_log(PageBuffer(file), mode);
+        QCOMPARE(indexed.bytes.view(), file);
+        QCOMPARE(indexed.error, read_first.error);
+        QCOMPARE(indexed.keeps_unloaded_data, read_first.keeps_unloaded_data);
+        QCOMPARE(indexed.index.rows.size(), read_first.index.rows.size());
+        QVERIFY(std::equal(indexed.index.rows.begin(), indexed.index.rows.end(),
+                           read_first.index.rows.begin()));
+        QCOMPARE(indexed.index.running_row, read_first.index.running_row);
+        QCOMPARE(indexed.index.skipped_lines, read_first.index.skipped_lines);
+        QCOMPARE(indexed.index.invalid_line, read_first.index.invalid_line);
+        QCOMPARE(indexed.index.lines_not_utf8, read_first.index.lines_not_utf8);
+        QCOMPARE(indexed.index.lines, read_first.index.lines);
+        QCOMPARE(indexed.index.rows_fill_bytes, read_first.index.rows_fill_bytes);
+    }
 }
 
 // Where the system grants no second thread, one reads both halves.
@@ -247,7 +256,7 @@ void TestLogFile::long_log_read_without_a_second_thread() {
     QCOMPARE(::chmod(QFile::encodeName(folder->path()).constData(), 0777), 0);
     QCOMPARE(::chmod(QFile::encodeName(log).constData(), 0666), 0);
     QCOMPARE(without_threads([&] {
-                 const LogReading reading = load_log_file(log);
+                 const LogReading reading = read_log(log);
                  return !reading.error && reading.bytes.view() == file &&
                         reading.index.rows.size() == file.count('\n') &&
                         reading.index.running_row == reading.index.rows.size() - 1;
@@ -261,9 +270,12 @@ void TestLogFile::newest_bytes_are_the_end_of_a_long_log_data() {
     QTest::addColumn<bool>("whole");
     QTest::newRow("longer than the log") << int(NEW_LOG.size() + 1) << NEW_LOG << true;
     QTest::newRow("just the log") << int(NEW_LOG.size()) << NEW_LOG << true;
-    QTest::newRow("one byte short") << int(NEW_LOG.size() - 1) << NEW_LOG.sliced(1) << false;
+    // The first line cut: from the next one on.
+    QTest::newRow("one byte short")
+        << int(NEW_LOG.size() - 1) << NEW_LOG.sliced(OLD_LOG.size()) << false;
     QTest::newRow("its last line")
         << int(NEW_LOG.size() - OLD_LOG.size()) << NEW_LOG.sliced(OLD_LOG.size()) << false;
+    QTest::newRow("less than its last line") << 10 << QByteArray() << false;
 }
 
 void TestLogFile::newest_bytes_are_the_end_of_a_long_log() {
@@ -273,10 +285,16 @@ void TestLogFile::newest_bytes_are_the_end_of_a_long_log() {
     const QString log = path(u"tasks_log.tmp"_s);
     write_file(log, NEW_LOG);
 
-    const LogFileContent content = read_newest_bytes(log, wanted);
-    QCOMPARE(content.error, std::nullopt);
-    QCOMPARE(content.bytes.view().toByteArray(), bytes);
-    QCOMPARE(content.whole, whole);
+    ReadMode newest;
+    newest.newest_bytes = wanted;
+    // From the file and from memory alike.
+    for (const LogReading& reading :
+         {read_log(log, newest), read_log(PageBuffer(NEW_LOG), newest)}) {
+        QCOMPARE(reading.error, std::nullopt);
+        QCOMPARE(reading.bytes.view().toByteArray(), bytes);
+        QCOMPARE(reading.index.rows.size(), bytes.count('\n'));
+        QCOMPARE(reading.whole_log_to_come, !whole);
+    }
 }
 
 void TestLogFile::reads_by_the_bytes_of_a_name_data() {
@@ -297,7 +315,7 @@ void TestLogFile::reads_by_the_bytes_of_a_name() {
     std::ofstream(folder_path / "latin\xef\xbf\xbd.log") << NEW_LOG.constData();
     std::filesystem::create_symlink("latin\xe4.log", folder_path / "verweis");
 
-    const LogReading reading = load_log_file(folder_path / name.toStdString());
+    const LogReading reading = read_log(folder_path / name.toStdString());
     QCOMPARE(reading.error, std::nullopt);
     QCOMPARE(reading.bytes.view().toByteArray(), bytes);
     // QTemporaryDir cannot name it either.

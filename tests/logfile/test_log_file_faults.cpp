@@ -113,7 +113,7 @@ void TestLogFileFaults::read_error_keeps_file_for_a_copy() {
     LogReading reading;
     {
         InjectedFault fault("posix/io/rw/pread", EIO, reads_before);
-        reading = load_log_file(u"tasks_log.tmp"_s);
+        reading = read_log(u"tasks_log.tmp"_s);
     }
     QVERIFY(reading.exists);
     QCOMPARE(reading.error, Fault::system(EIO));
@@ -138,7 +138,7 @@ void TestLogFileFaults::log_cut_short_while_read_is_read_as_it_is_now() {
     write_file(u"tasks_log.tmp"_s, log);
     reads_until_cut = 10;
     QCOMPARE(fiu_enable_external("posix/io/rw/pread", 1, nullptr, 0, cut_log_to_a_third), 0);
-    const LogReading reading = load_log_file(u"tasks_log.tmp"_s);
+    const LogReading reading = read_log(u"tasks_log.tmp"_s);
     fiu_disable("posix/io/rw/pread");
 
     const QByteArray left = log.first(log.size() / 3);
@@ -150,24 +150,23 @@ void TestLogFileFaults::log_cut_short_while_read_is_read_as_it_is_now() {
 }
 
 void TestLogFileFaults::refused_memory_keeps_file_for_a_copy_data() {
-    QTest::addColumn<bool>("while_reading");
-    QTest::newRow("reading the bytes") << true;
-    QTest::newRow("indexing the lines") << false;
+    // The bytes take the first mapping, their index the second.
+    QTest::addColumn<int>("mappings_before");
+    QTest::newRow("reading the bytes") << 0;
+    QTest::newRow("indexing the lines") << 1;
 }
 
 // The window may show the newest lines before the whole log is read; if
 // reading or indexing fails, no save may put those few lines in place of the
 // file. The failure is named as what it is, not as a file too large.
 void TestLogFileFaults::refused_memory_keeps_file_for_a_copy() {
-    QFETCH(bool, while_reading);
+    QFETCH(int, mappings_before);
     write_file(u"tasks_log.tmp"_s, NEW_LOG);
     LogFolder log_folder;
-    LogFileContent content = read_log_file(u"tasks_log.tmp"_s);
-    QCOMPARE(content.bytes.view(), NEW_LOG);
     LogReading reading;
     {
-        InjectedFault fault("posix/mm/mmap", ENOMEM);
-        reading = while_reading ? log_folder.load() : log_folder.index(std::move(content));
+        InjectedFault fault("posix/mm/mmap", ENOMEM, mappings_before);
+        reading = log_folder.load();
     }
     QCOMPARE(reading.error, Fault::of(Fault::Kind::OutOfMemory));
     QVERIFY(reading.index.rows.isEmpty());

@@ -15,6 +15,8 @@ private slots:
     void reader();
     void scan_at_word_boundaries_data();
     void scan_at_word_boundaries();
+    void lines_not_utf8_passed_over_data();
+    void lines_not_utf8_passed_over();
     void newest_lines_start_a_line_data();
     void newest_lines_start_a_line();
     void round_trip_data();
@@ -132,11 +134,11 @@ void TestLineFormat::reader() {
     // their rows must be one the whole reading ends with. Past an invalid
     // line the whole reading has no rows to compare with.
     for (qsizetype wanted = 0; wanted <= file.size(); wanted += step) {
-        const NewestLines newest = newest_lines(file, wanted);
-        QCOMPARE(newest.whole_log, wanted >= file.size());
-        QVERIFY(newest.bytes.size() <= wanted);
-        const QStringList newest_rows =
-            loaded_lines(newest.bytes.view().toByteArray(), newest.parsed);
+        const qsizetype start = newest_lines_start(file, wanted);
+        QCOMPARE(start == 0, wanted >= file.size());
+        const QByteArray newest = file.sliced(start);
+        QVERIFY(start == 0 || newest.size() <= wanted);
+        const QStringList newest_rows = loaded_lines(newest, parse_log(newest));
         if (invalid_line == 0)
             QVERIFY2(rows.mid(rows.size() - newest_rows.size()) == newest_rows,
                      qPrintable(QStringLiteral("neueste %1 Bytes: %2")
@@ -205,6 +207,53 @@ void TestLineFormat::scan_at_word_boundaries() {
     }
 }
 
+// The report reads on past a line that is not UTF-8; it counts the line by
+// its number, as the numbering of a reading that stops there does.
+void TestLineFormat::lines_not_utf8_passed_over_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<qsizetype>>("lines_not_utf8");
+    QTest::addColumn<int>("skipped_lines");
+
+    const QByteArray s = "2026-12-14|09:15:02|10:02:44|0:47:42|Angebot|No Image|Stopped";
+    QTest::newRow("none") << s + "\n" + s << 2 << QList<qsizetype>() << 0;
+    QTest::newRow("one in the middle, the rest read")
+        << s + "\nab\xff|c\n" + s + "\n" << 2 << QList<qsizetype>{2} << 0;
+    QTest::newRow("its CR LF is one break") << "\xe4|||||\r\n" + s + "\r\n\r\n" + s << 2
+                                            << QList<qsizetype>{1} << 0;
+    QTest::newRow("after lone CRs, and two in a row")
+        << (s + "\r").repeated(100) + "\xff\r\xc3\x28\r" + s << 101 << QList<qsizetype>{101, 102}
+        << 0;
+    QTest::newRow("the last line, cut off") << "a|b\n" + s + "\nx\xc3" << 1 << QList<qsizetype>{3}
+                                            << 1;
+    QTest::newRow("seven fields that are not UTF-8")
+        << s + "\n2026-12-14|09:15:02|10:02:44|0:47:42|Gr\xf6\xdf" "e|No Image|Stopped\n" + s << 2
+        << QList<qsizetype>{2} << 0;
+}
+
+void TestLineFormat::lines_not_utf8_passed_over() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, rows);
+    QFETCH(QList<qsizetype>, lines_not_utf8);
+    QFETCH(int, skipped_lines);
+
+    const ParsedLog log = parse_log(file, NotUtf8::Skipped);
+    QCOMPARE(log.rows.size(), rows);
+    QCOMPARE(log.lines_not_utf8, lines_not_utf8);
+    QCOMPARE(log.skipped_lines, skipped_lines);
+    QCOMPARE(log.invalid_line, std::nullopt);
+    // A save of these rows would lose the lines passed over.
+    if (!lines_not_utf8.isEmpty())
+        QVERIFY(!log.rows_fill_bytes);
+    // Wherever the second half starts, the halves count the same lines.
+    const qsizetype step = std::max<qsizetype>(1, file.size() / 300);
+    for (qsizetype split = 0; split <= file.size(); split += step) {
+        const ParsedLog in_halves = parse_log_split(file, split, NotUtf8::Skipped);
+        QCOMPARE(loaded_lines(file, in_halves), loaded_lines(file, log));
+        QCOMPARE(in_halves.lines_not_utf8, lines_not_utf8);
+    }
+}
+
 void TestLineFormat::newest_lines_start_a_line_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("wanted");
@@ -235,11 +284,13 @@ void TestLineFormat::newest_lines_start_a_line() {
     QFETCH(int, wanted);
     QFETCH(QStringList, rows);
 
-    const NewestLines newest = newest_lines(file, wanted);
-    QVERIFY(!newest.whole_log);
-    QCOMPARE(loaded_lines(newest.bytes.view().toByteArray(), newest.parsed), rows);
+    const qsizetype start = newest_lines_start(file, wanted);
+    QVERIFY(start > 0);
+    const QByteArray newest = file.sliced(start);
+    const ParsedLog parsed = parse_log(newest);
+    QCOMPARE(loaded_lines(newest, parsed), rows);
     // The newest running line is the last row here.
-    QCOMPARE(newest.parsed.running_row, rows.size() - 1);
+    QCOMPARE(parsed.running_row, rows.size() - 1);
 }
 
 void TestLineFormat::round_trip_data() {
