@@ -88,7 +88,7 @@ ReportResult workbook(const ReportRequest& request, const LogLookup& log,
 ReportResult timesheets(const ReportRequest& request, const LogLookup& log,
                         const QByteArray& settings_line, const ReportContext& context) {
     const TimesheetsWritten written = context.write_timesheets(
-        log.reading.report, request, log_and_its_files(log.path, log.reading.log.file),
+        log.reading.report, request, log_and_its_files(log.path, log.reading.log.stamp),
         context.now.date());
     QByteArray err = diagnostics(log, settings_line);
     for (const QString& line : written.lines)
