@@ -826,20 +826,30 @@ void TestTaskLogger::long_log_shows_newest_rows_until_painted() {
 
 void TestTaskLogger::operations_act_on_the_whole_long_log_data() {
     QTest::addColumn<Operation>("operation");
-    QTest::newRow("Stop") << Operation::Stop;
-    QTest::newRow("Start") << Operation::Start;
-    QTest::newRow("closing") << Operation::Closing;
+    // Pressed while the window paints for the first time and reads the whole
+    // log beside it, before it has taken that reading in.
+    QTest::addColumn<bool>("painted");
+    QTest::newRow("Stop") << Operation::Stop << false;
+    QTest::newRow("Start") << Operation::Start << false;
+    QTest::newRow("closing") << Operation::Closing << false;
+    QTest::newRow("Stop, while the whole log is read") << Operation::Stop << true;
+    QTest::newRow("Start, while the whole log is read") << Operation::Start << true;
 }
 
 // Before the first paint the table holds only the newest rows; an operation
 // then must neither miss the running task above them nor save them alone.
 void TestTaskLogger::operations_act_on_the_whole_long_log() {
     QFETCH(Operation, operation);
+    QFETCH(bool, painted);
     const QByteArray log = long_log(RUNNING_LINE);
     write_file(u"tasks_log.tmp"_s, log);
     open_window();
     auto* tree = widget<QTableView>("tree");
     QVERIFY(tree->model()->rowCount() < 3000);
+    if (painted) {
+        root->show();
+        root->repaint();
+    }
 
     QByteArray expected = log;
     if (operation == Operation::Stop) {
@@ -857,6 +867,9 @@ void TestTaskLogger::operations_act_on_the_whole_long_log() {
     }
     QCOMPARE(tree->model()->rowCount(), 3001);
     QCOMPARE(file_bytes(u"tasks_log.tmp"_s), expected);
+    if (operation == Operation::Stop)
+        QVERIFY2(boxes->shown.isEmpty(), qPrintable(boxes->shown.value(0).text));
+    QCOMPARE(QDir().entryList({u"tasks_log.tmp.bak-*"_s}), QStringList());
 }
 
 namespace {
