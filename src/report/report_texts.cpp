@@ -296,7 +296,7 @@ QString unknown_setting(const QString& name) {
 
 QString setting_with_group(const QString& name) {
     return QStringLiteral("„%1“ gilt nicht je Gruppe; eine Gruppe nennt nur „satz GRUPPE = "
-                          "BETRAG“.")
+                          "BETRAG“, einen Wochentag nur „soll TAG = DAUER“.")
         .arg(name);
 }
 
