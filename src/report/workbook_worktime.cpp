@@ -73,7 +73,7 @@ void write_day(Sheet& sheet, const WorkTimeReport& report, const WorkDay& day,
                const RecordFormats& formats) {
     sheet.next_row();
     write_date(sheet, day.date);
-    sheet.text(WEEKDAY, texts::short_weekday(day.date));
+    sheet.text(WEEKDAY, texts::short_weekday(day.date), sheet.formats().text);
     write_time_of_day(sheet, BEGIN, day.begin, formats.clock);
     write_time_of_day(sheet, END, day.end, formats.clock);
     sheet.duration(BREAKS, day.break_seconds, formats.duration);
