@@ -65,6 +65,12 @@ QString month_file_name(QDate first) {
         .arg(first.month(), 2, 10, QLatin1Char('0'));
 }
 
+QString work_time_file_name(QDate first) {
+    return QStringLiteral("Arbeitszeit-%1-%2.xlsx")
+        .arg(first.year())
+        .arg(first.month(), 2, 10, QLatin1Char('0'));
+}
+
 QString numbered_file_name(const QString& name, int number) {
     if (number == 1)
         return name;
@@ -75,8 +81,9 @@ QString numbered_file_name(const QString& name, int number) {
 QString report_usage() {
     return QStringLiteral("%1 schreibt einen Bericht aus dem Anwendungsmenü und braucht dazu den "
                           "Pfad des Programms pensumo-bericht und einen Zeitraum: woche, "
-                          "letzte-woche, monat oder letzter-monat, nach ihm für die "
-                          "Stundennachweise je Gruppe statt der Arbeitsmappe „stundennachweise“.")
+                          "letzte-woche, monat, letzter-monat oder arbeitszeit-letzter-monat, "
+                          "nach ihm für die Stundennachweise je Gruppe statt der Arbeitsmappe "
+                          "„stundennachweise“.")
         .arg(QLatin1StringView(REPORT_ACTION));
 }
 

@@ -35,6 +35,10 @@ inline constexpr auto NOTE_OPTION = "--hinweis";
 QString week_file_name(QDate monday);
 // "Pensumo-2026-12.xlsx".
 QString month_file_name(QDate first);
+// The action of last month's working-time record, and its workbook's name:
+// "Arbeitszeit-2026-12.xlsx".
+inline constexpr auto WORK_TIME_PERIOD = "arbeitszeit-letzter-monat";
+QString work_time_file_name(QDate first);
 // "Pensumo-2026-12 (2).xlsx" for 2; `name` itself for 1.
 QString numbered_file_name(const QString& name, int number);
 // The folder of a period's timesheets: "2026-12", or "KW51-2026" for the

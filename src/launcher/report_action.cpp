@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pensumo-menu-bericht PENSUMO-BERICHT ZEITRAUM [stundennachweise]: what the
 // menu entry's report actions start. Writes the workbook of the menu's log
-// for this or last week or month with pensumo-bericht, whose path the action
-// passes, into the documents folder, and opens it with the desktop's program
-// for it; or the period's timesheets, one per group, into a folder of the
-// period there, and opens that folder. A menu
+// for this or last week or month, or last month's working-time record, with
+// pensumo-bericht, whose path the action passes, into the documents folder,
+// and opens it with the desktop's program for it; or the period's
+// timesheets, one per group, into a folder of the period there, and opens
+// that folder. A menu
 // user has no terminal: every failure is shown in a dialog, and a note says
 // where a workbook went that could not be opened or took a new name.
 #include "launcher/failure.h"
@@ -41,9 +42,16 @@ struct Period {
     QDate last;
     QString file_name;
     QString folder_name;
+    // The options of a report other than the usual workbook.
+    QStringList options = {};
 };
 
 std::optional<Period> period_named(const QString& name, QDate today) {
+    if (name == QLatin1StringView(texts::WORK_TIME_PERIOD)) {
+        const ReportRange range = shortcut_range(RangeShortcut::LastMonth, today);
+        return Period{range.first, range.last, texts::work_time_file_name(range.first), {},
+                      {QStringLiteral("--arbeitszeit")}};
+    }
     const std::optional<RangeShortcut> shortcut = wording::shortcut_named(name);
     const bool offered = shortcut == RangeShortcut::Week || shortcut == RangeShortcut::LastWeek ||
                          shortcut == RangeShortcut::Month || shortcut == RangeShortcut::LastMonth;
@@ -119,7 +127,9 @@ bool ran_to_its_end(QProcess& process, int msecs) {
 
 // What the report said, without its name before each line, which the
 // dialog's title says, and without the lines that only name its files (the
-// log, the settings and the workbook) or count what the settings left out.
+// log, the settings and the workbook), count what the settings left out or
+// name a pattern of the working-time record that matched nothing, as in most
+// months the one of sick days.
 QStringList report_remarks(const QByteArray& standard_error, const QString& log_argument,
                            const std::filesystem::path& log) {
     const QString name = QString::fromLatin1(texts::REPORT_PROGRAM) + QStringLiteral(": ");
@@ -129,7 +139,8 @@ QStringList report_remarks(const QByteArray& standard_error, const QString& log_
             line.remove(0, name.size());
         if (line.startsWith(wording::log_read({})) || line.startsWith(wording::settings_read({})) ||
             line.startsWith(wording::workbook_written({})) ||
-            line.startsWith(wording::timesheet_written({})) || wording::says_left_out(line))
+            line.startsWith(wording::timesheet_written({})) || wording::says_left_out(line) ||
+            wording::says_pattern_matches_nothing(line))
             continue;
         remarks << line.replace(log_argument, QFile::decodeName(log.c_str()));
     }
@@ -152,9 +163,10 @@ ReportRun write_report(const QString& program, const std::filesystem::path& log,
     const QString log_argument = log_path.value_or(
         QStringLiteral("/dev/fd/%1/").arg(log_folder) + QFile::decodeName(log.filename().c_str()));
     QProcess report;
-    report.start(program, {QStringLiteral("--datei=") + log_argument,
+    report.start(program, QStringList{QStringLiteral("--datei=") + log_argument,
                            QStringLiteral("--von=") + period.first.toString(Qt::ISODate),
-                           QStringLiteral("--bis=") + period.last.toString(Qt::ISODate), output});
+                           QStringLiteral("--bis=") + period.last.toString(Qt::ISODate), output} +
+                              period.options);
     const bool started = report.waitForStarted(TOOL_MSECS);
     const bool ended = started && ran_to_its_end(report, REPORT_MSECS);
     if (log_folder >= 0)

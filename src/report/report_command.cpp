@@ -11,6 +11,7 @@
 #include "report/report_settings.h"
 #include "report/report_texts.h"
 #include "report/report_workbook.h"
+#include "report/worktime_command.h"
 #include "wording/visible_text.h"
 #include "wording/wording.h"
 
@@ -61,6 +62,8 @@ QByteArray view(const ReportRequest& request, const RangeEntries& report) {
                    : grid_text(report, request.range, GridRows::PerGroup);
     case ReportRequest::View::PerGroup:
         return csv ? groups_csv(report) : groups_text(report, request.range);
+    // The working-time record has its own way before the views.
+    case ReportRequest::View::WorkTime:
     case ReportRequest::View::PerDay:
         break;
     }
@@ -102,6 +105,7 @@ struct WithSettings {
     QByteArray read_line;
     // The end of a report whose settings cannot be read or used.
     std::optional<ReportResult> failure;
+    SettingsPlaces places = {};
 };
 
 WithSettings with_settings(const QList<QByteArray>& arguments, const ParsedRequest& parsed,
@@ -121,7 +125,8 @@ WithSettings with_settings(const QList<QByteArray>& arguments, const ParsedReque
     if (applied.error)
         return fail(report_texts::settings_refused(shown, applied.error->line,
                                                    visible_text(applied.error->why)));
-    return {applied.parsed, message(report_texts::settings_read(shown)), std::nullopt};
+    return {applied.parsed, message(report_texts::settings_read(shown)), std::nullopt,
+            {shown, applied.value_lines}};
 }
 
 } // namespace
@@ -140,9 +145,12 @@ ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext&
     if (settings.parsed.usage_error)
         return usage_error(*settings.parsed.usage_error);
     const ReportRequest& request = settings.parsed.request;
-    LogLookup log = look_up_log(request.file, request.range, context.now, context.menu_folder);
+    LogLookup log = look_up_log(request.file, range_to_read(request), context.now, context.menu_folder);
     if (log.failure)
         return {EXIT_USAGE_OR_FILE, {}, message(*log.failure)};
+    if (request.view == ReportRequest::View::WorkTime)
+        return work_time_result(request, log, diagnostics(log, settings.read_line),
+                                settings.places, context.now);
     RangeEntries& report = log.reading.report;
     if (request.filter.filters())
         leave_out_entries(report, request.filter);

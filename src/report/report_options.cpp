@@ -2,6 +2,7 @@
 #include "report_options.h"
 
 #include "report/report_texts.h"
+#include "report/worktime_texts.h"
 #include "wording/wording.h"
 
 namespace {
@@ -43,6 +44,17 @@ QList<OptionGroup> make_option_groups() {
              {{ROUND_PER}, texts::LEVEL_VALUE, texts::ROUND_PER_HELP, {}},
              {{BY_GROUP}, {}, texts::BY_GROUP_HELP, {}},
              {{RATE}, texts::AMOUNT_VALUE, texts::RATE_HELP, {}, true},
+         }},
+        {work_time_texts::HEADING,
+         {
+             {{WORK_TIME}, {}, work_time_texts::WORK_TIME_HELP, {}},
+             {{TARGET}, work_time_texts::DURATION_VALUE, work_time_texts::TARGET_HELP, {}, true},
+             {{STATE}, work_time_texts::STATE_VALUE, work_time_texts::STATE_HELP, {}},
+             {{BREAKS}, texts::PATTERN_VALUE, work_time_texts::BREAKS_HELP, {}, true},
+             {{LEAVE}, texts::PATTERN_VALUE, work_time_texts::LEAVE_HELP, {}, true},
+             {{SICKNESS}, texts::PATTERN_VALUE, work_time_texts::SICKNESS_HELP, {}, true},
+             {{CARRIED_BALANCE}, work_time_texts::DURATION_VALUE, work_time_texts::CARRIED_HELP,
+              {}},
          }},
         {texts::FORMAT_HEADING,
          {
@@ -104,5 +116,5 @@ QString help_text() {
         for (const ReportOption& option : group.options)
             text += option_help(option);
     }
-    return text + report_texts::help_rules();
+    return text + report_texts::help_rules() + work_time_texts::help_rules();
 }

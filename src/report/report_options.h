@@ -48,6 +48,15 @@ inline const QString SENDER = QStringLiteral("absender");
 inline const QString NO_SETTINGS = QStringLiteral("keine-einstellungen");
 // A rate; in the settings also for one group.
 inline const QString RATE = QStringLiteral("satz");
+// The working-time record and what it counts by; "soll" also for one
+// weekday.
+inline const QString WORK_TIME = QStringLiteral("arbeitszeit");
+inline const QString TARGET = QStringLiteral("soll");
+inline const QString STATE = QStringLiteral("bundesland");
+inline const QString BREAKS = QStringLiteral("pause");
+inline const QString LEAVE = QStringLiteral("urlaub");
+inline const QString SICKNESS = QStringLiteral("krank");
+inline const QString CARRIED_BALANCE = QStringLiteral("saldo-vortrag");
 inline const QString HELP = QStringLiteral("help");
 inline const QString VERSION = QStringLiteral("version");
 } // namespace option_names

@@ -106,11 +106,16 @@ const QList<std::pair<QString, QString>>& exclusive_pairs() {
     static const QList<std::pair<QString, QString>> pairs{
         {BY_TEXT, GRID},     {CSV, WORKBOOK},      {BY_TEXT, WORKBOOK}, {GRID, WORKBOOK},
         {BY_TEXT, BY_GROUP}, {BY_GROUP, WORKBOOK}, {BY_DAY, BY_TEXT},   {BY_DAY, GRID},
-        {BY_DAY, BY_GROUP},  {BY_DAY, WORKBOOK}};
+        {BY_DAY, BY_GROUP},  {BY_DAY, WORKBOOK},
+        // The working-time record counts every entry as it is: it neither
+        // rounds, chooses nor bills.
+        {WORK_TIME, BY_DAY}, {WORK_TIME, BY_TEXT}, {WORK_TIME, GRID},    {WORK_TIME, BY_GROUP},
+        {WORK_TIME, ROUND},  {WORK_TIME, ROUND_PER}, {WORK_TIME, RATE}, {WORK_TIME, ONLY},
+        {WORK_TIME, WITHOUT}};
     static const QList<std::pair<QString, QString>> with_timesheets = [] {
         QList<std::pair<QString, QString>> all = pairs;
         for (const QString& timesheet : {TIMESHEET, TIMESHEETS})
-            for (const QString& other : {BY_DAY, BY_TEXT, GRID, BY_GROUP, CSV, WORKBOOK})
+            for (const QString& other : {BY_DAY, BY_TEXT, GRID, BY_GROUP, CSV, WORKBOOK, WORK_TIME})
                 all.append({other, timesheet});
         all.append({TIMESHEET, TIMESHEETS});
         return all;
@@ -222,6 +227,8 @@ std::optional<QString> billing(const GivenOptions& given, OptionsGiven part,
 }
 
 ReportRequest::View chosen_view(const GivenOptions& given) {
+    if (given.has(WORK_TIME))
+        return ReportRequest::View::WorkTime;
     if (given.has(BY_TEXT))
         return ReportRequest::View::PerText;
     if (given.has(BY_GROUP))
@@ -260,7 +267,8 @@ bool exclude_each_other(const QString& first, const QString& second) {
 }
 
 bool names_a_view(const QString& name) {
-    return name == BY_DAY || name == BY_TEXT || name == GRID || name == BY_GROUP;
+    return name == BY_DAY || name == BY_TEXT || name == GRID || name == BY_GROUP ||
+           name == WORK_TIME;
 }
 
 bool names_the_range(const QString& name) {
@@ -299,6 +307,8 @@ ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven 
     if (const std::optional<QString> error = billing(given, part, request))
         return wrong(*error);
     if (const std::optional<QString> error = patterns(given, SENDER, request.sender))
+        return wrong(*error);
+    if (const std::optional<QString> error = read_work_time_options(given, request.work_time))
         return wrong(*error);
     request.range = range.range;
     request.view = chosen_view(given);

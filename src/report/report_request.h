@@ -3,6 +3,7 @@
 
 #include "report/report_billing.h"
 #include "report/report_range.h"
+#include "report/worktime_request.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -16,8 +17,9 @@
 // What a command line asks pensumo-bericht for.
 struct ReportRequest {
     enum class Action { Report, Help, Version };
-    // GridPerGroup: --raster with --nach-gruppe, a grid's row per group.
-    enum class View { PerDay, PerText, Grid, PerGroup, GridPerGroup };
+    // GridPerGroup: --raster with --nach-gruppe, a grid's row per group;
+    // WorkTime: --arbeitszeit, the working-time record.
+    enum class View { PerDay, PerText, Grid, PerGroup, GridPerGroup, WorkTime };
     // A workbook holds every view at once. A timesheet is one PDF,
     // Timesheets one PDF per group in a folder.
     enum class Format { Table, Csv, Workbook, Timesheet, Timesheets };
@@ -42,6 +44,8 @@ struct ReportRequest {
     // --satz as `rates.per_hour`; the settings' lines "satz GRUPPE = BETRAG"
     // as `rates.by_group`.
     Rates rates;
+    // What --arbeitszeit counts by.
+    WorkTimeRequest work_time;
     // Whether the settings file applies where the command line leaves it.
     bool reads_settings = true;
 };
@@ -69,6 +73,6 @@ ParsedRequest request_from(const GivenOptions& given, QDate today,
 bool exclude_each_other(const QString& first, const QString& second);
 // Whether the option chooses the range: --von, --bis or a shortcut.
 bool names_the_range(const QString& name);
-// Whether the option chooses the view: --nach-text, --raster or --nach-gruppe
-// (which --raster makes a grid per group).
+// Whether the option chooses the view: --nach-text, --raster, --nach-gruppe
+// (which --raster makes a grid per group) or --arbeitszeit.
 bool names_a_view(const QString& name);

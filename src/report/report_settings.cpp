@@ -56,7 +56,7 @@ std::optional<QString> refusal(const QString& name, const QString& group,
     if (name.startsWith(u'-'))
         return texts::setting_with_dashes(name);
     const ReportOption* option = long_option(name);
-    if (!group.isEmpty() && name != RATE)
+    if (!group.isEmpty() && name != RATE && name != TARGET)
         return texts::setting_with_group(name);
     if (!option && group.isEmpty())
         return texts::unknown_setting(name);
@@ -246,5 +246,9 @@ SettingsRequest apply_settings(const QList<QByteArray>& arguments, QByteArrayVie
     if (const std::optional<SettingsError> error = refused_beside(read.lines, scanned.given, today))
         return {{}, error};
     const GivenOptions settings = given_by(read.lines.cbegin(), read.lines.cend());
-    return {request_from(merged(settings, scanned.given), today), std::nullopt};
+    SettingsRequest applied{request_from(merged(settings, scanned.given), today), std::nullopt};
+    for (const SettingsLine& line : read.lines)
+        if (line.group.isEmpty() && !replaced(line.name, scanned.given))
+            applied.value_lines[line.name].append(line.number);
+    return applied;
 }

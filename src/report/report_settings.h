@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -19,12 +20,16 @@ struct SettingsError {
 struct SettingsRequest {
     ParsedRequest parsed;
     std::optional<SettingsError> error;
+    // By option, the line of each value the settings give and the command
+    // line leaves, in order.
+    QHash<QString, QList<qsizetype>> value_lines = {};
 };
 
 // The request of `arguments`, which parse_request has taken, with the
 // settings file's `bytes` where the command line leaves them. Each line is
 // "name = value" for an option's long name and value, the name alone for an
-// option without one, or "satz GROUP = value" for one group's rate; blank
+// option without one, "satz GROUP = value" for one group's rate or "soll DAY =
+// value" for one weekday's target; blank
 // lines and lines that begin with "#" count for nothing. The lines go
 // through the command line's checks, each alone and after those before it,
 // so a line is refused by the same rules as an option. An option given on

@@ -217,10 +217,11 @@ QString help_rules() {
         "\n"
         "Aus dem Anwendungsmenü:\n"
         "  Der Eintrag von Pensumo bietet „Bericht dieser Woche“, „Bericht letzter\n"
-        "  Woche“, „Bericht dieses Monats“ und „Bericht letzten Monats“. Sie schreiben\n"
-        "  die Arbeitsmappe des Protokolls aus dem Menü in den Ordner\n"
-        "  „Pensumo-Berichte“ im Dokumente-Ordner (xdg-user-dir DOCUMENTS, sonst im\n"
-        "  Home-Ordner), etwa Pensumo-KW51-2026.xlsx oder Pensumo-2026-12.xlsx, und\n"
+        "  Woche“, „Bericht dieses Monats“, „Bericht letzten Monats“ und „Arbeitszeit\n"
+        "  letzten Monats“. Sie schreiben die Arbeitsmappe des Protokolls aus dem Menü\n"
+        "  in den Ordner „Pensumo-Berichte“ im Dokumente-Ordner (xdg-user-dir\n"
+        "  DOCUMENTS, sonst im Home-Ordner), etwa Pensumo-KW51-2026.xlsx,\n"
+        "  Pensumo-2026-12.xlsx oder Arbeitszeit-2026-12.xlsx, und\n"
         "  öffnen sie mit dem Standardprogramm (xdg-open). Eine Arbeitsmappe, die\n"
         "  seit dem letzten Bericht geändert wurde oder geöffnet ist, bleibt, wie sie\n"
         "  ist; der neue Bericht kommt dann daneben unter den ersten freien Namen,\n"
@@ -297,7 +298,7 @@ QString unknown_setting(const QString& name) {
 
 QString setting_with_group(const QString& name) {
     return QStringLiteral("„%1“ gilt nicht je Gruppe; eine Gruppe nennt nur „satz GRUPPE = "
-                          "BETRAG“.")
+                          "BETRAG“, einen Wochentag nur „soll TAG = DAUER“.")
         .arg(name);
 }
 

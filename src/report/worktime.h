@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "report/apportion.h"
 #include "tasklog/holidays.h"
 #include "tasklog/task_entry.h"
 
@@ -28,8 +29,6 @@ struct WorkEntry {
 // over midnight ends on the next day; the running entry ends at `now`.
 // Nothing for an entry whose date, start or total cannot be read.
 std::optional<WorkEntry> work_entry(const TaskEntry& entry, const QDateTime& now);
-
-inline constexpr qint64 SECONDS_PER_HOUR = 3600;
 
 // The target of each weekday in seconds, Monday first.
 struct WorkContract {

@@ -176,6 +176,18 @@ bool says_left_out(const QString& line) {
     return pattern.match(line).hasMatch();
 }
 
+namespace {
+const QString MATCHES_NOTHING = QStringLiteral(" trifft im Zeitraum keinen Eintrag.");
+}
+
+QString pattern_matches_nothing(const QString& pattern, const QString& option) {
+    return QStringLiteral("Das Muster „%1“ bei %2").arg(pattern, option) + MATCHES_NOTHING;
+}
+
+bool says_pattern_matches_nothing(const QString& line) {
+    return line.contains(QStringLiteral("Das Muster „")) && line.endsWith(MATCHES_NOTHING);
+}
+
 QString log_read(const QString& path) {
     return QStringLiteral("Protokoll: ") + path;
 }

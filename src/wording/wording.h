@@ -57,6 +57,10 @@ QString timesheet_written(const QString& path);
 // of their notes too: the settings left those entries out on purpose.
 QString left_out(qsizetype entries, const QStringList& named);
 bool says_left_out(const QString& line);
+// "Das Muster „Krank*“ bei krank trifft im Zeitraum keinen Eintrag.": most
+// months have no sick day, so the menu's actions leave it out of their notes.
+QString pattern_matches_nothing(const QString& pattern, const QString& option);
+bool says_pattern_matches_nothing(const QString& line);
 
 // The periods the report's options and the menu's actions name: --woche,
 // "woche", ...

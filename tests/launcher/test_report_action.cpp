@@ -171,6 +171,7 @@ void prepare(const QString& root, int setup) {
         QVERIFY(QDir().mkpath(home + u"/.config/pensumo"_s));
         write_file(home + u"/.config/pensumo/bericht.conf"_s,
                    setup & WithSettings ? "# Viertelstunden\nrunden = 15\nohne = angebot*\n"
+                                          "krank = Krank*\n"
                                         : "runden = viertel\n");
     }
 }
@@ -276,6 +277,11 @@ void TestReportAction::workbook_in_the_documents_folder_data() {
     QTest::newRow("with settings, whose file and what they leave out no note names")
         << (WithLog | WithOpener | WithSettings) << "monat"
         << u"home/Pensumo-Berichte/"_s + month_name(today.addDays(1 - today.day()));
+    QTest::newRow("last month's working time, the settings' rounding replaced, no note of the "
+                  "sick days' pattern that matched nothing")
+        << (WithLog | WithOpener | WithSettings) << "arbeitszeit-letzter-monat"
+        << u"home/Pensumo-Berichte/Arbeitszeit-"_s +
+               month_name(today.addDays(1 - today.day()).addMonths(-1)).sliced(8);
 }
 
 void TestReportAction::workbook_in_the_documents_folder() {

@@ -197,6 +197,24 @@ void TestReportRefusals::errors_data() {
     QTest::newRow("CSV and workbook")
         << QStringList{QStringLiteral("--xlsx=b.xlsx"), QStringLiteral("--csv")} << Setup::Log
         << "pensumo-bericht: „--csv“ und „--xlsx“ schließen einander aus.\n" + help_hint;
+    QTest::newRow("the working-time record rounded")
+        << QStringList{QStringLiteral("--arbeitszeit"), QStringLiteral("--runden=15")}
+        << Setup::Log
+        << "pensumo-bericht: „--arbeitszeit“ und „--runden“ schließen einander aus.\n" + help_hint;
+    QTest::newRow("a state the report does not know")
+        << QStringList{QStringLiteral("--arbeitszeit"), QStringLiteral("--bundesland=XY")}
+        << Setup::Log
+        << "pensumo-bericht: „XY“ bei --bundesland ist kein Bundesland; es gilt eines der Kürzel "
+           "BW, BY, BE, BB, HB, HH, HE, MV, NI, NW, RP, SL, SN, ST, SH, TH.\n" + help_hint;
+    QTest::newRow("a weekday's Soll over 24 hours")
+        << QStringList{QStringLiteral("--arbeitszeit"), QStringLiteral("--soll=samstag=24:30")}
+        << Setup::Log
+        << "pensumo-bericht: „24:30“ bei --soll samstag ist kein Soll eines Tages wie 8:00 oder "
+           "0:00, höchstens 24:00.\n" + help_hint;
+    QTest::newRow("a Soll below zero")
+        << QStringList{QStringLiteral("--soll=-1:00")} << Setup::Log
+        << "pensumo-bericht: „-1:00“ bei --soll ist kein Soll eines Tages wie 8:00 oder 0:00, "
+           "höchstens 24:00.\n" + help_hint;
     QTest::newRow("a view beside the workbook, which holds them all")
         << QStringList{QStringLiteral("--xlsx=b.xlsx"), QStringLiteral("--raster")} << Setup::Log
         << "pensumo-bericht: „--raster“ und „--xlsx“ schließen einander aus.\n" + help_hint;

@@ -84,6 +84,27 @@ void TestReportSettings::settings_as_options_data() {
     QTest::newRow("the view per day over the settings' view per group")
         << QByteArray("nach-gruppe\nsatz = 85\n") << QStringList{from, QStringLiteral("--nach-tag")}
         << QStringList{from, QStringLiteral("--satz=85")} << true;
+    QTest::newRow("the working-time record's lines as their options")
+        << QByteArray("arbeitszeit\nsoll = 7:30\nsoll freitag = 6:00\nbundesland = by\n"
+                      "pause = angebot*\npause = Gleich beendet\nurlaub = Läuft*\n"
+                      "krank = Uhr*\nsaldo-vortrag = -3:15\n")
+        << QStringList{from}
+        << QStringList{from,
+                       QStringLiteral("--arbeitszeit"),
+                       QStringLiteral("--soll=7:30"),
+                       QStringLiteral("--soll=freitag=6:00"),
+                       QStringLiteral("--bundesland=by"),
+                       QStringLiteral("--pause=angebot*"),
+                       QStringLiteral("--pause=Gleich beendet"),
+                       QStringLiteral("--urlaub=Läuft*"),
+                       QStringLiteral("--krank=Uhr*"),
+                       QStringLiteral("--saldo-vortrag=-3:15")}
+        << true;
+    QTest::newRow("the record replaces the lines that round, choose and bill")
+        << QByteArray("runden = 15\nrunden-je = tag\nsatz = 85\nsatz Angebot Müller = 95\n"
+                      "nur = Angebot*\nohne = Uhr*\nnach-gruppe\n")
+        << QStringList{from, QStringLiteral("--arbeitszeit")}
+        << QStringList{from, QStringLiteral("--arbeitszeit")} << true;
     QTest::newRow("a level whose minutes the command line gives")
         << QByteArray("runden-je = text-und-tag\n")
         << QStringList{from, QStringLiteral("--runden=30")}
@@ -165,7 +186,29 @@ void TestReportSettings::settings_line_refused_data() {
     QTest::newRow("a group for an option without groups")
         << QByteArray("runden Kunde Müller = 15\n") << 1
         << QByteArray("„runden“ gilt nicht je Gruppe; eine Gruppe nennt nur „satz GRUPPE = "
-                      "BETRAG“.");
+                      "BETRAG“, einen Wochentag nur „soll TAG = DAUER“.");    QTest::newRow("a state by its name, not its code")
+        << QByteArray("pause = Mittagspause\nbundesland = Bayern\n") << 2
+        << QByteArray("„Bayern“ bei bundesland ist kein Bundesland; es gilt eines der Kürzel BW, "
+                      "BY, BE, BB, HB, HH, HE, MV, NI, NW, RP, SL, SN, ST, SH, TH.");
+    QTest::newRow("a Soll over 24 hours")
+        << QByteArray("soll = 24:01\n") << 1
+        << QByteArray("„24:01“ bei soll ist kein Soll eines Tages wie 8:00 oder 0:00, höchstens "
+                      "24:00.");
+    QTest::newRow("a weekday's Soll over 24 hours")
+        << QByteArray("soll = 8:00\nsoll freitag = 25:00\n") << 2
+        << QByteArray("„25:00“ bei soll freitag ist kein Soll eines Tages wie 8:00 oder 0:00, "
+                      "höchstens 24:00.");
+    QTest::newRow("a Soll for no weekday")
+        << QByteArray("soll feiertag = 0:00\n") << 1
+        << QByteArray("„feiertag“ bei soll ist kein Wochentag wie montag oder freitag.");
+    QTest::newRow("one weekday's Soll twice, spelt another way")
+        << QByteArray("soll Freitag = 6:00\nsoll freitag = 5:00\n") << 2
+        << QByteArray("„soll freitag“ ist mehrfach angegeben.");
+    QTest::newRow("a carried balance in decimal hours")
+        << QByteArray("saldo-vortrag = 12,5\n") << 1
+        << QByteArray("„12,5“ bei saldo-vortrag ist kein Saldo in Stunden und Minuten wie 12:30 "
+                      "oder -3:15.");
+
     QTest::newRow("one group's rate twice")
         << QByteArray("satz Kunde Müller = 95\nsatz   Kunde Müller = 90\n") << 2
         << QByteArray("„satz Kunde Müller“ steht schon in Zeile 1.");

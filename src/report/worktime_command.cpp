@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "worktime_command.h"
+
+#include "report/output_file.h"
+#include "report/report_billing.h"
+#include "report/report_options.h"
+#include "report/report_texts.h"
+#include "report/worktime_report.h"
+#include "wording/visible_text.h"
+#include "wording/wording.h"
+
+#include <algorithm>
+
+namespace {
+
+QByteArray message(const QString& text) {
+    return QByteArray(report_texts::PROGRAM) + ": " + text.toUtf8() + '\n';
+}
+
+QString absolute_path(const std::filesystem::path& path) {
+    std::error_code no_current_folder;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, no_current_folder);
+    return visible_path(no_current_folder ? path : absolute.lexically_normal());
+}
+
+bool matches_some_day(const QString& pattern, const WorkTimeReport& report,
+                      const RangeEntries& read) {
+    return std::any_of(read.entries.begin(), read.entries.end(), [&](const ReportEntry& entry) {
+        return entry.date >= report.first && entry.date <= report.last &&
+               matches_pattern(pattern, read.texts.text(entry.text));
+    });
+}
+
+// A pattern that matches nothing is most likely misspelt, or a month
+// without a sick day: a note, no error.
+QByteArray unmatched_patterns(const WorkTimeReport& report, const RangeEntries& read,
+                              const SettingsPlaces& places) {
+    const WorkRules& rules = report.request.rules;
+    QByteArray notes;
+    for (const auto& [name, patterns] :
+         {std::pair{option_names::BREAKS, rules.break_patterns},
+          std::pair{option_names::LEAVE, rules.leave_patterns},
+          std::pair{option_names::SICKNESS, rules.sickness_patterns}}) {
+        const QList<qsizetype> lines = places.value_lines.value(name);
+        for (qsizetype at = 0; at < patterns.size(); ++at) {
+            if (matches_some_day(patterns[at], report, read))
+                continue;
+            const QString shown = visible_text(patterns[at]);
+            notes += message(
+                at < lines.size()
+                    ? report_texts::settings_refused(places.file, lines[at],
+                                                     wording::pattern_matches_nothing(shown, name))
+                    : wording::pattern_matches_nothing(shown, dashed(name)));
+        }
+    }
+    return notes;
+}
+
+ReportResult workbook(const ReportRequest& request, const LogLookup& log,
+                      const WorkTimeReport& report, const QByteArray& err) {
+    const QString shown = absolute_path(request.workbook);
+    if (const std::optional<OutputFailure> failure = write_into_place(
+            request.workbook, log_and_its_files(log.path, log.reading.log.file),
+            [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
+                return write_work_time_workbook(report, file, folder);
+            }))
+        return {EXIT_OUTPUT_FAILED, {},
+                err + message(report_texts::output_not_written(shown, *failure))};
+    return {EXIT_REPORTED, {}, err + message(report_texts::workbook_written(shown))};
+}
+
+} // namespace
+
+ReportRange range_to_read(const ReportRequest& request) {
+    return request.view == ReportRequest::View::WorkTime
+               ? work_time_reading_range(request.range)
+               : request.range;
+}
+
+ReportResult work_time_result(const ReportRequest& request, const LogLookup& log,
+                              const QByteArray& diagnostics, const SettingsPlaces& places,
+                              const QDateTime& now) {
+    const RangeEntries& read = log.reading.report;
+    const WorkTimeReport report = work_time_report(read, request.range, request.work_time, now);
+    const QByteArray err = diagnostics + unmatched_patterns(report, read, places);
+    switch (request.format) {
+    case ReportRequest::Format::Workbook:
+        return workbook(request, log, report, err);
+    case ReportRequest::Format::Csv:
+        return {EXIT_REPORTED, work_time_csv(report), err};
+    case ReportRequest::Format::Table:
+        break;
+    }
+    return {EXIT_REPORTED, work_time_text(report), err};
+}

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "report/log_lookup.h"
+#include "report/report_command.h"
+#include "report/report_request.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// Where the settings gave the options a report uses: the file as shown, and
+// by option the line of each of its values, in order. Empty for an option
+// the command line gave.
+struct SettingsPlaces {
+    QString file;
+    QHash<QString, QList<qsizetype>> value_lines;
+};
+
+// The range the log is read for: for --arbeitszeit from a week earlier.
+ReportRange range_to_read(const ReportRequest& request);
+
+// --arbeitszeit over the log read for it, as text, CSV or workbook.
+// `diagnostics` are the lines on standard error of every report; after them
+// each pattern of pause, urlaub and krank that matches no entry of the range,
+// with its settings line where it has one.
+ReportResult work_time_result(const ReportRequest& request, const LogLookup& log,
+                              const QByteArray& diagnostics, const SettingsPlaces& places,
+                              const QDateTime& now);
