@@ -60,7 +60,7 @@ ReportResult workbook(const ReportRequest& request, const LogLookup& log,
                       const WorkTimeReport& report, const QByteArray& err) {
     const QString shown = absolute_path(request.workbook);
     if (const std::optional<OutputFailure> failure = write_into_place(
-            request.workbook, log_and_its_files(log.path, log.reading.log.file),
+            request.workbook, log_and_its_files(log.path, log.reading.log.stamp),
             [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
                 return write_work_time_workbook(report, file, folder);
             }))
@@ -89,6 +89,9 @@ ReportResult work_time_result(const ReportRequest& request, const LogLookup& log
     case ReportRequest::Format::Csv:
         return {EXIT_REPORTED, work_time_csv(report), err};
     case ReportRequest::Format::Table:
+    // The request refuses a timesheet beside the record.
+    case ReportRequest::Format::Timesheet:
+    case ReportRequest::Format::Timesheets:
         break;
     }
     return {EXIT_REPORTED, work_time_text(report), err};
