@@ -4,7 +4,6 @@
 #include "report/report_texts.h"
 #include "report/view_parts.h"
 #include "tasklog/task_entry.h"
-#include "wording/visible_text.h"
 
 #include <algorithm>
 
