@@ -7,22 +7,11 @@
 #include "wording/visible_text.h"
 
 #include <algorithm>
+#include <array>
 
 using namespace view_parts;
 
 namespace {
-
-// A field of the log as the views show it.
-QString shown_field(const RangeEntries& report, const ReportEntry& entry, int field) {
-    return visible_text(report.field(entry, field));
-}
-
-// A field that is not free text goes unquoted, so that the spreadsheet reads a
-// number as a number, unless a hand-edited log put a separator or quote in it.
-QString csv_value(const QString& value) {
-    const bool needs_quotes = value.contains(u';') || value.contains(u'"');
-    return needs_quotes ? csv_text(value) : value;
-}
 
 struct TimeWidths {
     qsizetype time = 0;
@@ -74,101 +63,92 @@ TimeWidths day_widths(const RangeEntries& report, const QList<DaySum>& days,
     return widths;
 }
 
-void append_left_justified(QByteArray& text, QByteArrayView cell, qsizetype width) {
-    text.append(cell);
-    text.append(std::max(width - cell.size(), qsizetype(0)), ' ');
-}
-
-QByteArray shown_text(const QString& text) {
-    return visible_text(text).toUtf8();
-}
-
-// Printable ASCII, which stands in a line as it is and takes a column a byte.
-bool plain_ascii(QByteArrayView bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
-}
-
 // The view per day, written as bytes as the grid is: a million entries are a
 // million lines. Each distinct text is made visible once.
 class DayLines {
 public:
     DayLines(const RangeEntries& report, const TimeWidths& widths)
-        : report(report), widths(widths), shown_texts(report.texts, shown_text) {}
+        : report(report), widths(widths) {}
 
     void append_day(const DaySum& day, const QList<DayBlock>& blocks) {
-        text.append((u'\n' + report_texts::long_date(day.date) + u'\n').toUtf8());
+        text << (u'\n' + report_texts::long_date(day.date) + u'\n').toUtf8();
         if (shows_entries(report))
             for (qsizetype index = day.first; index < day.first + day.count; ++index)
                 append_entry(report.entries[index]);
         for (const DayBlock& block : blocks)
             append_block(block);
-        text.append(day_sum_label);
+        text << day_sum_label;
         append_times(day.seconds, day.exact_seconds);
-        text.append('\n');
+        text << '\n';
     }
 
-    QByteArray text;
+    ByteLines text;
 
 private:
     // `seconds` empty leaves the rounded column empty.
     void append_times(std::optional<qint64> seconds, qint64 exact) {
         const TotalText time = seconds ? total_text(*seconds) : TotalText{};
-        text.append(std::max(widths.time - time.size, qsizetype(0)), ' ').append(time.view());
+        text.right_justified(time.view(), widths.time);
         if (report.rounded()) {
             const TotalText unrounded = total_text(exact);
-            text.append(GAP_BYTES);
-            text.append(std::max(widths.exact - unrounded_width(unrounded), qsizetype(0)), ' ');
-            text.append('(').append(unrounded.view()).append(')');
+            text << GAP_BYTES;
+            text.spaces(widths.exact - unrounded_width(unrounded));
+            text << '(' << unrounded.view() << ')';
         }
     }
 
-    // A field of the log, padded; one with control or other than ASCII
+    // A time of the log, padded; one with control or other than ASCII
     // characters as visible_text shows it, padded by characters.
-    void append_field(const ReportEntry& entry, int field) {
-        const QByteArrayView bytes = line_field(report.line(entry), field);
+    void append_time(QByteArrayView bytes) {
         if (plain_ascii(bytes))
-            append_left_justified(text, bytes, TIME_WIDTH);
+            text.left_justified(bytes, TIME_WIDTH);
         else
-            text.append(visible_text(QString::fromUtf8(bytes)).leftJustified(TIME_WIDTH).toUtf8());
+            text << visible_text(QString::fromUtf8(bytes)).leftJustified(TIME_WIDTH).toUtf8();
     }
 
     void append_entry(const ReportEntry& entry) {
-        text.append(INDENT_BYTES);
-        append_field(entry, START_FIELD);
-        text.append(GAP_BYTES);
+        const StartAndEnd times = start_and_end(report.line(entry));
+        text << INDENT_BYTES;
+        append_time(times.start);
+        text << GAP_BYTES;
         if (entry.running)
-            text.append(running_end);
+            text << running_end;
         else
-            append_field(entry, END_FIELD);
-        text.append(GAP_BYTES);
+            append_time(times.end);
+        text << GAP_BYTES;
         append_times(entries_rounded_alone(report) ? std::optional(entry.seconds) : std::nullopt,
                      entry.exact_seconds);
-        text.append(GAP_BYTES);
+        text << GAP_BYTES;
+        // A running entry says so where its end would stand.
         append_text(entry.text, false, entry.seconds < 0);
     }
 
     // Where the start and end of an entry stand, a block has its entries' number.
     void append_block(const DayBlock& block) {
-        text.append(INDENT_BYTES);
-        text.append((report_texts::entry_count(block.entries).leftJustified(TWO_TIMES) + GAP)
-                        .toUtf8());
+        text << INDENT_BYTES;
+        text << counts.of(int(block.entries), [&] {
+            return (report_texts::entry_count(block.entries).leftJustified(TWO_TIMES) + GAP)
+                .toUtf8();
+        });
         append_times(block.seconds, block.exact_seconds);
-        text.append(GAP_BYTES);
+        text << GAP_BYTES;
         append_text(block.text, block.running, block.negative);
     }
 
     void append_text(int number, bool running, bool negative) {
-        text.append(shown_texts.of(number));
+        text << shown_texts.of(number, [&] { return shown_name(report.texts.text(number)); });
         if (running || negative)
-            text.append(marks(running, negative).toUtf8());
-        text.append('\n');
+            text << mark_bytes(running, negative);
+        text << '\n';
     }
 
     static constexpr qsizetype TWO_TIMES = 2 * TIME_WIDTH + GAP_BYTES.size();
 
     const RangeEntries& report;
     const TimeWidths widths;
-    BytesPerText shown_texts;
+    BytesByNumber shown_texts;
+    // A block's "3 Einträge", by its number of entries.
+    BytesByNumber counts;
     const QByteArray running_end = report_texts::RUNNING.leftJustified(TIME_WIDTH).toUtf8();
     const QByteArray day_sum_label =
         (INDENT + report_texts::DAY_SUM.leftJustified(TWO_TIMES) + GAP).toUtf8();
@@ -183,13 +163,14 @@ QByteArray days_text(const RangeEntries& report, const ReportRange& range) {
     QString head = head_lines(report, range, true);
     if (days.isEmpty())
         head += u'\n' + report_texts::NO_ENTRIES + u'\n';
-    lines.text = head.toUtf8();
+    lines.text << head.toUtf8();
     for (qsizetype day = 0; day < days.size(); ++day)
         lines.append_day(days[day], blocks.value(day));
     // Its amount is the view per text's: the sum of the texts' amounts.
     const Billed total =
         report.rates.any() ? billed_texts(report, text_sums(report)).total : total_hours(report);
-    return lines.text.append((u'\n' + grand_total_line(report, total)).toUtf8());
+    lines.text << (u'\n' + grand_total_line(report, total)).toUtf8();
+    return lines.text.take();
 }
 
 namespace {
@@ -200,72 +181,103 @@ constexpr qsizetype DAYS_CSV_UNROUNDED_COLUMN = 6;
 // A row of the CSV per day: an entry, a text-and-day block or a sum. Where a
 // day is rounded as a whole, an entry has only its time without rounding.
 struct DayRow {
-    QString kind;
-    QString start;
-    QString end;
+    QByteArrayView kind;
+    // As they stand in the log, for an entry.
+    QByteArrayView start;
+    QByteArrayView end;
     std::optional<qint64> seconds;
     qint64 exact = 0;
-    QString text;
-    QString note;
+    QByteArrayView text;
+    QByteArrayView note;
 };
 
-QStringList day_row(const RangeEntries& report, const DayRow& row, const QString& date,
-                    std::optional<qint64> hundredths) {
-    return with_unrounded(report,
-                          {row.kind, date, row.start, row.end,
-                           row.seconds ? total(*row.seconds) : QString(),
-                           hundredths ? csv_decimal(*hundredths) : QString(), row.text, row.note},
-                          DAYS_CSV_UNROUNDED_COLUMN, total(row.exact));
-}
+// The CSV per day, written as bytes as its text is; each distinct text
+// quoted once.
+class DayCsv {
+public:
+    explicit DayCsv(const RangeEntries& report)
+        : lines(csv_lines(report, {with_unrounded(report, report_texts::DAYS_CSV_HEADER,
+                                                  DAYS_CSV_UNROUNDED_COLUMN,
+                                                  report_texts::UNROUNDED_HEADING)})),
+          report(report) {}
 
-DayRow entry_row(const RangeEntries& report, const ReportEntry& entry) {
-    const QString end = entry.running ? QString() : shown_field(report, entry, END_FIELD);
-    return {report_texts::ENTRY_ROW,
-            csv_value(inert(shown_field(report, entry, START_FIELD))),
-            csv_value(inert(end)),
-            entries_rounded_alone(report) ? std::optional(entry.seconds) : std::nullopt,
-            entry.exact_seconds,
-            csv_log_text(report.text(entry)),
-            report_texts::notes(entry.running, entry.seconds < 0)};
-}
+    // A day's rows with their hours, which add up to the day's, then its sum.
+    void append_day(const DaySum& day, const QList<DayBlock>& blocks, qint64 day_hundredths) {
+        const ShortText date = date_text(day.date);
+        rows.clear();
+        if (shows_entries(report))
+            for (qsizetype index = day.first; index < day.first + day.count; ++index)
+                rows.append(entry_row(report.entries[index]));
+        for (const DayBlock& block : blocks)
+            rows.append({TEXT_ROW, {}, {}, block.seconds, block.exact_seconds,
+                         quoted_text(block.text), notes[note_index(block.running, block.negative)]});
+        seconds.clear();
+        for (const DayRow& row : std::as_const(rows))
+            seconds.append(row.seconds.value_or(0));
+        const QList<qint64> hundredths = apportion_hundredths(seconds, day_hundredths);
+        for (qsizetype at = 0; at < rows.size(); ++at)
+            append_row(rows[at], date.view(),
+                       rows[at].seconds ? std::optional(hundredths[at]) : std::nullopt);
+        append_row({DAY_SUM_ROW, {}, {}, day.seconds, day.exact_seconds, {}, {}}, date.view(),
+                   day_hundredths);
+    }
 
-QList<DayRow> day_rows(const RangeEntries& report, const DaySum& day, const QList<DayBlock>& blocks) {
+    void append_total(qint64 hundredths) {
+        append_row({TOTAL_ROW, {}, {}, total_seconds(report), exact_total_seconds(report), {}, {}},
+                   {}, hundredths);
+    }
+
+    ByteLines lines;
+
+private:
+    static int note_index(bool running, bool negative) { return (running ? 2 : 0) + (negative ? 1 : 0); }
+
+    const QByteArray& quoted_text(int number) {
+        return quoted_texts.of(number, [&] { return csv_name(report.texts.text(number)); });
+    }
+
+    DayRow entry_row(const ReportEntry& entry) {
+        const StartAndEnd times = start_and_end(report.line(entry));
+        return {ENTRY_ROW,
+                times.start,
+                entry.running ? QByteArrayView() : times.end,
+                entries_rounded_alone(report) ? std::optional(entry.seconds) : std::nullopt,
+                entry.exact_seconds,
+                quoted_text(entry.text),
+                notes[note_index(entry.running, entry.seconds < 0)]};
+    }
+
+    void append_row(const DayRow& row, QByteArrayView date, std::optional<qint64> hundredths) {
+        CsvRow csv(lines);
+        csv << row.kind << date;
+        add_csv_time(csv, row.start);
+        add_csv_time(csv, row.end);
+        csv << (row.seconds ? total_text(*row.seconds) : TotalText{}).view();
+        csv << (hundredths ? csv_decimal_text(*hundredths) : ShortText{}).view();
+        if (report.rounded())
+            csv << total_text(row.exact).view();
+        csv << row.text << row.note;
+    }
+
+    const RangeEntries& report;
+    BytesByNumber quoted_texts;
+    const QByteArray ENTRY_ROW = report_texts::ENTRY_ROW.toUtf8();
+    const QByteArray TEXT_ROW = report_texts::TEXT_ROW.toUtf8();
+    const QByteArray DAY_SUM_ROW = report_texts::DAY_SUM_ROW.toUtf8();
+    const QByteArray TOTAL_ROW = report_texts::TOTAL_ROW.toUtf8();
+    const std::array<QByteArray, 4> notes{note_bytes(false, false), note_bytes(false, true),
+                                          note_bytes(true, false), note_bytes(true, true)};
+    // Each day's, kept to spare allocating them anew.
     QList<DayRow> rows;
-    if (shows_entries(report))
-        for (qsizetype index = day.first; index < day.first + day.count; ++index)
-            rows.append(entry_row(report, report.entries[index]));
-    for (const DayBlock& block : blocks)
-        rows.append({report_texts::TEXT_ROW, {}, {}, block.seconds, block.exact_seconds,
-                     csv_log_text(report.texts.text(block.text)),
-                     report_texts::notes(block.running, block.negative)});
-    return rows;
-}
-
-// A day's rows with their hours, which add up to the day's, then its sum.
-void append_day(QByteArray& csv, const RangeEntries& report, const DaySum& day,
-                const QList<DayBlock>& blocks, qint64 day_hundredths) {
-    const QString date = day.date.toString(QLatin1String(DATE_FORMAT));
-    const QList<DayRow> rows = day_rows(report, day, blocks);
     QList<qint64> seconds;
-    for (const DayRow& row : rows)
-        seconds.append(row.seconds.value_or(0));
-    const QList<qint64> hundredths = apportion_hundredths(seconds, day_hundredths);
-    for (qsizetype at = 0; at < rows.size(); ++at)
-        append_csv_line(csv, day_row(report, rows[at], date,
-                                     rows[at].seconds ? std::optional(hundredths[at])
-                                                      : std::nullopt));
-    const DayRow sum{report_texts::DAY_SUM_ROW, {}, {}, day.seconds, day.exact_seconds, {}, {}};
-    append_csv_line(csv, day_row(report, sum, date, day_hundredths));
-}
+};
 
 } // namespace
 
 // Each day's rows are written as they are made: a million entries held as
 // lists of fields would take gigabytes.
 QByteArray days_csv(const RangeEntries& report) {
-    QByteArray csv = csv_lines(
-        report, {with_unrounded(report, report_texts::DAYS_CSV_HEADER, DAYS_CSV_UNROUNDED_COLUMN,
-                                report_texts::UNROUNDED_HEADING)});
+    DayCsv csv(report);
     const QList<DaySum> days = day_sums(report);
     const QList<QList<DayBlock>> blocks = blocks_of_days(report, days);
     const qint64 total_hundredths = total_hours(report).hundredths;
@@ -274,10 +286,7 @@ QByteArray days_csv(const RangeEntries& report) {
         seconds.append(day.seconds);
     const QList<qint64> hundredths = apportion_hundredths(seconds, total_hundredths);
     for (qsizetype day = 0; day < days.size(); ++day)
-        append_day(csv, report, days[day], blocks.value(day), hundredths[day]);
-    append_csv_line(csv, day_row(report,
-                                 {report_texts::TOTAL_ROW, {}, {}, total_seconds(report),
-                                  exact_total_seconds(report), {}, {}},
-                                 QString(), total_hundredths));
-    return csv;
+        csv.append_day(days[day], blocks.value(day), hundredths[day]);
+    csv.append_total(total_hundredths);
+    return csv.lines.take();
 }

@@ -65,7 +65,7 @@ public:
         int& at = row_of_number[std::size_t(number)];
         if (at < 0) {
             at = int(rows.size());
-            rows.append(GridRow{names.names[number]});
+            rows.append(GridRow{names.names[number], number});
             numbers_in_week.append(number);
         }
         return rows[at];

@@ -15,6 +15,9 @@ inline constexpr int DAYS_PER_WEEK = 7;
 struct GridRow {
     // The text, or the group's name.
     QString text;
+    // Its number: the text's in RangeEntries::texts, or the group's, counted
+    // in the order the groups' texts are numbered there.
+    int name = 0;
     std::array<qint64, DAYS_PER_WEEK> seconds{};
     // Bit d is set when day d has entries, so a day of 0:00:00 entries shows
     // 0:00:00 and a day without any stays empty.

@@ -4,7 +4,6 @@
 #include "report/report_texts.h"
 #include "report/view_parts.h"
 #include "tasklog/task_entry.h"
-#include "wording/visible_text.h"
 
 #include <algorithm>
 
@@ -44,29 +43,24 @@ GridWidths grid_widths(const QList<GridWeek>& weeks, const QList<WeekBilled>& bi
     return widths;
 }
 
-// The grid's cells are ASCII, so bytes count as characters do in the other
-// views' rightJustified.
-void append_right_justified(QByteArray& text, QByteArrayView cell, qsizetype width) {
-    text.append(std::max(width - cell.size(), qsizetype(0)), ' ');
-    text.append(cell);
-}
-
 // Written as bytes, not as a QString: a grid of a million entries has
-// millions of cells. An amount, which only a report with amounts has, is
-// not ASCII.
-void append_grid_line(QByteArray& text, const GridRow& row, const GridWidths& widths,
-                      QByteArrayView label, const std::optional<QString>& amount) {
-    text.append(INDENT_BYTES);
+// millions of cells. Its cells are ASCII, so bytes count as characters do in
+// the other views' rightJustified; an amount, which only a report with
+// amounts has, is not ASCII.
+void append_grid_line(ByteLines& text, const GridRow& row, const GridWidths& widths,
+                      QByteArrayView label, QByteArrayView marks,
+                      const std::optional<QString>& amount) {
+    text << INDENT_BYTES;
     for (int day = 0; day < DAYS_PER_WEEK; ++day) {
-        append_right_justified(
-            text, row.has_day(day) ? total_text(row.seconds[day]).view() : QByteArrayView(),
+        text.right_justified(
+            row.has_day(day) ? total_text(row.seconds[day]).view() : QByteArrayView(),
             widths.day);
-        text.append(GAP_BYTES);
+        text << GAP_BYTES;
     }
-    append_right_justified(text, total_text(row.sum).view(), widths.sum);
+    text.right_justified(total_text(row.sum).view(), widths.sum);
     if (amount)
-        text.append(GAP_BYTES).append(amount->rightJustified(widths.amount).toUtf8());
-    text.append(GAP_BYTES).append(label).append('\n');
+        text << GAP_BYTES << amount->rightJustified(widths.amount).toUtf8();
+    text << GAP_BYTES << label << marks << '\n';
 }
 
 // The heading over a grid's names.
@@ -74,8 +68,9 @@ const QString& names_heading(GridRows rows) {
     return rows == GridRows::PerGroup ? report_texts::GROUP_HEADING : report_texts::TEXT_HEADING;
 }
 
-void append_week_block(QByteArray& text, const GridWeek& week, const GridWidths& widths,
-                       const std::optional<WeekBilled>& billed, GridRows rows) {
+void append_week_block(ByteLines& text, BytesByNumber& shown_names, const GridWeek& week,
+                       const GridWidths& widths, const std::optional<WeekBilled>& billed,
+                       GridRows rows) {
     QString head = u'\n' + report_texts::week_heading(week.monday) + u'\n' + INDENT;
     for (int day = 0; day < DAYS_PER_WEEK; ++day)
         head +=
@@ -83,17 +78,19 @@ void append_week_block(QByteArray& text, const GridWeek& week, const GridWidths&
     head += report_texts::DAY_SUM.rightJustified(widths.sum) + GAP;
     if (billed)
         head += report_texts::AMOUNT_HEADING.rightJustified(widths.amount) + GAP;
-    text.append((head + names_heading(rows) + u'\n').toUtf8());
+    text << (head + names_heading(rows) + u'\n').toUtf8();
     const auto amount = [&](const Billed& line) {
         return billed ? std::optional(amount_cell(line)) : std::nullopt;
     };
     for (qsizetype at = 0; at < week.rows.size(); ++at) {
         const GridRow& row = week.rows[at];
         append_grid_line(text, row, widths,
-                         (visible_text(row.text) + marks(row.running, row.negative)).toUtf8(),
+                         shown_names.of(row.name, [&] { return shown_name(row.text); }),
+                         mark_bytes(row.running, row.negative),
                          amount(billed ? billed->rows[at] : Billed()));
     }
-    append_grid_line(text, week.sums, widths, report_texts::DAY_SUM.toUtf8(),
+    static const QByteArray sum_label = report_texts::DAY_SUM.toUtf8();
+    append_grid_line(text, week.sums, widths, sum_label, {},
                      amount(billed ? billed->week : Billed()));
 }
 
@@ -110,11 +107,13 @@ QByteArray grid_text(const RangeEntries& report, const ReportRange& range, GridR
     QString head = head_lines(report, range, false);
     if (weeks.isEmpty())
         head += u'\n' + report_texts::NO_ENTRIES + u'\n';
-    QByteArray text = head.toUtf8();
+    ByteLines text(head.toUtf8());
+    BytesByNumber shown_names;
     for (qsizetype week = 0; week < weeks.size(); ++week)
-        append_week_block(text, weeks[week], widths,
+        append_week_block(text, shown_names, weeks[week], widths,
                           billed.isEmpty() ? std::nullopt : std::optional(billed[week]), rows);
-    return text.append((u'\n' + grand_total_line(report, total)).toUtf8());
+    text << (u'\n' + grand_total_line(report, total)).toUtf8();
+    return text.take();
 }
 
 namespace {
@@ -123,21 +122,17 @@ namespace {
 constexpr qsizetype GRID_CSV_NAME_COLUMN = 2;
 
 // Written as bytes, as the grid's text is.
-void append_grid_row(QByteArray& csv, const RangeEntries& report, const QString& kind,
-                     const QString& week, const QString& text, const GridRow& row,
-                     const Billed& billed, const QString& note) {
-    csv.append((kind + u';' + week + u';' + text).toUtf8());
-    for (int day = 0; day < DAYS_PER_WEEK; ++day) {
-        csv.append(';');
-        if (row.has_day(day))
-            csv.append(total_text(row.seconds[day]).view());
-    }
-    csv.append(';').append(total_text(row.sum).view());
-    csv.append(with_amount(report, {csv_decimal(billed.hundredths), note}, amount_field(billed))
-                   .join(u';')
-                   .prepend(u';')
-                   .toUtf8())
-        .append("\r\n");
+void append_grid_row(ByteLines& csv, const RangeEntries& report, QByteArrayView kind,
+                     QByteArrayView week, QByteArrayView name, const GridRow& row,
+                     const Billed& billed, QByteArrayView note) {
+    CsvRow fields(csv);
+    fields << kind << week << name;
+    for (int day = 0; day < DAYS_PER_WEEK; ++day)
+        fields << (row.has_day(day) ? total_text(row.seconds[day]) : TotalText{}).view();
+    fields << total_text(row.sum).view() << csv_decimal_text(billed.hundredths).view();
+    if (report.rates.any())
+        fields << (billed.cents ? csv_decimal_text(*billed.cents) : ShortText{}).view();
+    fields << note;
 }
 
 // A week's row of day headings, "Mo 14.12." and so on, in the days' columns.
@@ -154,28 +149,30 @@ QByteArray week_row(const GridWeek& week, const QString& name) {
 QByteArray grid_csv(const RangeEntries& report, GridRows rows) {
     QStringList header = report_texts::GRID_CSV_HEADER;
     header.replace(GRID_CSV_NAME_COLUMN, names_heading(rows));
-    QByteArray csv = csv_lines(report, {with_amount(report, header, report_texts::AMOUNT_HEADING)});
-    const QString& kind =
-        rows == GridRows::PerGroup ? report_texts::GROUP_ROW : report_texts::TEXT_ROW;
+    ByteLines csv(csv_lines(report, {with_amount(report, header, report_texts::AMOUNT_HEADING)}));
+    const QByteArray kind =
+        (rows == GridRows::PerGroup ? report_texts::GROUP_ROW : report_texts::TEXT_ROW).toUtf8();
+    const QByteArray week_sum = report_texts::WEEK_SUM_ROW.toUtf8();
     const QList<GridWeek> weeks = week_grid(report, rows);
     const WeeksBilled weeks_billed = billed_weeks(report, weeks);
     const QList<WeekBilled>& billed = weeks_billed.weeks;
-    const Billed& total = weeks_billed.total;
+    BytesByNumber quoted_names;
     for (qsizetype at = 0; at < weeks.size(); ++at) {
         const GridWeek& week = weeks[at];
         const QString name = report_texts::week_heading(week.monday);
-        csv.append(week_row(week, name));
-        for (qsizetype row = 0; row < week.rows.size(); ++row)
-            append_grid_row(csv, report, kind, name,
-                            csv_log_text(week.rows[row].text), week.rows[row],
-                            billed[at].rows[row],
-                            report_texts::notes(week.rows[row].running, week.rows[row].negative));
-        append_grid_row(csv, report, report_texts::WEEK_SUM_ROW, name, QString(), week.sums,
-                        billed[at].week, QString());
+        csv << week_row(week, name);
+        const QByteArray week_name = name.toUtf8();
+        for (qsizetype line = 0; line < week.rows.size(); ++line) {
+            const GridRow& row = week.rows[line];
+            append_grid_row(csv, report, kind, week_name,
+                            quoted_names.of(row.name, [&] { return csv_name(row.text); }), row,
+                            billed[at].rows[line], note_bytes(row.running, row.negative));
+        }
+        append_grid_row(csv, report, week_sum, week_name, {}, week.sums, billed[at].week, {});
     }
     GridRow all;
     all.sum = total_seconds(report);
-    append_grid_row(csv, report, report_texts::TOTAL_ROW, QString(), QString(), all, total,
-                    QString());
-    return csv;
+    append_grid_row(csv, report, report_texts::TOTAL_ROW.toUtf8(), {}, {}, all,
+                    weeks_billed.total, {});
+    return csv.take();
 }

@@ -3,12 +3,14 @@
 
 #include "report/report_output.h"
 #include "report/report_texts.h"
+#include "tasklog/line_format.h"
 #include "tasklog/task_entry.h"
 #include "wording/visible_text.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace view_parts {
 
@@ -104,6 +106,123 @@ QString amount_field(const Billed& billed) {
     return billed.cents ? csv_decimal(*billed.cents) : QString();
 }
 
+void ByteLines::grow(qsizetype size) {
+    // Doubling keeps a million small appends linear.
+    bytes.resize(std::max(used + size, 2 * bytes.size() + 4096));
+    begin = bytes.data();
+}
+
+QByteArray ByteLines::take() {
+    bytes.resize(used);
+    begin = nullptr;
+    used = 0;
+    return std::move(bytes);
+}
+
+QByteArray shown_name(const QString& name) {
+    return visible_text(name).toUtf8();
+}
+
+QByteArray csv_name(const QString& name) {
+    return csv_log_text(name).toUtf8();
+}
+
+namespace {
+
+// Two digits of `number`, below 100.
+char* two_digits(char* at, unsigned number) {
+    *at++ = char('0' + number / 10);
+    *at++ = char('0' + number % 10);
+    return at;
+}
+
+// "1,50", in quotes where `quoted`.
+ShortText decimal_text(qint64 hundredths, bool quoted) {
+    const quint64 magnitude = hundredths < 0 ? 0 - quint64(hundredths) : quint64(hundredths);
+    ShortText text;
+    char* end = text.chars.data();
+    if (quoted)
+        *end++ = '"';
+    if (hundredths < 0)
+        *end++ = '-';
+    // Room is left for the comma, the two decimals and the quote.
+    end = std::to_chars(end, text.chars.data() + text.chars.size() - 4, magnitude / 100).ptr;
+    *end++ = ',';
+    end = two_digits(end, unsigned(magnitude % 100));
+    if (quoted)
+        *end++ = '"';
+    text.size = end - text.chars.data();
+    return text;
+}
+
+} // namespace
+
+bool plain_ascii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+QByteArray mark_bytes(bool running, bool negative) {
+    // Most lines have none: no string to make for them.
+    return running || negative ? marks(running, negative).toUtf8() : QByteArray();
+}
+
+QByteArray note_bytes(bool running, bool negative) {
+    return running || negative ? report_texts::notes(running, negative).toUtf8() : QByteArray();
+}
+
+StartAndEnd start_and_end(QByteArrayView line) {
+    static_assert(START_FIELD == 1 && END_FIELD == 2);
+    // An entry's line has all seven fields, so each of these separators stands in it.
+    const auto after_separator = [&](const char* from) {
+        return static_cast<const char*>(
+                   std::memchr(from, FIELD_SEPARATOR, std::size_t(line.end() - from))) +
+               1;
+    };
+    const char* start = after_separator(line.begin());
+    const char* end = after_separator(start);
+    const char* total = after_separator(end);
+    return {QByteArrayView(start, end - 1), QByteArrayView(end, total - 1)};
+}
+
+ShortText csv_decimal_text(qint64 hundredths) {
+    return decimal_text(hundredths, true);
+}
+
+ShortText date_text(QDate day) {
+    constexpr int LAST_YEAR_OF_FOUR_DIGITS = 9999;
+    if (day.year() < 1 || day.year() > LAST_YEAR_OF_FOUR_DIGITS) {
+        const QByteArray other = day.toString(QLatin1String(DATE_FORMAT)).toLatin1();
+        ShortText text;
+        text.size = std::min(other.size(), qsizetype(text.chars.size()));
+        std::memcpy(text.chars.data(), other.data(), std::size_t(text.size));
+        return text;
+    }
+    ShortText text;
+    char* end = two_digits(text.chars.data(), unsigned(day.year() / 100));
+    end = two_digits(end, unsigned(day.year() % 100));
+    *end++ = '-';
+    end = two_digits(end, unsigned(day.month()));
+    *end++ = '-';
+    end = two_digits(end, unsigned(day.day()));
+    text.size = end - text.chars.data();
+    return text;
+}
+
+void add_csv_time(CsvRow& row, QByteArrayView field) {
+    static constexpr QByteArrayView formula_starts("=+-@");
+    const bool stands =
+        (field.isEmpty() || !formula_starts.contains(field.front())) &&
+        std::all_of(field.begin(), field.end(),
+                    [](char c) { return c >= 0x20 && c < 0x7f && c != ';' && c != '"'; });
+    if (stands) {
+        row << field;
+        return;
+    }
+    const QString value = inert(visible_text(QString::fromUtf8(field)));
+    const bool needs_quotes = value.contains(u';') || value.contains(u'"');
+    row << (needs_quotes ? csv_text(value) : value).toUtf8();
+}
+
 
 QString sum_table(const RangeEntries& report, const QList<SumLine>& lines, const QString& name_heading) {
     if (lines.isEmpty())
@@ -145,16 +264,5 @@ qint64 hours_in_hundredths(qint64 seconds) {
 }
 
 QString decimal_hundredths(qint64 hundredths) {
-    const quint64 magnitude = hundredths < 0 ? 0 - quint64(hundredths) : quint64(hundredths);
-    // In place, as totals are: a grid has a sum in hours on every row.
-    std::array<char, 32> text{};
-    char* end = text.data();
-    if (hundredths < 0)
-        *end++ = '-';
-    // Room is left for the comma and the two decimals.
-    end = std::to_chars(end, text.data() + text.size() - 3, magnitude / 100).ptr;
-    *end++ = ',';
-    *end++ = char('0' + magnitude % 100 / 10);
-    *end++ = char('0' + magnitude % 10);
-    return QString::fromLatin1(text.data(), end - text.data());
+    return QString::fromLatin1(view_parts::decimal_text(hundredths, false).view());
 }

@@ -332,6 +332,10 @@ void TestReportViews::reports_data() {
         << "formeln.log" << QStringList{QStringLiteral("--heute"), QStringLiteral("--csv")}
         << at(2026, 12, 14)
         << "days-formulas.csv" << QByteArray();
+    QTest::newRow("CSV per day: a time quoted, inert or both only where it needs it, texts again")
+        << "zeiten.log" << QStringList{QStringLiteral("--heute"), QStringLiteral("--csv")}
+        << at(2026, 12, 14)
+        << "days-times-quoted.csv" << QByteArray();
     QTest::newRow("CSV as a grid: the same apostrophes")
         << "formeln.log"
         << QStringList{QStringLiteral("--heute"), QStringLiteral("--raster"),
