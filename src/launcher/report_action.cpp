@@ -205,16 +205,27 @@ struct Outcome {
     QStringList notes;
 };
 
+// Enters the folder, where names pass through Qt whole whatever its path is,
+// and reads its record; one that cannot be used stops the action before
+// anything is written.
+Failure enter_with_record(const std::filesystem::path& folder,
+                          std::optional<WorkbookRecord>& record) {
+    if (::chdir(folder.c_str()) != 0)
+        return texts::reports_folder_not_made(folder, qt_error_string(errno));
+    record.emplace(folder);
+    if (record->unusable())
+        return texts::record_unusable(record->path(), *record->unusable());
+    return std::nullopt;
+}
+
 // The record is kept before the workbook is opened, since a desktop's opener
 // may wait while the person changes it.
 Outcome write_and_open(const QString& program, const std::filesystem::path& log,
                        const Period& period, const std::filesystem::path& folder) {
-    // Names in it pass through Qt whole, whatever the folder's path is.
-    if (::chdir(folder.c_str()) != 0)
-        return {texts::reports_folder_not_made(folder, qt_error_string(errno)), {}};
-    WorkbookRecord record(folder);
-    if (record.unusable())
-        return {texts::record_unusable(record.path(), *record.unusable()), {}};
+    std::optional<WorkbookRecord> entered;
+    if (Failure failure = enter_with_record(folder, entered))
+        return {failure, {}};
+    WorkbookRecord& record = *entered;
     const WorkbookPlace place = place_workbook(folder, period.file_name, record);
     if (place.error)
         return {texts::workbook_not_placed(place.path, qt_error_string(place.error)), {}};
@@ -244,11 +255,10 @@ Outcome write_and_open(const QString& program, const std::filesystem::path& log,
 // folder opens, from its parent, where its path cannot be passed whole.
 Outcome write_timesheets_and_open(const QString& program, const std::filesystem::path& log,
                                   const Period& period, const std::filesystem::path& folder) {
-    if (::chdir(folder.c_str()) != 0)
-        return {texts::reports_folder_not_made(folder, qt_error_string(errno)), {}};
-    WorkbookRecord record(folder);
-    if (record.unusable())
-        return {texts::record_unusable(record.path(), *record.unusable()), {}};
+    std::optional<WorkbookRecord> entered;
+    if (Failure failure = enter_with_record(folder, entered))
+        return {failure, {}};
+    WorkbookRecord& record = *entered;
     const HeldFolder here(".");
     const PrivateFolder written(here, ".Stundennachweise-");
     if (written.error())
