@@ -32,6 +32,7 @@ QString previous_end_text(const QDateTime& end, QDate day) {
 }
 
 template <class... Cases> struct Overloaded : Cases... { using Cases::operator()...; };
+template <class... Cases> Overloaded(Cases...) -> Overloaded<Cases...>;
 
 } // namespace
 

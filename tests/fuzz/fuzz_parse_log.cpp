@@ -30,7 +30,7 @@ void require(bool condition, const char* promise) {
 }
 
 // Decodes strictly and keeps a byte-order mark as a character.
-std::optional<QString> decoded(QByteArrayView bytes) {
+std::optional<QString> strictly_decoded(QByteArrayView bytes) {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                        QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder(bytes);
@@ -45,7 +45,7 @@ void check_row(QByteArrayView input, const LineSpan& span) {
     const QByteArrayView line = input.sliced(span.offset, span.length);
     require(!line.contains('\n') && !line.contains('\r'), "row holds no line break");
     require(line.count(FIELD_SEPARATOR) == TaskEntry::FIELD_COUNT - 1, "row has seven fields");
-    const std::optional<QString> text = decoded(line);
+    const std::optional<QString> text = strictly_decoded(line);
     require(text.has_value(), "row is valid UTF-8");
     require(!text->front().isSpace() && !text->back().isSpace(), "row is trimmed");
 }
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            TaskEntry::FIELD_COUNT - 1) == QByteArrayView(STATUS_RUNNING),
                 "running row says Running");
     }
-    require(log.invalid_line.has_value() == !decoded(input), "invalid input is reported");
+    require(log.invalid_line.has_value() == !strictly_decoded(input), "invalid input is reported");
     // The first byte picks where a second part starts, so mutation moves it.
     const qsizetype split = input.isEmpty() ? 0 : uchar(input[0]) * input.size() / 256;
     const ParsedLog in_parts = parse_log_split(input, split);
