@@ -23,9 +23,10 @@ declare -A below=(
   [logfile]="tasklog logfile"
   [wording]="tasklog logfile wording"
   [window]="tasklog logfile wording window"
-  [report]="tasklog logfile wording report"
-  [launcher]="tasklog logfile wording launcher"
-  [editor]="tasklog logfile wording editor"
+  [command]="tasklog logfile wording command"
+  [report]="tasklog logfile wording command report"
+  [launcher]="tasklog logfile wording command launcher"
+  [editor]="tasklog logfile wording command editor"
 )
 # The dialog program beside the launcher shows its dialogs with the window's.
 exception=launcher/failure_dialog.cpp

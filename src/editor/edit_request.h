@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "editor/stop_time.h"
+#include "command/typed_dates.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,8 +15,8 @@ struct EditRequest {
     Action action = Action::Edit;
     // --datei by the bytes of its value, which need not be UTF-8.
     std::optional<std::filesystem::path> file;
-    // For StopRunning.
-    StopTime stop_at;
+    // For StopRunning: --beenden-um.
+    TypedTime stop_at;
 };
 
 struct ParsedEditRequest {

@@ -5,6 +5,7 @@
 // documents folder, and opens it with the desktop's program for it. A menu
 // user has no terminal: every failure is shown in a dialog, and a note says
 // where a workbook went that could not be opened or took a new name.
+#include "command/report_status.h"
 #include "launcher/failure.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/workbook_place.h"
@@ -20,7 +21,9 @@
 #include <QFile>
 #include <QProcess>
 #include <cstdlib>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -111,23 +114,70 @@ bool ran_to_its_end(QProcess& process, int msecs) {
     return false;
 }
 
-// What the report said, without its name before each line, which the
-// dialog's title says, and without the lines that only name its files (the
-// log, the settings and the workbook) or count what the settings left out.
-QStringList report_remarks(const QByteArray& standard_error, const QString& log_argument,
-                           const std::filesystem::path& log) {
-    const QString name = QString::fromLatin1(texts::REPORT_PROGRAM) + QStringLiteral(": ");
-    QStringList remarks;
-    for (QString line : QString::fromUtf8(standard_error).split(u'\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith(name))
-            line.remove(0, name.size());
-        if (line.startsWith(wording::log_read({})) ||
-            line.startsWith(wording::settings_read({})) ||
-            line.startsWith(wording::workbook_written({})) || wording::says_left_out(line))
-            continue;
-        remarks << line.replace(log_argument, QFile::decodeName(log.c_str()));
+// The report's status, in a file in memory that the report is given by its
+// descriptor and that is read once it has ended; none where the system
+// makes no such file.
+class StatusFile {
+public:
+    StatusFile() : descriptor_(::memfd_create("pensumo-bericht-status", 0)) {}
+    ~StatusFile() {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
     }
+    StatusFile(const StatusFile&) = delete;
+    StatusFile& operator=(const StatusFile&) = delete;
+
+    // The option that names it to the report.
+    QStringList option() const {
+        if (descriptor_ < 0)
+            return {};
+        return {QStringLiteral("--status-fd=%1").arg(descriptor_)};
+    }
+
+    ReportStatus read() const {
+        constexpr qsizetype MOST_BYTES = 1 << 20;
+        QByteArray bytes(MOST_BYTES, Qt::Uninitialized);
+        qsizetype size = 0;
+        while (descriptor_ >= 0 && size < MOST_BYTES) {
+            const ssize_t read = ::pread(descriptor_, bytes.data() + size, MOST_BYTES - size, size);
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                break;
+            size += read;
+        }
+        return read_status(bytes.first(size));
+    }
+
+private:
+    int descriptor_;
+};
+
+// What the report said of the log and the rates.
+QStringList report_remarks(const ReportStatus& status) {
+    QStringList remarks;
+    if (status.skipped.total() > 0)
+        remarks << wording::skipped(status.skipped);
+    for (const QString& group : status.rates_without_entries)
+        remarks << wording::rate_without_entries(group);
     return remarks;
+}
+
+// Why the report failed, the path of the log as the person knows it. A
+// report that ended before it could say why, as one out of memory does, said
+// so on standard error alone.
+QStringList report_failure(const ReportStatus& status, const QByteArray& standard_error,
+                           const QString& log_argument, const std::filesystem::path& log) {
+    QStringList failure = status.failure;
+    if (failure.isEmpty()) {
+        const QString name = QString::fromLatin1(texts::REPORT_PROGRAM) + QStringLiteral(": ");
+        for (const QString& line :
+             QString::fromUtf8(standard_error).split(u'\n', Qt::SkipEmptyParts))
+            failure << (line.startsWith(name) ? line.sliced(name.size()) : line);
+    }
+    for (QString& sentence : failure)
+        sentence.replace(log_argument, QFile::decodeName(log.c_str()));
+    return failure;
 }
 
 struct ReportRun {
@@ -144,12 +194,14 @@ ReportRun write_report(const QString& program, const std::filesystem::path& log,
     const int log_folder = log_path ? -1 : ::open(log.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
     const QString log_argument = log_path.value_or(
         QStringLiteral("/dev/fd/%1/").arg(log_folder) + QFile::decodeName(log.filename().c_str()));
+    const StatusFile status;
     QProcess report;
-    report.start(program, {QStringLiteral("--datei=") + log_argument,
-                           QStringLiteral("--von=") + period.first.toString(Qt::ISODate),
-                           QStringLiteral("--bis=") + period.last.toString(Qt::ISODate),
-                           QStringLiteral("--xlsx=") +
-                               QFile::decodeName(workbook.filename().c_str())});
+    report.start(program, QStringList{QStringLiteral("--datei=") + log_argument,
+                                      QStringLiteral("--von=") + period.first.toString(Qt::ISODate),
+                                      QStringLiteral("--bis=") + period.last.toString(Qt::ISODate),
+                                      QStringLiteral("--xlsx=") +
+                                          QFile::decodeName(workbook.filename().c_str())} +
+                              status.option());
     const bool started = report.waitForStarted(TOOL_MSECS);
     const bool ended = started && ran_to_its_end(report, REPORT_MSECS);
     if (log_folder >= 0)
@@ -158,9 +210,13 @@ ReportRun write_report(const QString& program, const std::filesystem::path& log,
         return {texts::not_started(to_path(program), report.errorString()), {}};
     if (!ended)
         return {texts::report_timed_out(REPORT_MSECS / 60'000), {}};
-    QStringList remarks = report_remarks(report.readAllStandardError(), log_argument, log);
+    const ReportStatus said = status.read();
+    const QStringList remarks = report_remarks(said);
     if (report.exitCode() != 0)
-        return {texts::report_failed(remarks.join(u' ')), {}};
+        return {texts::report_failed(
+                    (remarks + report_failure(said, report.readAllStandardError(), log_argument, log))
+                        .join(u' ')),
+                {}};
     return {std::nullopt, remarks};
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_command.h"
 
+#include "command/command_texts.h"
+#include "command/report_status.h"
 #include "report/log_lookup.h"
 #include "report/report_amounts.h"
 #include "report/report_options.h"
@@ -16,12 +18,29 @@
 
 namespace {
 
+// What a report prints, and what it tells the program that started it.
+struct ReportResult {
+    int exit_code = EXIT_REPORTED;
+    QByteArray out;
+    QByteArray err;
+    ReportStatus status;
+};
+
 QByteArray message(const QString& text) {
     return QByteArray(report_texts::PROGRAM) + ": " + text.toUtf8() + '\n';
 }
 
+// Standard error: what the report said before it failed, then why.
+ReportResult failed(int exit_code, QByteArray err, ReportStatus status, const QStringList& why) {
+    for (const QString& sentence : why)
+        err += message(sentence);
+    status.failure = why;
+    return {exit_code, {}, err, status};
+}
+
 ReportResult usage_error(const QString& text) {
-    return {EXIT_USAGE_OR_FILE, {}, message(text) + message(report_texts::HELP_HINT)};
+    return failed(EXIT_USAGE_OR_FILE, {}, {},
+                  {text, command_texts::help_hint(report_texts::PROGRAM)});
 }
 
 QString absolute_path(const std::filesystem::path& path) {
@@ -30,21 +49,29 @@ QString absolute_path(const std::filesystem::path& path) {
     return visible_path(no_current_folder ? path : absolute.lexically_normal());
 }
 
+wording::SkippedLines skipped_of(const RangeEntries& report) {
+    return {report.skipped_lines, report.lines_not_utf8.size(),
+            report.lines_not_utf8.first(std::min(report.lines_not_utf8.size(), wording::MOST_LINES_NAMED)),
+            report.unreadable_entries};
+}
+
 // Standard error of a report: the files read, what of the log was left out,
 // and each group's rate that found no entries, most likely a misspelt group.
-QByteArray diagnostics(const LogLookup& log, const QByteArray& settings_line) {
+QByteArray diagnostics(const LogLookup& log, const QByteArray& settings_line,
+                       ReportStatus& status) {
     QByteArray err = message(report_texts::log_read(absolute_path(log.path))) + settings_line;
     const RangeEntries& report = log.reading.report;
-    if (report.skipped_lines + report.lines_not_utf8.size() + report.unreadable_entries > 0)
-        err += message(report_texts::skipped(report.skipped_lines, report.lines_not_utf8,
-                                             report.unreadable_entries));
+    status.skipped = skipped_of(report);
+    status.rates_without_entries = rates_without_entries(report);
+    if (status.skipped.total() > 0)
+        err += message(report_texts::skipped(status.skipped));
     if (report.left_out.entries > 0) {
         QList<std::pair<QString, qint64>> texts;
         for (const auto& [text, seconds] : report.left_out.texts)
             texts.append({visible_text(text), seconds});
         err += message(report_texts::left_out(report.left_out.entries, texts));
     }
-    for (const QString& group : rates_without_entries(report))
+    for (const QString& group : status.rates_without_entries)
         err += message(report_texts::rate_without_entries(group));
     return err;
 }
@@ -72,16 +99,17 @@ QByteArray view(const ReportRequest& request, const RangeEntries& report) {
 ReportResult workbook(const ReportRequest& request, const LogLookup& log,
                       const QByteArray& settings_line) {
     const QString shown = absolute_path(request.workbook);
+    ReportStatus status;
+    const QByteArray err = diagnostics(log, settings_line, status);
     if (const std::optional<OutputFailure> failure = write_into_place(
             request.workbook, log_and_its_files(log.path, log.reading.log.file),
             [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
                 return write_workbook(log.reading.report, request.range, file, folder);
             }))
-        return {EXIT_OUTPUT_FAILED, {},
-                diagnostics(log, settings_line) +
-                    message(report_texts::output_not_written(shown, *failure))};
-    return {EXIT_REPORTED, {},
-            diagnostics(log, settings_line) + message(report_texts::workbook_written(shown))};
+        return failed(EXIT_OUTPUT_FAILED, err, status,
+                      {report_texts::output_not_written(shown, *failure)});
+    status.workbook = shown;
+    return {EXIT_REPORTED, {}, err + message(report_texts::workbook_written(shown)), status};
 }
 
 struct WithSettings {
@@ -99,7 +127,7 @@ WithSettings with_settings(const QList<QByteArray>& arguments, const ParsedReque
     const QString shown = visible_path(*context.settings_file);
     const SettingsFileContent file = read_settings_file(*context.settings_file);
     const auto fail = [&](const QString& why) {
-        return WithSettings{parsed, {}, ReportResult{EXIT_USAGE_OR_FILE, {}, message(why)}};
+        return WithSettings{parsed, {}, failed(EXIT_USAGE_OR_FILE, {}, {}, {why})};
     };
     if (file.error)
         return fail(report_texts::settings_unreadable(shown, *file.error));
@@ -112,16 +140,14 @@ WithSettings with_settings(const QList<QByteArray>& arguments, const ParsedReque
     return {applied.parsed, message(report_texts::settings_read(shown)), std::nullopt};
 }
 
-} // namespace
-
-ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext& context) {
-    const ParsedRequest parsed = parse_request(arguments, context.now.date());
+ReportResult reported(const ParsedRequest& parsed, const QList<QByteArray>& arguments,
+                      const ReportContext& context) {
     if (parsed.usage_error)
         return usage_error(*parsed.usage_error);
     if (parsed.request.action == ReportRequest::Action::Help)
-        return {EXIT_REPORTED, help_text().toUtf8(), {}};
+        return {EXIT_REPORTED, help_text().toUtf8(), {}, {}};
     if (parsed.request.action == ReportRequest::Action::Version)
-        return {EXIT_REPORTED, wording::version(report_texts::PROGRAM), {}};
+        return {EXIT_REPORTED, wording::version(report_texts::PROGRAM), {}, {}};
     const WithSettings settings = with_settings(arguments, parsed, context);
     if (settings.failure)
         return *settings.failure;
@@ -130,7 +156,7 @@ ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext&
     const ReportRequest& request = settings.parsed.request;
     LogLookup log = look_up_log(request.file, request.range, context.now, context.menu_folder);
     if (log.failure)
-        return {EXIT_USAGE_OR_FILE, {}, message(*log.failure)};
+        return failed(EXIT_USAGE_OR_FILE, {}, {}, {*log.failure});
     RangeEntries& report = log.reading.report;
     if (request.filter.filters())
         leave_out_entries(report, request.filter);
@@ -139,6 +165,28 @@ ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext&
     report.rates = request.rates;
     if (request.format == ReportRequest::Format::Workbook)
         return workbook(request, log, settings.read_line);
-    return {EXIT_REPORTED, view(request, log.reading.report),
-            diagnostics(log, settings.read_line)};
+    ReportStatus status;
+    const QByteArray err = diagnostics(log, settings.read_line, status);
+    return {EXIT_REPORTED, view(request, log.reading.report), err, status};
+}
+
+// Standard output last, so that a failure to write it is said after the rest.
+int print(ReportResult result, CommandOutput& output, std::optional<int> status_fd) {
+    output.err(result.err);
+    if (!output.out(result.out) || !output.out_kept()) {
+        const QString why = report_texts::output_failed(QString::fromLocal8Bit(std::strerror(errno)));
+        result = failed(EXIT_OUTPUT_FAILED, {}, result.status, {why});
+        output.err(result.err);
+    }
+    if (status_fd)
+        send_status(*status_fd, result.status);
+    return result.exit_code;
+}
+
+} // namespace
+
+int run_report(const QList<QByteArray>& arguments, const ReportContext& context,
+               CommandOutput& output) {
+    const ParsedRequest parsed = parse_request(arguments, context.now.date());
+    return print(reported(parsed, arguments, context), output, parsed.request.status_fd);
 }

@@ -55,6 +55,7 @@ QList<OptionGroup> make_option_groups() {
              {{NO_SETTINGS}, {}, texts::NO_SETTINGS_HELP, {}},
              {{QStringLiteral("h"), HELP}, {}, texts::HELP_HELP, {}},
              {{QStringLiteral("v"), VERSION}, {}, texts::VERSION_HELP, {}},
+             {{STATUS_FD}, texts::DESCRIPTOR_VALUE, {}, {}, false, false},
          }},
     };
 }
@@ -87,8 +88,15 @@ const QList<OptionGroup>& option_groups() {
     return groups;
 }
 
-QString dashed(const QString& name) {
-    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+const QList<OptionSpelling>& option_spellings() {
+    static const QList<OptionSpelling> spellings = [] {
+        QList<OptionSpelling> spellings;
+        for (const OptionGroup& group : option_groups())
+            for (const ReportOption& option : group.options)
+                spellings.append({option.names, !option.value_name.isEmpty()});
+        return spellings;
+    }();
+    return spellings;
 }
 
 QString help_text() {
@@ -96,7 +104,8 @@ QString help_text() {
     for (const OptionGroup& group : option_groups()) {
         text += u'\n' + group.heading + u'\n';
         for (const ReportOption& option : group.options)
-            text += option_help(option);
+            if (option.listed)
+                text += option_help(option);
     }
     return text + report_texts::help_rules();
 }

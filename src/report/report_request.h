@@ -38,6 +38,9 @@ struct ReportRequest {
     Rates rates;
     // Whether the settings file applies where the command line leaves it.
     bool reads_settings = true;
+    // Where the report writes its ReportStatus for the program that started
+    // it; only on the command line.
+    std::optional<int> status_fd;
 };
 
 struct ParsedRequest {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_settings.h"
 
-#include "report/command_line.h"
+#include "command/command_line.h"
 #include "report/report_options.h"
 #include "report/report_texts.h"
 #include "wording/visible_text.h"
@@ -16,7 +16,7 @@ using namespace option_names;
 // A file that named the log or the workbook would make every report read or
 // replace that one, and help and version report nothing.
 bool only_on_command_line(const QString& name) {
-    static const QStringList names{HELP, VERSION, LOG, WORKBOOK, NO_SETTINGS};
+    static const QStringList names{HELP, VERSION, LOG, WORKBOOK, NO_SETTINGS, STATUS_FD};
     return names.contains(name);
 }
 
@@ -234,7 +234,7 @@ std::optional<SettingsError> refused_beside(const QList<SettingsLine>& lines,
 
 SettingsRequest apply_settings(const QList<QByteArray>& arguments, QByteArrayView bytes,
                                QDate today) {
-    const ScannedCommandLine scanned = scan_command_line(arguments, option_groups());
+    const ScannedCommandLine scanned = scan_command_line(arguments, option_spellings());
     if (scanned.error)
         return {parse_request(arguments, today), std::nullopt};
     const ReadSettings read = read_lines(bytes);

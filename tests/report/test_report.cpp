@@ -29,6 +29,13 @@
 #include <tuple>
 #include <unistd.h>
 
+// What a run of the report printed.
+struct ReportResult {
+    int exit_code = 0;
+    QByteArray out;
+    QByteArray err;
+};
+
 // pensumo-bericht as a function: ranges, views, CSV, the lines it skips and
 // every error, each over a small log in a fresh folder.
 class TestReport : public QObject {
@@ -141,7 +148,9 @@ ReportResult TestReport::run(const QStringList& arguments, const QDateTime& now,
     const MenuFolder menu = menu_folder.isEmpty()
                                 ? MenuFolder{{}, MenuFolder::Missing::HomeUnset}
                                 : MenuFolder{menu_folder.toStdString(), std::nullopt};
-    return run_report(encoded, {now, menu, settings});
+    RecordedOutput output;
+    const int exit_code = run_report(encoded, {now, menu, settings}, output);
+    return {exit_code, output.out_bytes, output.err_bytes};
 }
 
 // In a child that has given up root for nobody, in the same folder.
@@ -162,8 +171,10 @@ ReportResult TestReport::run_as_nobody(const QStringList& arguments, const QDate
 }
 
 ReportResult TestReport::run(const QList<QByteArray>& arguments, const QDateTime& now) {
-    return run_report(QList<QByteArray>{"pensumo-bericht"} + arguments,
-                      {now, {{}, MenuFolder::Missing::HomeUnset}, settings});
+    RecordedOutput output;
+    const int exit_code = run_report(QList<QByteArray>{"pensumo-bericht"} + arguments,
+                                     {now, {{}, MenuFolder::Missing::HomeUnset}, settings}, output);
+    return {exit_code, output.out_bytes, output.err_bytes};
 }
 
 void TestReport::shortcut_ranges_data() {
@@ -1315,8 +1326,19 @@ void TestReport::errors_data() {
                help_hint;
     QTest::newRow("a date and a line break")
         << QStringList{QStringLiteral("--von=2026-12-14\n")} << Setup::Log
-        << "pensumo-bericht: „2026-12-14\n“ bei --von ist kein Datum der Form TT.MM.JJJJ oder "
-           "JJJJ-MM-TT, wie 14.12.2026 oder 2026-12-14.\n" +
+        << "pensumo-bericht: „2026-12-14\\x0a“ bei --von ist kein Datum der Form TT.MM.JJJJ "
+           "oder JJJJ-MM-TT, wie 14.12.2026 oder 2026-12-14.\n" +
+               help_hint;
+    QTest::newRow("an unknown option with an escape sequence")
+        << QStringList{QStringLiteral("--\x1b[2J")} << Setup::Log
+        << "pensumo-bericht: Unbekannte Option „--\\x1b[2J“.\n" + help_hint;
+    QTest::newRow("an argument with an escape sequence")
+        << QStringList{QStringLiteral("\x1b]0;Titel\x07")} << Setup::Log
+        << "pensumo-bericht: Unerwartetes Argument „\\x1b]0;Titel\\x07“.\n" + help_hint;
+    QTest::newRow("a rate with an escape sequence")
+        << QStringList{QStringLiteral("--satz=85\x1b[2J")} << Setup::Log
+        << "pensumo-bericht: „85\\x1b[2J“ bei --satz ist kein Betrag in Euro wie 85 oder "
+           "85,50.\n" +
                help_hint;
     QTest::newRow("no year 0")
         << QStringList{QStringLiteral("--von=0000-01-01")} << Setup::Log

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "command_main.h"
+
+#include "logfile/standard_streams.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+int run(int argc, char* argv[], const CommandBody& body) {
+    QList<QByteArray> arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments << QByteArray(argv[index]);
+    QCoreApplication app(argc, argv);
+    StandardOutput output;
+    return body(arguments, output);
+}
+
+} // namespace
+
+// The messages need no memory of their own.
+int run_command(int argc, char* argv[], const HaltTexts& halt, const CommandBody& body) {
+    open_missing_standard_streams();
+    try {
+        return run(argc, argv, body);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, halt.out_of_memory, halt.program);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, halt.aborted, halt.program, failure.what());
+    } catch (...) {
+        std::fprintf(stderr, halt.aborted_unknown, halt.program);
+    }
+    return EXIT_FAILED;
+}
