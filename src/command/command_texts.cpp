@@ -5,6 +5,14 @@
 
 namespace command_texts {
 
+namespace {
+
+QString unexpected_value(const QString& option) {
+    return QStringLiteral("„%1“ nimmt keinen Wert.").arg(option);
+}
+
+} // namespace
+
 QString scan_error(const CommandLineError& error) {
     const QString option = visible_bytes(error.option);
     switch (error.kind) {
@@ -24,10 +32,6 @@ QString unknown_option(const QString& option) {
 
 QString missing_value(const QString& option) {
     return QStringLiteral("Nach „%1“ fehlt der Wert.").arg(option);
-}
-
-QString unexpected_value(const QString& option) {
-    return QStringLiteral("„%1“ nimmt keinen Wert.").arg(option);
 }
 
 QString unexpected_argument(const QByteArray& argument) {

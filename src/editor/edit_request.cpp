@@ -10,26 +10,16 @@ namespace {
 
 namespace texts = editor_texts;
 
-const QString HELP = QStringLiteral("help");
-const QString VERSION = QStringLiteral("version");
-
 const QList<OptionSpelling>& edit_options() {
     static const QList<OptionSpelling> options{{{texts::FILE_OPTION}, true},
                                                {{texts::STOP_OPTION}, true},
-                                               {{QStringLiteral("h"), HELP}, false},
-                                               {{QStringLiteral("v"), VERSION}, false}};
+                                               HELP_SPELLING,
+                                               VERSION_SPELLING};
     return options;
 }
 
 ParsedEditRequest wrong(const QString& why) {
-    return {{}, why};
-}
-
-// Help or version, which ignore the rest of the command line.
-ParsedEditRequest only(EditRequest::Action action) {
-    EditRequest request;
-    request.action = action;
-    return {request, std::nullopt};
+    return refused<EditRequest>(why);
 }
 
 // Each option once, with a value that is not empty.
@@ -67,12 +57,8 @@ ParsedEditRequest parse_edit_request(const QList<QByteArray>& arguments) {
     if (scanned.error)
         return wrong(command_texts::scan_error(*scanned.error));
     const GivenOptions& given = scanned.given;
-    if (given.has(HELP))
-        return only(EditRequest::Action::Help);
-    if (given.has(VERSION))
-        return only(EditRequest::Action::Version);
-    if (!given.arguments.isEmpty())
-        return wrong(command_texts::unexpected_argument(given.arguments.first()));
+    if (const std::optional<ParsedEditRequest> first = decided_first<EditRequest>(given))
+        return *first;
     if (const std::optional<QString> problem = value_problem(given))
         return wrong(*problem);
     return request_from(given);

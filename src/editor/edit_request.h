@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "command/parsed_command.h"
 #include "command/typed_dates.h"
 
 #include <QByteArray>
@@ -19,11 +20,7 @@ struct EditRequest {
     TypedTime stop_at;
 };
 
-struct ParsedEditRequest {
-    EditRequest request;
-    // Why the command line is wrong, in the words the user reads.
-    std::optional<QString> usage_error;
-};
+using ParsedEditRequest = ParsedCommand<EditRequest>;
 
 // `arguments` as the program receives them, its name first, as bytes.
 ParsedEditRequest parse_edit_request(const QList<QByteArray>& arguments);

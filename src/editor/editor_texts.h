@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "command/command_main.h"
 #include "editor/log_check.h"
 #include "editor/stop_time.h"
 #include "logfile/fault.h"
@@ -91,10 +92,9 @@ QString not_replaced(const LogFolder::SaveFailure& failure);
 QString replaced_but(const LogFolder::SaveFailure& failure);
 
 // A failure that ended the program half way, for printf alone.
-inline constexpr auto OUT_OF_MEMORY = "%s: Nicht genug Arbeitsspeicher; das Protokoll bleibt, "
-                                      "wie es ist.\n";
-inline constexpr auto ABORTED = "%s: Abgebrochen: %s; das Protokoll bleibt, wie es ist.\n";
-inline constexpr auto ABORTED_UNKNOWN =
-    "%s: Aus unbekanntem Grund abgebrochen; das Protokoll bleibt, wie es ist.\n";
+inline constexpr HaltTexts HALT{
+    PROGRAM, "%s: Nicht genug Arbeitsspeicher; das Protokoll bleibt, wie es ist.\n",
+    "%s: Abgebrochen: %s; das Protokoll bleibt, wie es ist.\n",
+    "%s: Aus unbekanntem Grund abgebrochen; das Protokoll bleibt, wie es ist.\n"};
 
 } // namespace editor_texts

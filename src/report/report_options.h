@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "command/command_line.h"
+#include "command/parsed_command.h"
 #include "report/report_range.h"
 
 #include <QList>
@@ -47,8 +47,8 @@ inline const QString WORKBOOK = QStringLiteral("xlsx");
 inline const QString NO_SETTINGS = QStringLiteral("keine-einstellungen");
 // A rate; in the settings also for one group.
 inline const QString RATE = QStringLiteral("satz");
-inline const QString HELP = QStringLiteral("help");
-inline const QString VERSION = QStringLiteral("version");
+inline const QString HELP = HELP_OPTION;
+inline const QString VERSION = VERSION_OPTION;
 // The descriptor the report writes its ReportStatus on.
 inline const QString STATUS_FD = QStringLiteral("status-fd");
 } // namespace option_names

@@ -225,15 +225,24 @@ std::optional<int> descriptor(const QByteArray& value) {
     return descriptor;
 }
 
-ParsedRequest wrong(const QString& why) {
-    return {{}, why};
+// The log, the workbook, the settings and the status's descriptor, into
+// `request`; why not, in words.
+std::optional<QString> files(const GivenOptions& given, ReportRequest& request) {
+    if (given.has(LOG))
+        request.file = given.bytes(LOG).toStdString();
+    if (given.has(WORKBOOK))
+        request.workbook = given.bytes(WORKBOOK).toStdString();
+    request.reads_settings = !given.has(NO_SETTINGS);
+    if (!given.has(STATUS_FD))
+        return std::nullopt;
+    request.status_fd = descriptor(given.bytes(STATUS_FD));
+    if (!request.status_fd)
+        return report_texts::not_a_descriptor(given.shown(STATUS_FD), given.written(STATUS_FD));
+    return std::nullopt;
 }
 
-// Help or version, which ignore the rest of the command line.
-ParsedRequest only(ReportRequest::Action action) {
-    ReportRequest request;
-    request.action = action;
-    return {request, std::nullopt};
+ParsedRequest wrong(const QString& why) {
+    return refused<ReportRequest>(why);
 }
 
 } // namespace
@@ -259,12 +268,8 @@ bool names_the_range(const QString& name) {
 }
 
 ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven part) {
-    if (given.has(HELP))
-        return only(ReportRequest::Action::Help);
-    if (given.has(VERSION))
-        return only(ReportRequest::Action::Version);
-    if (!given.arguments.isEmpty())
-        return wrong(command_texts::unexpected_argument(given.arguments.first()));
+    if (const std::optional<ParsedRequest> first = decided_first<ReportRequest>(given))
+        return *first;
     for (const ReportOption& valued : single_valued_options())
         if (given.values.value(valued.names.last()).size() > 1)
             return wrong(command_texts::given_twice(given.written(valued.names.last())));
@@ -286,13 +291,8 @@ ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven 
     request.view = chosen_view(given);
     request.format = chosen_format(given);
     request.round_minutes = *minutes;
-    if (given.has(LOG))
-        request.file = given.bytes(LOG).toStdString();
-    if (given.has(WORKBOOK))
-        request.workbook = given.bytes(WORKBOOK).toStdString();
-    request.reads_settings = !given.has(NO_SETTINGS);
-    if (given.has(STATUS_FD) && !(request.status_fd = descriptor(given.bytes(STATUS_FD))))
-        return wrong(report_texts::not_a_descriptor(given.shown(STATUS_FD), given.written(STATUS_FD)));
+    if (const std::optional<QString> error = files(given, request))
+        return wrong(*error);
     return {request, std::nullopt};
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "command/parsed_command.h"
 #include "report/report_billing.h"
 #include "report/report_range.h"
 
@@ -43,11 +44,7 @@ struct ReportRequest {
     std::optional<int> status_fd;
 };
 
-struct ParsedRequest {
-    ReportRequest request;
-    // Why the command line is wrong, in the words the user reads.
-    std::optional<QString> usage_error;
-};
+using ParsedRequest = ParsedCommand<ReportRequest>;
 
 struct GivenOptions;
 

@@ -14,7 +14,8 @@ namespace {
 using namespace option_names;
 
 // A file that named the log or the workbook would make every report read or
-// replace that one, and help and version report nothing.
+// replace that one, help and version report nothing, and the status is for
+// the program that starts a report alone.
 bool only_on_command_line(const QString& name) {
     static const QStringList names{HELP, VERSION, LOG, WORKBOOK, NO_SETTINGS, STATUS_FD};
     return names.contains(name);
@@ -53,19 +54,19 @@ std::optional<QString> refusal(const QString& name, const QString& group,
     if (name.isEmpty())
         return texts::SETTING_WITHOUT_NAME;
     if (name.startsWith(u'-'))
-        return texts::setting_with_dashes(name);
+        return texts::setting_refused(texts::SettingRefusal::Dashes, name);
     const ReportOption* option = long_option(name);
     if (!group.isEmpty() && name != RATE)
-        return texts::setting_with_group(name);
+        return texts::setting_refused(texts::SettingRefusal::Group, name);
     if (!option && group.isEmpty())
-        return texts::unknown_setting(name);
+        return texts::setting_refused(texts::SettingRefusal::Unknown, name);
     if (group.isEmpty() && only_on_command_line(name))
-        return texts::setting_only_on_command_line(name);
+        return texts::setting_refused(texts::SettingRefusal::OnlyOnCommandLine, name);
     const bool takes_value = !group.isEmpty() || !option->value_name.isEmpty();
     if (takes_value && (!value || value->isEmpty()))
-        return texts::setting_without_value(name);
+        return texts::setting_refused(texts::SettingRefusal::NoValue, name);
     if (!takes_value && value)
-        return texts::setting_with_value(name);
+        return texts::setting_refused(texts::SettingRefusal::Value, name);
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_texts.h"
 
+#include "command/command_texts.h"
 #include "logfile/log_file.h"
 #include "logfile/reason_text.h"
 #include "logfile/settings_file.h"
@@ -259,33 +260,28 @@ QString settings_refused(const QString& path, qsizetype line, const QString& why
     return QStringLiteral("Einstellungen „%1“, Zeile %2: %3").arg(path).arg(line).arg(why);
 }
 
-QString setting_with_dashes(const QString& name) {
-    QString bare = name;
-    while (bare.startsWith(u'-'))
-        bare.remove(0, 1);
-    return QStringLiteral("Die Optionen stehen hier ohne Striche davor: „%1“ statt „%2“.")
-        .arg(bare, name);
-}
-
-QString unknown_setting(const QString& name) {
-    return QStringLiteral("Unbekannte Option „%1“.").arg(name);
-}
-
-QString setting_with_group(const QString& name) {
-    return QStringLiteral("„%1“ gilt nicht je Gruppe; eine Gruppe nennt nur „satz GRUPPE = "
-                          "BETRAG“.")
-        .arg(name);
-}
-
-QString setting_only_on_command_line(const QString& name) {
-    return QStringLiteral("„%1“ gilt nur beim Aufruf, nicht in den Einstellungen.").arg(name);
-}
-
-QString setting_without_value(const QString& name) {
-    return QStringLiteral("Nach „%1“ fehlt „= WERT“.").arg(name);
-}
-
-QString setting_with_value(const QString& name) {
+QString setting_refused(SettingRefusal why, const QString& name) {
+    switch (why) {
+    case SettingRefusal::Dashes: {
+        QString bare = name;
+        while (bare.startsWith(u'-'))
+            bare.remove(0, 1);
+        return QStringLiteral("Die Optionen stehen hier ohne Striche davor: „%1“ statt „%2“.")
+            .arg(bare, name);
+    }
+    case SettingRefusal::Group:
+        return QStringLiteral("„%1“ gilt nicht je Gruppe; eine Gruppe nennt nur „satz GRUPPE = "
+                              "BETRAG“.")
+            .arg(name);
+    case SettingRefusal::Unknown:
+        return command_texts::unknown_option(name);
+    case SettingRefusal::OnlyOnCommandLine:
+        return QStringLiteral("„%1“ gilt nur beim Aufruf, nicht in den Einstellungen.").arg(name);
+    case SettingRefusal::NoValue:
+        return QStringLiteral("Nach „%1“ fehlt „= WERT“.").arg(name);
+    case SettingRefusal::Value:
+        break;
+    }
     return QStringLiteral("„%1“ nimmt keinen Wert; es steht allein auf seiner Zeile.").arg(name);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "command/command_main.h"
 #include "logfile/fault.h"
 #include "logfile/menu_folder.h"
 #include "report/output_file.h"
@@ -112,12 +113,11 @@ QString settings_unreadable(const QString& path, const Fault& reason);
 QString settings_refused(const QString& path, qsizetype line, const QString& why);
 inline const QString SETTING_NOT_UTF8 = QStringLiteral("Die Zeile ist kein gültiges UTF-8.");
 inline const QString SETTING_WITHOUT_NAME = QStringLiteral("Vor „=“ fehlt der Name der Option.");
-QString setting_with_dashes(const QString& name);
-QString unknown_setting(const QString& name);
-QString setting_with_group(const QString& name);
-QString setting_only_on_command_line(const QString& name);
-QString setting_without_value(const QString& name);
-QString setting_with_value(const QString& name);
+// A line that names no option it may: with dashes before its name, a group
+// for an option that has none, a name no option has, an option only the
+// command line takes, a value missing or one too many.
+enum class SettingRefusal { Dashes, Group, Unknown, OnlyOnCommandLine, NoValue, Value };
+QString setting_refused(SettingRefusal why, const QString& name);
 QString setting_given_twice(const QString& key, qsizetype first_line);
 QString setting_with_control(const QString& value, const QString& option);
 
@@ -239,8 +239,8 @@ QString month_note(QDate first);
 QString output_failed(const QString& reason);
 
 // For printf alone, as they are written when memory may have run out.
-inline constexpr auto OUT_OF_MEMORY = "%s: Nicht genug Arbeitsspeicher für den Bericht.\n";
-inline constexpr auto ABORTED = "%s: Der Bericht ist abgebrochen: %s.\n";
-inline constexpr auto ABORTED_UNKNOWN = "%s: Der Bericht ist aus unbekanntem Grund abgebrochen.\n";
+inline constexpr HaltTexts HALT{PROGRAM, "%s: Nicht genug Arbeitsspeicher für den Bericht.\n",
+                                "%s: Der Bericht ist abgebrochen: %s.\n",
+                                "%s: Der Bericht ist aus unbekanntem Grund abgebrochen.\n"};
 
 } // namespace report_texts

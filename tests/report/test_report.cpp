@@ -1329,6 +1329,11 @@ void TestReport::errors_data() {
         << "pensumo-bericht: „2026-12-14\\x0a“ bei --von ist kein Datum der Form TT.MM.JJJJ "
            "oder JJJJ-MM-TT, wie 14.12.2026 oder 2026-12-14.\n" +
                help_hint;
+    QTest::newRow("a status descriptor that is no number")
+        << QStringList{QStringLiteral("--status-fd=drei")} << Setup::Log
+        << "pensumo-bericht: „drei“ bei --status-fd ist keine Nummer eines "
+           "Dateideskriptors.\n" +
+               help_hint;
     QTest::newRow("an unknown option with an escape sequence")
         << QStringList{QStringLiteral("--\x1b[2J")} << Setup::Log
         << "pensumo-bericht: Unbekannte Option „--\\x1b[2J“.\n" + help_hint;
@@ -1832,6 +1837,9 @@ void TestReport::settings_line_refused_data() {
     QTest::newRow("the log, which every report would read")
         << QByteArray("datei = anderes.log\n") << 1
         << QByteArray("„datei“ gilt nur beim Aufruf, nicht in den Einstellungen.");
+    QTest::newRow("the status, which only the program that starts the report reads")
+        << QByteArray("status-fd = 1\n") << 1
+        << QByteArray("„status-fd“ gilt nur beim Aufruf, nicht in den Einstellungen.");
     QTest::newRow("the version") << QByteArray("version\n") << 1
                                  << QByteArray("„version“ gilt nur beim Aufruf, nicht in den "
                                                "Einstellungen.");
