@@ -15,7 +15,8 @@ const OptionSpelling* find_option(const QList<OptionSpelling>& options, const QS
 class Scanner {
 public:
     Scanner(const QList<QByteArray>& arguments, const QList<OptionSpelling>& options)
-        : arguments_(arguments), options_(options) {}
+        : arguments_(arguments)
+        , options_(options) {}
 
     ScannedCommandLine scan() {
         for (at_ = 1; at_ < arguments_.size() && !result_.error; ++at_) {

@@ -42,7 +42,8 @@ void take_numbers(QByteArrayView value, wording::SkippedLines& skipped) {
     if (words.size() < 2)
         return;
     skipped.first_not_utf8.clear();
-    for (const QByteArray& word : words.sliced(1).first(std::min(words.size() - 1, wording::MOST_LINES_NAMED)))
+    for (const QByteArray& word :
+         words.sliced(1).first(std::min(words.size() - 1, wording::MOST_LINES_NAMED)))
         skipped.first_not_utf8 << count_of(word);
     skipped.not_utf8 = std::max(count_of(words.first()), skipped.first_not_utf8.size());
 }

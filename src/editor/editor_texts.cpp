@@ -169,10 +169,6 @@ QString help() {
         "      ein anderes Protokoll in einem anderen Editor berichtigen\n");
 }
 
-
-
-
-
 QString not_a_stop_time(const QString& value) {
     return QStringLiteral("„%1“ ist keine Zeit der Form HH:MM[:SS], JJJJ-MM-TT HH:MM[:SS] oder "
                           "TT.MM.JJJJ HH:MM[:SS].")

@@ -20,8 +20,8 @@
 #include <QDate>
 #include <QFile>
 #include <QProcess>
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -119,7 +119,8 @@ bool ran_to_its_end(QProcess& process, int msecs) {
 // makes no such file.
 class StatusFile {
 public:
-    StatusFile() : descriptor_(::memfd_create("pensumo-bericht-status", 0)) {}
+    StatusFile()
+        : descriptor_(::memfd_create("pensumo-bericht-status", 0)) {}
     ~StatusFile() {
         if (descriptor_ >= 0)
             ::close(descriptor_);
@@ -213,9 +214,9 @@ ReportRun write_report(const QString& program, const std::filesystem::path& log,
     const ReportStatus said = status.read();
     const QStringList remarks = report_remarks(said);
     if (report.exitCode() != 0)
-        return {texts::report_failed(
-                    (remarks + report_failure(said, report.readAllStandardError(), log_argument, log))
-                        .join(u' ')),
+        return {texts::report_failed((remarks + report_failure(said, report.readAllStandardError(),
+                                                               log_argument, log))
+                                         .join(u' ')),
                 {}};
     return {std::nullopt, remarks};
 }

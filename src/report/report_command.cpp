@@ -3,11 +3,11 @@
 
 #include "command/command_texts.h"
 #include "command/report_status.h"
+#include "logfile/settings_file.h"
 #include "report/log_lookup.h"
 #include "report/report_amounts.h"
 #include "report/report_options.h"
 #include "report/report_output.h"
-#include "logfile/settings_file.h"
 #include "report/report_request.h"
 #include "report/report_rounding.h"
 #include "report/report_settings.h"
@@ -51,7 +51,8 @@ QString absolute_path(const std::filesystem::path& path) {
 
 wording::SkippedLines skipped_of(const RangeEntries& report) {
     return {report.skipped_lines, report.lines_not_utf8.size(),
-            report.lines_not_utf8.first(std::min(report.lines_not_utf8.size(), wording::MOST_LINES_NAMED)),
+            report.lines_not_utf8.first(
+                std::min(report.lines_not_utf8.size(), wording::MOST_LINES_NAMED)),
             report.unreadable_entries};
 }
 
@@ -174,7 +175,8 @@ ReportResult reported(const ParsedRequest& parsed, const QList<QByteArray>& argu
 int print(ReportResult result, CommandOutput& output, std::optional<int> status_fd) {
     output.err(result.err);
     if (!output.out(result.out) || !output.out_kept()) {
-        const QString why = report_texts::output_failed(QString::fromLocal8Bit(std::strerror(errno)));
+        const QString why =
+            report_texts::output_failed(QString::fromLocal8Bit(std::strerror(errno)));
         result = failed(EXIT_OUTPUT_FAILED, {}, result.status, {why});
         output.err(result.err);
     }

@@ -23,11 +23,9 @@ QList<OptionGroup> make_option_groups() {
              shortcut(texts::TODAY_HELP, RangeShortcut::Today),
              shortcut(texts::YESTERDAY_HELP, RangeShortcut::Yesterday),
              shortcut(texts::WEEK_HELP, RangeShortcut::Week),
-             shortcut(texts::LAST_WEEK_HELP,
-                      RangeShortcut::LastWeek),
+             shortcut(texts::LAST_WEEK_HELP, RangeShortcut::LastWeek),
              shortcut(texts::MONTH_HELP, RangeShortcut::Month),
-             shortcut(texts::LAST_MONTH_HELP,
-                      RangeShortcut::LastMonth),
+             shortcut(texts::LAST_MONTH_HELP, RangeShortcut::LastMonth),
          }},
         {texts::CHOICE_HEADING,
          {

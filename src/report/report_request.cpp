@@ -158,7 +158,8 @@ std::optional<QString> group_rate(const GivenOptions& given, const QString& grou
                                                 given.written(RATE));
     for (const GroupRate& earlier : rates.by_group)
         if (rate_key(earlier.group) == rate_key(group))
-            return report_texts::group_rated_twice(visible_text(earlier.group), visible_text(group));
+            return report_texts::group_rated_twice(visible_text(earlier.group),
+                                                   visible_text(group));
     rates.by_group.append({group.trimmed(), *cents});
     return std::nullopt;
 }

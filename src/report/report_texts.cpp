@@ -235,10 +235,6 @@ QString help_rules() {
         "      dieser Monat je Kunde mit Betrag, ohne die Mittagspausen\n");
 }
 
-
-
-
-
 QString not_a_date(const QString& value, const QString& option) {
     return QStringLiteral("„%1“ bei %2 ist kein Datum der Form TT.MM.JJJJ oder JJJJ-MM-TT, wie "
                           "14.12.2026 oder 2026-12-14.")

@@ -89,7 +89,6 @@ inline const QString NO_SETTINGS_HELP =
 inline const QString HELP_HELP = QStringLiteral("diese Hilfe zeigen");
 inline const QString VERSION_HELP = QStringLiteral("die Version zeigen");
 
-
 // A wrong command line; the words all programs share are command_texts'.
 QString not_a_date(const QString& value, const QString& option);
 QString one_range_only(const QString& first, const QString& second);

@@ -10,9 +10,12 @@
 namespace {
 
 const QList<OptionSpelling> OPTIONS{
-    {{QStringLiteral("von")}, true},   {{QStringLiteral("datei")}, true},
-    {{QStringLiteral("xlsx")}, true},  {{QStringLiteral("heute")}, false},
-    {{QStringLiteral("woche")}, false}, {{QStringLiteral("h"), QStringLiteral("help")}, false},
+    {{QStringLiteral("von")}, true},
+    {{QStringLiteral("datei")}, true},
+    {{QStringLiteral("xlsx")}, true},
+    {{QStringLiteral("heute")}, false},
+    {{QStringLiteral("woche")}, false},
+    {{QStringLiteral("h"), QStringLiteral("help")}, false},
     {{QStringLiteral("v"), QStringLiteral("version")}, false},
 };
 
@@ -66,8 +69,7 @@ void TestCommandLine::scanned_data() {
     QTest::newRow("a value that is not UTF-8, byte for byte")
         << L{"--datei=\xff\xfe.log"} << QStringLiteral("datei=%FF%FE.log");
     QTest::newRow("each time given, in order")
-        << L{"--von=1", "--heute", "--von", "2", "--heute"}
-        << QStringLiteral("heute=,; von=1,2");
+        << L{"--von=1", "--heute", "--von", "2", "--heute"} << QStringLiteral("heute=,; von=1,2");
     QTest::newRow("one-letter options run together")
         << L{"-hv"} << QStringLiteral("help=; version=");
     QTest::newRow("one-letter and long name are one option")
@@ -84,8 +86,7 @@ void TestCommandLine::scanned_data() {
     QTest::newRow("unknown one-letter option") << L{"-x"} << QStringLiteral("unknown -x");
     QTest::newRow("unknown letter among known ones")
         << L{"-hxv"} << QStringLiteral("help=; unknown -x");
-    QTest::newRow("a one-letter name with two dashes")
-        << L{"--h"} << QStringLiteral("unknown --h");
+    QTest::newRow("a one-letter name with two dashes") << L{"--h"} << QStringLiteral("unknown --h");
     QTest::newRow("a long name with one dash")
         << L{"-heute"} << QStringLiteral("help=; unknown -e");
     QTest::newRow("value missing at the end")

@@ -51,19 +51,19 @@ void TestTypedDates::times_read_data() {
     QTest::addColumn<QString>("impossible_day");
     QTest::newRow("HH:MM") << QByteArray("17:30") << QString() << u"17:30:00"_s << QString();
     QTest::newRow("H:MM:SS") << QByteArray("7:05:09") << QString() << u"07:05:09"_s << QString();
-    QTest::newRow("ISO day") << QByteArray("2026-12-15 00:25") << u"2026-12-15"_s
-                             << u"00:25:00"_s << QString();
+    QTest::newRow("ISO day") << QByteArray("2026-12-15 00:25") << u"2026-12-15"_s << u"00:25:00"_s
+                             << QString();
     QTest::newRow("German day") << QByteArray("5.1.2027 08:00:30") << u"2027-01-05"_s
                                 << u"08:00:30"_s << QString();
     QTest::newRow("hour 24") << QByteArray("24:00") << QString() << QString() << QString();
-    QTest::newRow("no 31st of November") << QByteArray("2026-11-31 08:00") << QString()
-                                         << QString() << u"2026-11"_s;
+    QTest::newRow("no 31st of November")
+        << QByteArray("2026-11-31 08:00") << QString() << QString() << u"2026-11"_s;
     QTest::newRow("no 31st of February, German")
         << QByteArray("31.02.2027 10:00") << QString() << QString() << u"2027-02"_s;
     QTest::newRow("day alone") << QByteArray("2026-12-15") << QString() << QString() << QString();
     QTest::newRow("other digits") << QByteArray("١٧:٣٠") << QString() << QString() << QString();
-    QTest::newRow("trailing text") << QByteArray("17:30 Uhr") << QString() << QString()
-                                   << QString();
+    QTest::newRow("trailing text")
+        << QByteArray("17:30 Uhr") << QString() << QString() << QString();
     QTest::newRow("not UTF-8") << QByteArray("17:30\xff") << QString() << QString() << QString();
 }
 
@@ -77,8 +77,8 @@ void TestTypedDates::times_read() {
     QCOMPARE(read.impossible_day.has_value(), !impossible_day.isEmpty());
     if (read.impossible_day) {
         QCOMPARE(read.impossible_day->problem, DateReading::Problem::NoSuchDay);
-        QCOMPARE(u"%1-%2"_s.arg(read.impossible_day->year).arg(read.impossible_day->month, 2, 10,
-                                                                 QLatin1Char('0')),
+        QCOMPARE(u"%1-%2"_s.arg(read.impossible_day->year)
+                     .arg(read.impossible_day->month, 2, 10, QLatin1Char('0')),
                  impossible_day);
     }
     if (!read.at)

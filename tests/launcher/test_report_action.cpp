@@ -439,8 +439,7 @@ void TestReportAction::what_the_report_did_told_by_its_status_data() {
            "pensumo-bericht: Für „Kunde X“ gibt es einen Satz, aber keine Einträge.\n"_ba
         << QString();
     QTest::newRow("a rate without entries, then why it failed, in the status's words")
-        << 1
-        << "rate-without-entries Kunde X\nfailure Die Arbeitsmappe ist nicht geschrieben.\n"_ba
+        << 1 << "rate-without-entries Kunde X\nfailure Die Arbeitsmappe ist nicht geschrieben.\n"_ba
         << "pensumo-bericht: Protokoll: /anderswo\npensumo-bericht: etwas anderes\n"_ba
         << cannot + u"Für „Kunde X“ gibt es einen Satz, aber keine Einträge. Die Arbeitsmappe "
                     u"ist nicht geschrieben."_s;
@@ -462,24 +461,25 @@ void TestReportAction::what_the_report_did_told_by_its_status() {
     const QString stand_in = at(u"bin/bericht"_s);
     write_file(at(u"status"_s), QByteArray(status).replace('@', QFile::encodeName(workbook)));
     write_file(at(u"fehler"_s), report_error);
-    write_file(stand_in,
-               "#!/bin/bash\n"
-               "for argument; do case $argument in\n"
-               "  --xlsx=*) workbook=${argument#--xlsx=} ;;\n"
-               "  --status-fd=*) descriptor=${argument#--status-fd=} ;;\n"
-               "esac; done\n"
-               "printf 'PK\\003\\004' > \"$workbook\"\n"
-               "/bin/cat \"$HOME/../status\" >&\"$descriptor\"\n"
-               "/bin/cat \"$HOME/../fehler\" >&2\n"
-               "exit " + QByteArray::number(exit_code) + "\n");
+    write_file(stand_in, "#!/bin/bash\n"
+                         "for argument; do case $argument in\n"
+                         "  --xlsx=*) workbook=${argument#--xlsx=} ;;\n"
+                         "  --status-fd=*) descriptor=${argument#--status-fd=} ;;\n"
+                         "esac; done\n"
+                         "printf 'PK\\003\\004' > \"$workbook\"\n"
+                         "/bin/cat \"$HOME/../status\" >&\"$descriptor\"\n"
+                         "/bin/cat \"$HOME/../fehler\" >&2\n"
+                         "exit " +
+                             QByteArray::number(exit_code) + "\n");
     QVERIFY(QFile::setPermissions(stand_in, QFile::permissions(stand_in) | QFile::ExeOwner));
 
     const Finished finished = report_month(stand_in);
     QCOMPARE(finished.status, exit_code == 0 ? 0 : 1);
     const QByteArray first_line = finished.error.left(finished.error.indexOf('\n') + 1);
-    QCOMPARE(first_line, said.isEmpty() ? QByteArray()
-                                        : "pensumo-menu-bericht: " +
-                                              QString(said).replace(u'@', workbook).toUtf8() + '\n');
+    QCOMPARE(first_line, said.isEmpty()
+                             ? QByteArray()
+                             : "pensumo-menu-bericht: " +
+                                   QString(said).replace(u'@', workbook).toUtf8() + '\n');
 }
 
 // Qt passes no argument that is not UTF-8 whole; the log, the workbook and the

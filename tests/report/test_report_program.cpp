@@ -329,7 +329,8 @@ void TestReportProgram::status_on_the_descriptor_named_data() {
     QTest::addColumn<int>("exit_code");
     // "@" for the folder the report runs in.
     QTest::addColumn<QByteArray>("status");
-    const QStringList all{QStringLiteral("--keine-einstellungen"), QStringLiteral("--von=1800-01-01")};
+    const QStringList all{QStringLiteral("--keine-einstellungen"),
+                          QStringLiteral("--von=1800-01-01")};
     QTest::newRow("a workbook, lines skipped and a rate without entries")
         << u"kaputt.log"_s << all + QStringList{u"--xlsx=mappe.xlsx"_s, u"--satz=Kunde X=5"_s}
         << QString() << 0
@@ -345,8 +346,8 @@ void TestReportProgram::status_on_the_descriptor_named_data() {
         << "failure Die Ausgabe konnte nicht geschrieben werden: "_ba + std::strerror(ENOSPC) +
                '\n';
     // Reading stopped before the descriptor was known.
-    QTest::newRow("a wrong command line") << u"texte.log"_s << all + QStringList{u"--wochen"_s}
-                                          << QString() << 2 << QByteArray();
+    QTest::newRow("a wrong command line")
+        << u"texte.log"_s << all + QStringList{u"--wochen"_s} << QString() << 2 << QByteArray();
 }
 
 // What the menu's actions read instead of the report's sentences, on a
@@ -359,14 +360,14 @@ void TestReportProgram::status_on_the_descriptor_named() {
     QFETCH(QByteArray, status);
     const QString work = folder->filePath(u"work"_s);
     if (!fixture.isEmpty())
-        QVERIFY(QFile::copy(QStringLiteral(REPORT_FIXTURES "/") + fixture,
-                            work + u"/tasks_log.tmp"_s));
-    const int descriptor =
-        ::open(QFile::encodeName(folder->filePath(u"status"_s)).constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(
+            QFile::copy(QStringLiteral(REPORT_FIXTURES "/") + fixture, work + u"/tasks_log.tmp"_s));
+    const int descriptor = ::open(QFile::encodeName(folder->filePath(u"status"_s)).constData(),
+                                  O_RDWR | O_CREAT, 0600);
     QVERIFY(descriptor >= 0);
 
-    const Run result = run(arguments + QStringList{u"--status-fd=%1"_s.arg(descriptor)},
-                           environment, output_file);
+    const Run result =
+        run(arguments + QStringList{u"--status-fd=%1"_s.arg(descriptor)}, environment, output_file);
     char bytes[4096];
     const ssize_t size = ::pread(descriptor, bytes, sizeof bytes, 0);
     ::close(descriptor);
