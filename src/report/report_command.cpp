@@ -16,6 +16,9 @@
 #include "wording/visible_text.h"
 #include "wording/wording.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // What a report prints, and what it tells the program that started it.
