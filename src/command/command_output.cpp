@@ -7,9 +7,10 @@
 
 namespace {
 
+// An empty view may hold no pointer, which fwrite must not be given.
 bool write_all(std::FILE* stream, QByteArrayView bytes) {
-    return std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), stream) ==
-               std::size_t(bytes.size()) &&
+    return (bytes.isEmpty() || std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), stream) ==
+                                   std::size_t(bytes.size())) &&
            std::fflush(stream) == 0;
 }
 
