@@ -24,10 +24,11 @@ declare -A below=(
   [logfile]="tasklog logfile"
   [wording]="tasklog logfile wording"
   [window]="tasklog logfile wording window"
-  [report]="tasklog logfile wording report"
-  [timesheet]="tasklog logfile wording report timesheet"
-  [launcher]="tasklog logfile wording launcher"
-  [editor]="tasklog logfile wording editor"
+  [command]="tasklog logfile wording command"
+  [report]="tasklog logfile wording command report"
+  [timesheet]="tasklog logfile wording command report timesheet"
+  [launcher]="tasklog logfile wording command launcher"
+  [editor]="tasklog logfile wording command editor"
 )
 # The dialog program beside the launcher shows its dialogs with the window's;
 # the report's program hands the report the timesheets' writer above it.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit_command.h"
 
+#include "command/command_texts.h"
 #include "editor/edit_request.h"
 #include "editor/editor_process.h"
 #include "editor/editor_texts.h"
@@ -25,21 +26,16 @@ namespace texts = editor_texts;
 
 namespace {
 
-void write_line(std::FILE* stream, const QByteArray& line) {
-    std::fwrite(line.constData(), 1, std::size_t(line.size()), stream);
-    std::fflush(stream);
+void tell(CommandOutput& output, const QString& text) {
+    output.out(text.toUtf8() + '\n');
 }
 
-void tell(const QString& text) {
-    write_line(stdout, text.toUtf8() + '\n');
+void complain(CommandOutput& output, const QString& text) {
+    output.err(QByteArray(texts::PROGRAM) + ": " + text.toUtf8() + '\n');
 }
 
-void complain(const QString& text) {
-    write_line(stderr, QByteArray(texts::PROGRAM) + ": " + text.toUtf8() + '\n');
-}
-
-int fail(const QString& text) {
-    complain(text);
+int fail(CommandOutput& output, const QString& text) {
+    complain(output, text);
     return EXIT_FAILED;
 }
 
@@ -109,10 +105,12 @@ std::optional<QString> lock_refusal(LogFolder& folder) {
 }
 
 // The edited text beside the log, where a person finds it again.
-void keep_edit(const LogFolder& folder, const LogReading& read, QByteArrayView edited) {
+void keep_edit(CommandOutput& output, const LogFolder& folder, const LogReading& read,
+               QByteArrayView edited) {
     const BackupCopy kept = keep_dated_copy(folder.temp_file, texts::EDITED_KIND, edited,
                                             read.permissions, Clock::now());
-    complain(kept.error ? texts::edit_not_kept(*kept.error) : texts::edit_kept(shown(kept.path)));
+    complain(output,
+             kept.error ? texts::edit_not_kept(*kept.error) : texts::edit_kept(shown(kept.path)));
 }
 
 enum class Replacement { Done, NotReplaced, ReplacedWithFailure };
@@ -123,22 +121,22 @@ bool replaced_anyway(const LogFolder::SaveFailure& failure) {
 
 // Replaces the log with `bytes`, its version read kept as a copy first, and
 // tells `done` once it is replaced.
-Replacement replace(LogFolder& folder, const LogReading& read, QByteArrayView bytes,
-                    const QStringList& done) {
+Replacement replace(CommandOutput& output, LogFolder& folder, const LogReading& read,
+                    QByteArrayView bytes, const QStringList& done) {
     const LogFolder::Replaced replaced = folder.replace(read, bytes);
     const std::optional<LogFolder::SaveFailure>& failure = replaced.saved.failure;
     if (failure && !replaced_anyway(*failure)) {
-        complain(texts::not_replaced(*failure));
+        complain(output, texts::not_replaced(*failure));
         return Replacement::NotReplaced;
     }
     for (const QString& line : done)
-        tell(line);
-    tell(texts::previous_kept(shown(replaced.previous.path)));
+        tell(output, line);
+    tell(output, texts::previous_kept(shown(replaced.previous.path)));
     if (replaced.saved.changed_outside_copy)
-        tell(texts::changed_meanwhile(shown(*replaced.saved.changed_outside_copy)));
+        tell(output, texts::changed_meanwhile(shown(*replaced.saved.changed_outside_copy)));
     if (!failure)
         return Replacement::Done;
-    complain(texts::replaced_but(*failure));
+    complain(output, texts::replaced_but(*failure));
     return Replacement::ReplacedWithFailure;
 }
 
@@ -157,15 +155,15 @@ QStringList notes(const CheckedLog& checked) {
     return lines;
 }
 
-int take_edit(LogFolder& folder, const LogReading& read, QByteArrayView edited,
-              const CheckedLog& checked) {
+int take_edit(CommandOutput& output, LogFolder& folder, const LogReading& read,
+              QByteArrayView edited, const CheckedLog& checked) {
     QStringList done = notes(checked);
     done << texts::replaced(shown(folder.temp_file), checked);
-    switch (replace(folder, read, checked.bytes, done)) {
+    switch (replace(output, folder, read, checked.bytes, done)) {
     case Replacement::Done:
         return EXIT_DONE;
     case Replacement::NotReplaced:
-        keep_edit(folder, read, edited);
+        keep_edit(output, folder, read, edited);
         break;
     case Replacement::ReplacedWithFailure:
         break;
@@ -210,11 +208,11 @@ bool on_terminal() {
 
 // Asks `prompt` until the answer is one it offers, "j" only where `offers_yes`;
 // none without a terminal, or once its input has ended.
-Answer ask_on_terminal(const QString& prompt, bool offers_yes) {
+Answer ask_on_terminal(CommandOutput& output, const QString& prompt, bool offers_yes) {
     if (!on_terminal())
         return Answer::None;
     for (;;) {
-        write_line(stderr, prompt.toUtf8());
+        output.err(prompt.toUtf8());
         const std::optional<QByteArray> line = read_line();
         if (!line)
             return Answer::None;
@@ -230,15 +228,15 @@ Answer ask_on_terminal(const QString& prompt, bool offers_yes) {
 
 // Each doubt asked in turn, yes once every one is answered so; without a
 // terminal each is named, with what to do instead.
-Answer confirmed(const QList<Doubt>& doubts) {
+Answer confirmed(CommandOutput& output, const QList<Doubt>& doubts) {
     if (!on_terminal()) {
         for (const Doubt& doubt : doubts)
-            complain(texts::not_asked(doubt));
+            complain(output, texts::not_asked(doubt));
         return doubts.isEmpty() ? Answer::Yes : Answer::None;
     }
     for (const Doubt& doubt : doubts) {
-        complain(texts::doubt(doubt));
-        const Answer answer = ask_on_terminal(texts::question(doubt), true);
+        complain(output, texts::doubt(doubt));
+        const Answer answer = ask_on_terminal(output, texts::question(doubt), true);
         if (answer != Answer::Yes)
             return answer;
     }
@@ -246,122 +244,125 @@ Answer confirmed(const QList<Doubt>& doubts) {
 }
 
 // Yes where the edit is to be taken: without problems, each doubt confirmed.
-Answer answer_to(const CheckedLog& checked) {
+Answer answer_to(CommandOutput& output, const CheckedLog& checked) {
     if (checked.problems.isEmpty())
-        return confirmed(checked.doubts);
+        return confirmed(output, checked.doubts);
     for (const LineProblem& problem : checked.problems)
-        complain(texts::problem(problem));
-    return ask_on_terminal(texts::PROMPT, false);
+        complain(output, texts::problem(problem));
+    return ask_on_terminal(output, texts::PROMPT, false);
 }
 
 // Told to end while the editor ran, as when its terminal is closed: what the
 // editor saved of a change stays beside the log, unchecked, and the private
 // copy goes.
-int interrupted(const LogFolder& folder, const LogReading& read, const PrivateCopy& copy,
-                int signal) {
+int interrupted(CommandOutput& output, const LogFolder& folder, const LogReading& read,
+                const PrivateCopy& copy, int signal) {
     const LogReading edited = copy.read_back();
     const bool changed = edited.read_to_end() && edited.bytes.view() != read.bytes.view();
-    complain(texts::interrupted(signal, changed));
+    complain(output, texts::interrupted(signal, changed));
     if (changed)
-        keep_edit(folder, read, edited.bytes.view());
+        keep_edit(output, folder, read, edited.bytes.view());
     return EXIT_FAILED;
 }
 
 // The editor on a private copy, again after each wrong or doubtful edit a
 // person chose to go on with; the log is replaced only with a text without
 // problems, its doubts confirmed.
-int edit(LogFolder& folder, const LogReading& read) {
+int edit(CommandOutput& output, LogFolder& folder, const LogReading& read) {
     const PrivateCopy copy(read.bytes.view(), to_path(folder.temp_file).filename());
     if (copy.without_place())
-        return fail(texts::NO_PRIVATE_PLACE);
+        return fail(output, texts::NO_PRIVATE_PLACE);
     if (copy.error())
-        return fail(texts::copy_not_made(wording::fault(*copy.error())));
+        return fail(output, texts::copy_not_made(wording::fault(*copy.error())));
     for (;;) {
         const EditorRun ran = run_editor(copy.file());
         if (ran.outcome == EditorRun::Outcome::Interrupted)
-            return interrupted(folder, read, copy, ran.number);
+            return interrupted(output, folder, read, copy, ran.number);
         if (const std::optional<QString> failure = editor_failure(ran))
-            return fail(*failure);
+            return fail(output, *failure);
         const LogReading edited = copy.read_back();
         if (!edited.read_to_end())
-            return fail(texts::edited_unreadable(edited.error.value_or(Fault::system(ENOENT))));
+            return fail(output,
+                        texts::edited_unreadable(edited.error.value_or(Fault::system(ENOENT))));
         const CheckedLog checked = check_edited_log(read.bytes.view(), edited.bytes.view());
         if (checked.unchanged) {
-            tell(texts::unchanged(shown(folder.temp_file)));
+            tell(output, texts::unchanged(shown(folder.temp_file)));
             return EXIT_DONE;
         }
-        const Answer answer = answer_to(checked);
+        const Answer answer = answer_to(output, checked);
         if (answer == Answer::Yes)
-            return take_edit(folder, read, edited.bytes.view(), checked);
+            return take_edit(output, folder, read, edited.bytes.view(), checked);
         if (answer == Answer::Edit)
             continue;
         if (answer == Answer::Discard)
-            complain(texts::DISCARDED);
+            complain(output, texts::DISCARDED);
         else
-            keep_edit(folder, read, edited.bytes.view());
+            keep_edit(output, folder, read, edited.bytes.view());
         return EXIT_EDIT_REFUSED;
     }
 }
 
-int stop_running(LogFolder& folder, const LogReading& read, const StopTime& at) {
+int stop_running(CommandOutput& output, LogFolder& folder, const LogReading& read,
+                 const TypedTime& at) {
     const StoppedLog stopped = stop_running_entry(read.bytes.view(), read.index, at, Clock::now());
     switch (stopped.outcome) {
     case StoppedLog::Outcome::NothingRunning:
-        return fail(texts::nothing_running(shown(folder.temp_file)));
+        return fail(output, texts::nothing_running(shown(folder.temp_file)));
     case StoppedLog::Outcome::UnreadableStart:
-        return fail(texts::unreadable_start(stopped.entry));
+        return fail(output, texts::unreadable_start(stopped.entry));
     case StoppedLog::Outcome::BeforeStart:
-        return fail(texts::before_start(stopped));
+        return fail(output, texts::before_start(stopped));
     case StoppedLog::Outcome::InFuture:
-        return fail(texts::in_future(stopped));
+        return fail(output, texts::in_future(stopped));
     case StoppedLog::Outcome::Stopped:
         break;
     }
-    const Replacement replaced = replace(folder, read, stopped.bytes, {texts::stopped(stopped)});
+    const Replacement replaced =
+        replace(output, folder, read, stopped.bytes, {texts::stopped(stopped)});
     return replaced == Replacement::Done ? EXIT_DONE : EXIT_FAILED;
 }
 
 // The log found and locked, and read only then: what the lock guards.
-int open_and_run(const EditRequest& request, const MenuFolder& menu) {
+int open_and_run(CommandOutput& output, const EditRequest& request, const MenuFolder& menu) {
     const LogChoice choice = choose_log(request.file, menu);
     if (const std::optional<QString> failure = choice_failure(choice))
-        return fail(*failure);
+        return fail(output, *failure);
     const EnteredFolder entered = enter_folder_of(choice.path);
     if (entered.failure)
-        return fail(*entered.failure);
+        return fail(output, *entered.failure);
     LogFolder folder(entered.log_name);
     if (const std::optional<QString> refusal = lock_refusal(folder))
-        return fail(*refusal);
+        return fail(output, *refusal);
     // Read as the window reads it: a line that is not UTF-8 is the edit's to
     // mend, and the running entry is the one the window would stop.
     const LogReading read = read_log(folder.temp_file);
     if (!read.exists)
-        return fail(wording::file_missing(shown(folder.temp_file)));
+        return fail(output, wording::file_missing(shown(folder.temp_file)));
     if (!read.read_to_end())
-        return fail(wording::file_unreadable(shown(folder.temp_file), *read.error));
+        return fail(output, wording::file_unreadable(shown(folder.temp_file), *read.error));
     if (request.action == EditRequest::Action::StopRunning)
-        return stop_running(folder, read, request.stop_at);
-    return edit(folder, read);
+        return stop_running(output, folder, read, request.stop_at);
+    return edit(output, folder, read);
 }
 
 } // namespace
 
-int run_edit(const QList<QByteArray>& arguments, const MenuFolder& menu) {
+int run_edit(const QList<QByteArray>& arguments, const MenuFolder& menu, CommandOutput& output) {
     const ParsedEditRequest parsed = parse_edit_request(arguments);
     if (parsed.usage_error) {
-        complain(*parsed.usage_error);
-        return fail(texts::HELP_HINT);
+        complain(output, *parsed.usage_error);
+        return fail(output, command_texts::help_hint(texts::PROGRAM));
     }
     switch (parsed.request.action) {
     case EditRequest::Action::Help:
-        write_line(stdout, texts::help().toUtf8());
+        output.out(texts::help().toUtf8());
         return EXIT_DONE;
     case EditRequest::Action::Version:
-        write_line(stdout, wording::version(texts::PROGRAM));
+        output.out(wording::version(texts::PROGRAM));
         return EXIT_DONE;
     case EditRequest::Action::Edit:
     case EditRequest::Action::StopRunning:
         break;
     }
-    return open_and_run(parsed.request, menu);
+    return open_and_run(output, parsed.request, menu);
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "editor/stop_time.h"
+#include "command/parsed_command.h"
+#include "command/typed_dates.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,15 +16,11 @@ struct EditRequest {
     Action action = Action::Edit;
     // --datei by the bytes of its value, which need not be UTF-8.
     std::optional<std::filesystem::path> file;
-    // For StopRunning.
-    StopTime stop_at;
+    // For StopRunning: --beenden-um.
+    TypedTime stop_at;
 };
 
-struct ParsedEditRequest {
-    EditRequest request;
-    // Why the command line is wrong, in the words the user reads.
-    std::optional<QString> usage_error;
-};
+using ParsedEditRequest = ParsedCommand<EditRequest>;
 
 // `arguments` as the program receives them, its name first, as bytes.
 ParsedEditRequest parse_edit_request(const QList<QByteArray>& arguments);

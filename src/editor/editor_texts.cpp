@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor_texts.h"
 
+#include "command/command_line.h"
 #include "logfile/log_file.h"
 #include "logfile/reason_text.h"
 #include "wording/visible_text.h"
@@ -168,14 +169,6 @@ QString help() {
         "      ein anderes Protokoll in einem anderen Editor berichtigen\n");
 }
 
-
-
-
-
-QString given_twice(const QString& option) {
-    return QStringLiteral("„%1“ ist zweimal angegeben.").arg(option);
-}
-
 QString not_a_stop_time(const QString& value) {
     return QStringLiteral("„%1“ ist keine Zeit der Form HH:MM[:SS], JJJJ-MM-TT HH:MM[:SS] oder "
                           "TT.MM.JJJJ HH:MM[:SS].")
@@ -183,7 +176,7 @@ QString not_a_stop_time(const QString& value) {
 }
 
 QString no_such_stop_day(const QString& value, const DateReading& day) {
-    return wording::no_such_date(value, QLatin1StringView(STOP_OPTION), day);
+    return wording::no_such_date(value, dashed(STOP_OPTION), day);
 }
 
 
@@ -358,7 +351,7 @@ QString nothing_running(const QString& log) {
 QString unreadable_start(const TaskEntry& running) {
     return QStringLiteral("Der laufende Eintrag „%1“ hat kein lesbares Datum oder keinen "
                           "lesbaren Start; bitte ohne %2 berichtigen.")
-        .arg(visible_text(running.Text), QLatin1StringView(STOP_OPTION));
+        .arg(visible_text(running.Text), dashed(STOP_OPTION));
 }
 
 QString before_start(const StoppedLog& stopped) {

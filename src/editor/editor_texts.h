@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "command/command_main.h"
 #include "editor/log_check.h"
 #include "editor/stop_time.h"
 #include "logfile/fault.h"
@@ -17,17 +18,16 @@
 namespace editor_texts {
 
 inline constexpr auto PROGRAM = wording::EDITOR_PROGRAM;
-inline constexpr auto FILE_OPTION = "--datei";
-inline constexpr auto STOP_OPTION = "--beenden-um";
+// The options' names, without their dashes.
+inline const QString FILE_OPTION = QStringLiteral("datei");
+inline const QString STOP_OPTION = QStringLiteral("beenden-um");
 // The kind of file the edited text is kept as beside the log:
 // tasks_log.tmp.bearbeitet-JJJJMMTT-HHMMSS.
 inline const QString EDITED_KIND = QStringLiteral("bearbeitet");
 
 QString help();
 
-// A wrong command line, and the line after it.
-inline const QString HELP_HINT = QStringLiteral("Hilfe mit „pensumo-bearbeiten --help“.");
-QString given_twice(const QString& option);
+// A wrong command line; the words all programs share are command_texts'.
 QString not_a_stop_time(const QString& value);
 QString no_such_stop_day(const QString& value, const DateReading& day);
 
@@ -91,9 +91,10 @@ QString changed_meanwhile(const QString& copy);
 QString not_replaced(const LogFolder::SaveFailure& failure);
 QString replaced_but(const LogFolder::SaveFailure& failure);
 
-// A failure that ended the program half way.
-inline constexpr auto OUT_OF_MEMORY = "%s: Nicht genug Arbeitsspeicher; das Protokoll bleibt, "
-                                      "wie es ist.\n";
-inline constexpr auto ABORTED = "%s: Abgebrochen: %s; das Protokoll bleibt, wie es ist.\n";
+// A failure that ended the program half way, for printf alone.
+inline constexpr HaltTexts HALT{
+    PROGRAM, "%s: Nicht genug Arbeitsspeicher; das Protokoll bleibt, wie es ist.\n",
+    "%s: Abgebrochen: %s; das Protokoll bleibt, wie es ist.\n",
+    "%s: Aus unbekanntem Grund abgebrochen; das Protokoll bleibt, wie es ist.\n"};
 
 } // namespace editor_texts

@@ -4,37 +4,15 @@
 #include "editor/edit_command.h"
 #include "editor/editor_process.h"
 #include "editor/editor_texts.h"
-#include "logfile/standard_streams.h"
 
-#include <QCoreApplication>
-#include <cstdio>
-#include <new>
-
-namespace {
-
-int edit(int argc, char* argv[]) {
-    // Before QCoreApplication, which decodes them and may take some for itself.
-    QList<QByteArray> arguments;
-    for (int index = 0; index < argc; ++index)
-        arguments << QByteArray(argv[index]);
-    QCoreApplication app(argc, argv);
-    const int status = run_edit(arguments, menu_folder());
-    end_by_noted_signal();
-    return status;
-}
-
-} // namespace
-
-// A failure that ends the program half way ends it with a message; the
-// private copy and the lock go as the stack unwinds.
+// The private copy and the lock go as the stack unwinds from a failure that
+// ends the program half way; a signal noted while the editor ran ends the
+// program once they are gone.
 int main(int argc, char* argv[]) {
-    open_missing_standard_streams();
-    try {
-        return edit(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, editor_texts::OUT_OF_MEMORY, editor_texts::PROGRAM);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, editor_texts::ABORTED, editor_texts::PROGRAM, failure.what());
-    }
-    return EXIT_FAILED;
+    return run_command(argc, argv, editor_texts::HALT,
+                       [](const QList<QByteArray>& arguments, CommandOutput& output) {
+                           const int status = run_edit(arguments, menu_folder(), output);
+                           end_by_noted_signal();
+                           return status;
+                       });
 }

@@ -3,8 +3,6 @@
 
 #include "tasklog/line_format.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 // Naive readings, as the window's totals compare them: a change to or from
@@ -13,7 +11,7 @@ QDateTime naive(const QDate& day, const QTime& time) {
     return QDateTime(day, time, Qt::UTC);
 }
 
-QDateTime moment_of(const StopTime& at, const QDateTime& start) {
+QDateTime moment_of(const TypedTime& at, const QDateTime& start) {
     if (at.day)
         return naive(*at.day, at.time);
     return naive(start.date().addDays(at.time < start.time() ? 1 : 0), at.time);
@@ -21,27 +19,7 @@ QDateTime moment_of(const StopTime& at, const QDateTime& start) {
 
 } // namespace
 
-ParsedStopTime parse_stop_time(QByteArrayView text) {
-    static const QRegularExpression form(
-        QStringLiteral("^(?:([0-9]{4}-[0-9]{2}-[0-9]{2}|[0-9]{1,2}\\.[0-9]{1,2}\\.[0-9]{4}) )?"
-                       "([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?$"));
-    const QRegularExpressionMatch match = form.match(QString::fromUtf8(text));
-    if (!text.isValidUtf8() || !match.hasMatch())
-        return {};
-    const auto number = [&](int group) { return match.captured(group).toInt(); };
-    StopTime stop{std::nullopt, QTime(number(2), number(3), number(4))};
-    if (match.hasCaptured(1)) {
-        const DateReading day = read_date(match.captured(1).toLatin1());
-        if (!day.date.isValid())
-            return {std::nullopt, day};
-        stop.day = day.date;
-    }
-    if (!stop.time.isValid())
-        return {};
-    return {stop, std::nullopt};
-}
-
-StoppedLog stop_running_entry(QByteArrayView log, const ParsedLog& index, const StopTime& at,
+StoppedLog stop_running_entry(QByteArrayView log, const ParsedLog& index, const TypedTime& at,
                               const QDateTime& now) {
     if (index.running_row < 0)
         return {};

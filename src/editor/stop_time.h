@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tasklog/date_reading.h"
+#include "command/typed_dates.h"
 #include "tasklog/line_format.h"
 #include "tasklog/task_entry.h"
 
@@ -11,25 +11,6 @@
 #include <QDateTime>
 #include <QTime>
 #include <optional>
-
-// When --beenden-um ends the running entry: a time of day alone, or with its
-// day.
-struct StopTime {
-    std::optional<QDate> day;
-    QTime time;
-    friend bool operator==(const StopTime&, const StopTime&) = default;
-};
-
-struct ParsedStopTime {
-    std::optional<StopTime> at;
-    // Where there is none though the form is right: the day that does not
-    // exist.
-    std::optional<DateReading> impossible_day;
-};
-
-// "HH:MM" or "HH:MM:SS", alone or after "JJJJ-MM-TT " or "TT.MM.JJJJ ";
-// nothing for anything else.
-ParsedStopTime parse_stop_time(QByteArrayView text);
 
 struct StoppedLog {
     enum class Outcome { Stopped, NothingRunning, UnreadableStart, BeforeStart, InFuture };
@@ -47,5 +28,5 @@ struct StoppedLog {
 // the next when it is earlier than the start. A moment before the start or
 // after `now` is refused.
 // `index` is the log's as the window reads it.
-StoppedLog stop_running_entry(QByteArrayView log, const ParsedLog& index, const StopTime& at,
+StoppedLog stop_running_entry(QByteArrayView log, const ParsedLog& index, const TypedTime& at,
                               const QDateTime& now);

@@ -8,6 +8,7 @@
 // that folder. A menu
 // user has no terminal: every failure is shown in a dialog, and a note says
 // where a workbook went that could not be opened or took a new name.
+#include "command/report_status.h"
 #include "launcher/failure.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/timesheet_place.h"
@@ -23,9 +24,11 @@
 #include <QDate>
 #include <QFile>
 #include <QProcess>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -125,32 +128,81 @@ bool ran_to_its_end(QProcess& process, int msecs) {
     return false;
 }
 
-// What the report said, without its name before each line, which the
-// dialog's title says, and without the lines that only name its files (the
-// log, the settings and the workbook), count what the settings left out or
-// name a pattern of the working-time record that matched nothing, as in most
-// months the one of sick days.
-QStringList report_remarks(const QByteArray& standard_error, const QString& log_argument,
-                           const std::filesystem::path& log) {
-    const QString name = QString::fromLatin1(texts::REPORT_PROGRAM) + QStringLiteral(": ");
-    QStringList remarks;
-    for (QString line : QString::fromUtf8(standard_error).split(u'\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith(name))
-            line.remove(0, name.size());
-        if (line.startsWith(wording::log_read({})) || line.startsWith(wording::settings_read({})) ||
-            line.startsWith(wording::workbook_written({})) ||
-            line.startsWith(wording::timesheet_written({})) || wording::says_left_out(line) ||
-            wording::says_pattern_matches_nothing(line))
-            continue;
-        remarks << line.replace(log_argument, QFile::decodeName(log.c_str()));
+// The report's status, in a file in memory that the report is given by its
+// descriptor and that is read once it has ended; none where the system
+// makes no such file.
+class StatusFile {
+public:
+    StatusFile()
+        : descriptor_(::memfd_create("pensumo-bericht-status", 0)) {}
+    ~StatusFile() {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
     }
+    StatusFile(const StatusFile&) = delete;
+    StatusFile& operator=(const StatusFile&) = delete;
+
+    // The option that names it to the report.
+    QStringList option() const {
+        if (descriptor_ < 0)
+            return {};
+        return {QStringLiteral("--status-fd=%1").arg(descriptor_)};
+    }
+
+    ReportStatus read() const {
+        constexpr qsizetype MOST_BYTES = 1 << 20;
+        QByteArray bytes(MOST_BYTES, Qt::Uninitialized);
+        qsizetype size = 0;
+        while (descriptor_ >= 0 && size < MOST_BYTES) {
+            const ssize_t read = ::pread(descriptor_, bytes.data() + size, MOST_BYTES - size, size);
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                break;
+            size += read;
+        }
+        return read_status(bytes.first(size));
+    }
+
+private:
+    int descriptor_;
+};
+
+// What the report said of the log and the rates; not the patterns of the
+// working-time record that matched nothing, as in most months the one of
+// sick days.
+QStringList report_remarks(const ReportStatus& status) {
+    QStringList remarks;
+    if (status.skipped.total() > 0)
+        remarks << wording::skipped(status.skipped);
+    for (const QString& group : status.rates_without_entries)
+        remarks << wording::rate_without_entries(group);
     return remarks;
+}
+
+// Why the report failed, the path of the log as the person knows it. A
+// report that ended before it could say why, as one out of memory does, said
+// so on standard error alone.
+QStringList report_failure(const ReportStatus& status, const QByteArray& standard_error,
+                           const QString& log_argument, const std::filesystem::path& log) {
+    QStringList failure = status.failure;
+    if (failure.isEmpty()) {
+        const QString name = QString::fromLatin1(texts::REPORT_PROGRAM) + QStringLiteral(": ");
+        for (const QString& line :
+             QString::fromUtf8(standard_error).split(u'\n', Qt::SkipEmptyParts))
+            failure << (line.startsWith(name) ? line.sliced(name.size()) : line);
+    }
+    for (QString& sentence : failure)
+        sentence.replace(log_argument, QFile::decodeName(log.c_str()));
+    return failure;
 }
 
 struct ReportRun {
     Failure failure;
     // What the report said of a workbook it wrote, such as lines it skipped.
     QStringList remarks;
+    // The timesheets it wrote, as its messages show their paths.
+    QStringList timesheets = {};
 };
 
 // The report writes `output` ("--xlsx=NAME") into the current folder, and
@@ -162,11 +214,13 @@ ReportRun write_report(const QString& program, const std::filesystem::path& log,
     const int log_folder = log_path ? -1 : ::open(log.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
     const QString log_argument = log_path.value_or(
         QStringLiteral("/dev/fd/%1/").arg(log_folder) + QFile::decodeName(log.filename().c_str()));
+    const StatusFile status;
     QProcess report;
     report.start(program, QStringList{QStringLiteral("--datei=") + log_argument,
-                           QStringLiteral("--von=") + period.first.toString(Qt::ISODate),
-                           QStringLiteral("--bis=") + period.last.toString(Qt::ISODate), output} +
-                              period.options);
+                                      QStringLiteral("--von=") + period.first.toString(Qt::ISODate),
+                                      QStringLiteral("--bis=") + period.last.toString(Qt::ISODate),
+                                      output} +
+                              period.options + status.option());
     const bool started = report.waitForStarted(TOOL_MSECS);
     const bool ended = started && ran_to_its_end(report, REPORT_MSECS);
     if (log_folder >= 0)
@@ -175,10 +229,14 @@ ReportRun write_report(const QString& program, const std::filesystem::path& log,
         return {texts::not_started(to_path(program), report.errorString()), {}};
     if (!ended)
         return {texts::report_timed_out(REPORT_MSECS / 60'000), {}};
-    QStringList remarks = report_remarks(report.readAllStandardError(), log_argument, log);
+    const ReportStatus said = status.read();
+    const QStringList remarks = report_remarks(said);
     if (report.exitCode() != 0)
-        return {texts::report_failed(remarks.join(u' ')), {}};
-    return {std::nullopt, remarks};
+        return {texts::report_failed((remarks + report_failure(said, report.readAllStandardError(),
+                                                               log_argument, log))
+                                         .join(u' ')),
+                {}};
+    return {std::nullopt, remarks, said.timesheets};
 }
 
 // xdg-open ends with an error when no program takes the file, after lines
@@ -272,8 +330,11 @@ Outcome write_timesheets_and_open(const QString& program, const std::filesystem:
     if (placed.failure)
         return {placed.failure, {}};
     Outcome outcome{std::nullopt, placed.notes};
-    if (!run.remarks.isEmpty())
-        outcome.notes.prepend(texts::timesheets_remarks(folder, run.remarks));
+    QStringList remarks = run.remarks;
+    if (run.timesheets.isEmpty())
+        remarks << wording::no_timesheets();
+    if (!remarks.isEmpty())
+        outcome.notes.prepend(texts::timesheets_remarks(folder, remarks));
     if (placed.placed > 0 && (::chdir("..") != 0 || !opened(folder)))
         outcome.notes << texts::no_folder_opener(folder);
     return outcome;

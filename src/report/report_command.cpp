@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_command.h"
 
+#include "command/command_texts.h"
+#include "command/report_status.h"
+#include "logfile/settings_file.h"
 #include "report/log_lookup.h"
 #include "report/report_amounts.h"
 #include "report/report_options.h"
 #include "report/report_output.h"
-#include "logfile/settings_file.h"
 #include "report/report_request.h"
 #include "report/report_rounding.h"
 #include "report/report_settings.h"
@@ -15,14 +17,26 @@
 #include "wording/visible_text.h"
 #include "wording/wording.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 QByteArray message(const QString& text) {
     return QByteArray(report_texts::PROGRAM) + ": " + text.toUtf8() + '\n';
 }
 
-ReportResult usage_error(const QString& text) {
-    return {EXIT_USAGE_OR_FILE, {}, message(text) + message(report_texts::HELP_HINT)};
+// Standard error: what the report said before it failed, then why.
+ReportOutcome failed(int exit_code, QByteArray err, ReportStatus status, const QStringList& why) {
+    for (const QString& sentence : why)
+        err += message(sentence);
+    status.failure = why;
+    return {exit_code, {}, err, status};
+}
+
+ReportOutcome usage_error(const QString& text) {
+    return failed(EXIT_USAGE_OR_FILE, {}, {},
+                  {text, command_texts::help_hint(report_texts::PROGRAM)});
 }
 
 QString absolute_path(const std::filesystem::path& path) {
@@ -31,23 +45,33 @@ QString absolute_path(const std::filesystem::path& path) {
     return visible_path(no_current_folder ? path : absolute.lexically_normal());
 }
 
-// Standard error of a report: the files read, what of the log was left out,
-// and each group's rate that found no entries, most likely a misspelt group.
-QByteArray diagnostics(const LogLookup& log, const QByteArray& settings_line) {
-    QByteArray err = message(report_texts::log_read(absolute_path(log.path))) + settings_line;
+wording::SkippedLines skipped_of(const RangeEntries& report) {
+    return {report.skipped_lines, report.lines_not_utf8.size(),
+            report.lines_not_utf8.first(
+                std::min(report.lines_not_utf8.size(), wording::MOST_LINES_NAMED)),
+            report.unreadable_entries};
+}
+
+// What every report says before its result: the files read, what of the log
+// was skipped or left out, and each group's rate that found no entries, most
+// likely a misspelt group.
+ReportOutcome diagnostics(const LogLookup& log, const QByteArray& settings_line) {
+    ReportOutcome said;
+    said.err = message(report_texts::log_read(absolute_path(log.path))) + settings_line;
     const RangeEntries& report = log.reading.report;
-    if (report.skipped_lines + report.lines_not_utf8.size() + report.unreadable_entries > 0)
-        err += message(report_texts::skipped(report.skipped_lines, report.lines_not_utf8,
-                                             report.unreadable_entries));
+    said.status.skipped = skipped_of(report);
+    said.status.rates_without_entries = rates_without_entries(report);
+    if (said.status.skipped.total() > 0)
+        said.err += message(report_texts::skipped(said.status.skipped));
     if (report.left_out.entries > 0) {
         QList<std::pair<QString, qint64>> texts;
         for (const auto& [text, seconds] : report.left_out.texts)
             texts.append({visible_text(text), seconds});
-        err += message(report_texts::left_out(report.left_out.entries, texts));
+        said.err += message(report_texts::left_out(report.left_out.entries, texts));
     }
-    for (const QString& group : rates_without_entries(report))
-        err += message(report_texts::rate_without_entries(group));
-    return err;
+    for (const QString& group : said.status.rates_without_entries)
+        said.err += message(report_texts::rate_without_entries(group));
+    return said;
 }
 
 QByteArray view(const ReportRequest& request, const RangeEntries& report) {
@@ -72,31 +96,34 @@ QByteArray view(const ReportRequest& request, const RangeEntries& report) {
 
 // Nothing on standard output: the workbook is the report, its name goes to
 // standard error after the log's.
-ReportResult workbook(const ReportRequest& request, const LogLookup& log,
-                      const QByteArray& settings_line) {
+ReportOutcome workbook(const ReportRequest& request, const LogLookup& log, ReportOutcome said) {
     const QString shown = absolute_path(request.workbook);
     if (const std::optional<OutputFailure> failure = write_into_place(
             request.workbook, log_and_its_files(log.path, log.reading.log.stamp),
             [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
                 return write_workbook(log.reading.report, request.range, file, folder);
             }))
-        return {EXIT_OUTPUT_FAILED, {},
-                diagnostics(log, settings_line) +
-                    message(report_texts::output_not_written(shown, *failure))};
-    return {EXIT_REPORTED, {},
-            diagnostics(log, settings_line) + message(report_texts::workbook_written(shown))};
+        return failed(EXIT_OUTPUT_FAILED, said.err, said.status,
+                      {report_texts::output_not_written(shown, *failure)});
+    said.status.workbook = shown;
+    said.err += message(report_texts::workbook_written(shown));
+    return said;
 }
 
-// Nothing on standard output either: a line for each timesheet written.
-ReportResult timesheets(const ReportRequest& request, const LogLookup& log,
-                        const QByteArray& settings_line, const ReportContext& context) {
-    const TimesheetsWritten written = context.write_timesheets(
+// Nothing on standard output either: a line for each timesheet written, the
+// last one why the next was not.
+ReportOutcome timesheets(const ReportRequest& request, const LogLookup& log, ReportOutcome said,
+                         const ReportContext& context) {
+    TimesheetsWritten written = context.write_timesheets(
         log.reading.report, request, log_and_its_files(log.path, log.reading.log.stamp),
         context.now.date());
-    QByteArray err = diagnostics(log, settings_line);
+    said.status.timesheets = written.written;
+    const QStringList why = written.failed ? QStringList{written.lines.takeLast()} : QStringList{};
     for (const QString& line : written.lines)
-        err += message(line);
-    return {written.failed ? EXIT_OUTPUT_FAILED : EXIT_REPORTED, {}, err};
+        said.err += message(line);
+    if (written.failed)
+        return failed(EXIT_OUTPUT_FAILED, said.err, said.status, why);
+    return said;
 }
 
 struct WithSettings {
@@ -104,7 +131,7 @@ struct WithSettings {
     // The line on standard error that names the settings file read.
     QByteArray read_line;
     // The end of a report whose settings cannot be read or used.
-    std::optional<ReportResult> failure;
+    std::optional<ReportOutcome> failure;
     SettingsPlaces places = {};
 };
 
@@ -115,7 +142,7 @@ WithSettings with_settings(const QList<QByteArray>& arguments, const ParsedReque
     const QString shown = visible_path(*context.settings_file);
     const SettingsFileContent file = read_settings_file(*context.settings_file);
     const auto fail = [&](const QString& why) {
-        return WithSettings{parsed, {}, ReportResult{EXIT_USAGE_OR_FILE, {}, message(why)}};
+        return WithSettings{parsed, {}, failed(EXIT_USAGE_OR_FILE, {}, {}, {why})};
     };
     if (file.error)
         return fail(report_texts::settings_unreadable(shown, *file.error));
@@ -125,43 +152,67 @@ WithSettings with_settings(const QList<QByteArray>& arguments, const ParsedReque
     if (applied.error)
         return fail(report_texts::settings_refused(shown, applied.error->line,
                                                    visible_text(applied.error->why)));
-    return {applied.parsed, message(report_texts::settings_read(shown)), std::nullopt,
+    return {applied.parsed,
+            message(report_texts::settings_read(shown)),
+            std::nullopt,
             {shown, applied.value_lines}};
 }
 
-} // namespace
-
-ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext& context) {
-    const ParsedRequest parsed = parse_request(arguments, context.now.date());
+ReportOutcome reported(const ParsedRequest& parsed, const QList<QByteArray>& arguments,
+                       const ReportContext& context) {
     if (parsed.usage_error)
         return usage_error(*parsed.usage_error);
     if (parsed.request.action == ReportRequest::Action::Help)
-        return {EXIT_REPORTED, help_text().toUtf8(), {}};
+        return {EXIT_REPORTED, help_text().toUtf8(), {}, {}};
     if (parsed.request.action == ReportRequest::Action::Version)
-        return {EXIT_REPORTED, wording::version(report_texts::PROGRAM), {}};
+        return {EXIT_REPORTED, wording::version(report_texts::PROGRAM), {}, {}};
     const WithSettings settings = with_settings(arguments, parsed, context);
     if (settings.failure)
         return *settings.failure;
     if (settings.parsed.usage_error)
         return usage_error(*settings.parsed.usage_error);
     const ReportRequest& request = settings.parsed.request;
-    LogLookup log = look_up_log(request.file, range_to_read(request), context.now, context.menu_folder);
+    LogLookup log =
+        look_up_log(request.file, range_to_read(request), context.now, context.menu_folder);
     if (log.failure)
-        return {EXIT_USAGE_OR_FILE, {}, message(*log.failure)};
+        return failed(EXIT_USAGE_OR_FILE, {}, {}, {*log.failure});
     if (request.view == ReportRequest::View::WorkTime)
-        return work_time_result(request, log, diagnostics(log, settings.read_line),
-                                settings.places, context.now);
+        return work_time_result(request, log, diagnostics(log, settings.read_line), settings.places,
+                                context.now);
     RangeEntries& report = log.reading.report;
     if (request.filter.filters())
         leave_out_entries(report, request.filter);
     if (request.round_minutes > 0)
         round_entries(report, request.round_minutes, request.round_per);
     report.rates = request.rates;
+    ReportOutcome said = diagnostics(log, settings.read_line);
     if (request.format == ReportRequest::Format::Workbook)
-        return workbook(request, log, settings.read_line);
+        return workbook(request, log, said);
     if (request.format == ReportRequest::Format::Timesheet ||
         request.format == ReportRequest::Format::Timesheets)
-        return timesheets(request, log, settings.read_line, context);
-    return {EXIT_REPORTED, view(request, log.reading.report),
-            diagnostics(log, settings.read_line)};
+        return timesheets(request, log, said, context);
+    said.out = view(request, log.reading.report);
+    return said;
+}
+
+// Standard output last, so that a failure to write it is said after the rest.
+int print(ReportOutcome result, CommandOutput& output, std::optional<int> status_fd) {
+    output.err(result.err);
+    if (!output.out(result.out) || !output.out_kept()) {
+        const QString why =
+            report_texts::output_failed(QString::fromLocal8Bit(std::strerror(errno)));
+        result = failed(EXIT_OUTPUT_FAILED, {}, result.status, {why});
+        output.err(result.err);
+    }
+    if (status_fd)
+        send_status(*status_fd, result.status);
+    return result.exit_code;
+}
+
+} // namespace
+
+int run_report(const QList<QByteArray>& arguments, const ReportContext& context,
+               CommandOutput& output) {
+    const ParsedRequest parsed = parse_request(arguments, context.now.date());
+    return print(reported(parsed, arguments, context), output, parsed.request.status_fd);
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "command/command_main.h"
+#include "command/command_output.h"
+#include "command/report_status.h"
 #include "logfile/menu_folder.h"
 #include "report/output_file.h"
 #include "report/report.h"
@@ -15,9 +18,11 @@
 #include <optional>
 
 // What writing the timesheets came to: a line for each file written and for
-// why one was not, each a sentence of the report's standard error.
+// why one was not, each a sentence of the report's standard error, and the
+// paths written, as the lines show them.
 struct TimesheetsWritten {
     QStringList lines;
+    QStringList written;
     bool failed = false;
 };
 // Writes --pdf's or --pdf-je-gruppe's timesheets of the report as it is
@@ -38,19 +43,25 @@ struct ReportContext {
     TimesheetWriter write_timesheets = nullptr;
 };
 
-struct ReportResult {
-    int exit_code = 0;
+// What a report prints, and what it tells the program that started it,
+// before it is printed.
+struct ReportOutcome {
+    int exit_code = EXIT_DONE;
     QByteArray out;
     QByteArray err;
+    ReportStatus status;
 };
 
-inline constexpr int EXIT_REPORTED = 0;
+inline constexpr int EXIT_REPORTED = EXIT_DONE;
+// The view, the workbook or a timesheet could not be written.
 inline constexpr int EXIT_OUTPUT_FAILED = 1;
-inline constexpr int EXIT_USAGE_OR_FILE = 2;
+inline constexpr int EXIT_USAGE_OR_FILE = EXIT_FAILED;
 
-// The whole of pensumo-bericht but its input and output: `arguments` as the
-// program receives them, its first one the program's name, as bytes, since a
-// file name need not be UTF-8. Reads the settings file and the log, never
-// writes or locks them; with --xlsx it writes the workbook, with --pdf or
-// --pdf-je-gruppe the timesheets, and nothing else.
-ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext& context);
+// The whole of pensumo-bericht: `arguments` as the program receives them, its
+// first one the program's name, as bytes, since a file name need not be
+// UTF-8. Reads the settings file and the log, never writes or locks them;
+// with --xlsx it writes the workbook, with --pdf or --pdf-je-gruppe the
+// timesheets, and nothing else. Writes what it prints into `output`,
+// standard error first, and returns its exit code.
+int run_report(const QList<QByteArray>& arguments, const ReportContext& context,
+               CommandOutput& output);

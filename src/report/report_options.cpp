@@ -24,11 +24,9 @@ QList<OptionGroup> make_option_groups() {
              shortcut(texts::TODAY_HELP, RangeShortcut::Today),
              shortcut(texts::YESTERDAY_HELP, RangeShortcut::Yesterday),
              shortcut(texts::WEEK_HELP, RangeShortcut::Week),
-             shortcut(texts::LAST_WEEK_HELP,
-                      RangeShortcut::LastWeek),
+             shortcut(texts::LAST_WEEK_HELP, RangeShortcut::LastWeek),
              shortcut(texts::MONTH_HELP, RangeShortcut::Month),
-             shortcut(texts::LAST_MONTH_HELP,
-                      RangeShortcut::LastMonth),
+             shortcut(texts::LAST_MONTH_HELP, RangeShortcut::LastMonth),
          }},
         {texts::CHOICE_HEADING,
          {
@@ -70,6 +68,7 @@ QList<OptionGroup> make_option_groups() {
              {{NO_SETTINGS}, {}, texts::NO_SETTINGS_HELP, {}},
              {{QStringLiteral("h"), HELP}, {}, texts::HELP_HELP, {}},
              {{QStringLiteral("v"), VERSION}, {}, texts::VERSION_HELP, {}},
+             {{STATUS_FD}, texts::DESCRIPTOR_VALUE, {}, {}, false, false},
          }},
     };
 }
@@ -105,8 +104,15 @@ const QList<OptionGroup>& option_groups() {
     return groups;
 }
 
-QString dashed(const QString& name) {
-    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+const QList<OptionSpelling>& option_spellings() {
+    static const QList<OptionSpelling> spellings = [] {
+        QList<OptionSpelling> spellings;
+        for (const OptionGroup& group : option_groups())
+            for (const ReportOption& option : group.options)
+                spellings.append({option.names, !option.value_name.isEmpty()});
+        return spellings;
+    }();
+    return spellings;
 }
 
 QString help_text() {
@@ -114,7 +120,8 @@ QString help_text() {
     for (const OptionGroup& group : option_groups()) {
         text += u'\n' + group.heading + u'\n';
         for (const ReportOption& option : group.options)
-            text += option_help(option);
+            if (option.listed)
+                text += option_help(option);
     }
     return text + report_texts::help_rules() + work_time_texts::help_rules();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "command/parsed_command.h"
 #include "report/report_range.h"
 
 #include <QList>
@@ -20,6 +21,8 @@ struct ReportOption {
     std::optional<RangeShortcut> shortcut;
     // Whether it may be given more than once, each value counting.
     bool repeatable = false;
+    // Whether the help lists it: not for what only the menu's actions pass.
+    bool listed = true;
 };
 
 struct OptionGroup {
@@ -57,15 +60,16 @@ inline const QString BREAKS = QStringLiteral("pause");
 inline const QString LEAVE = QStringLiteral("urlaub");
 inline const QString SICKNESS = QStringLiteral("krank");
 inline const QString CARRIED_BALANCE = QStringLiteral("saldo-vortrag");
-inline const QString HELP = QStringLiteral("help");
-inline const QString VERSION = QStringLiteral("version");
+inline const QString HELP = HELP_OPTION;
+inline const QString VERSION = VERSION_OPTION;
+// The descriptor the report writes its ReportStatus on.
+inline const QString STATUS_FD = QStringLiteral("status-fd");
 } // namespace option_names
 
 // Every option, in the order and groups of the help.
 const QList<OptionGroup>& option_groups();
-
-// "-h" or "--help", as the help and the messages write a name.
-QString dashed(const QString& name);
+// The same as the command line is read against.
+const QList<OptionSpelling>& option_spellings();
 
 // The whole of --help, laid out from option_groups().
 QString help_text();

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_request.h"
 
-#include "report/command_line.h"
+#include "command/command_line.h"
+#include "command/command_texts.h"
+#include "command/typed_dates.h"
 #include "report/report_options.h"
 #include "report/report_texts.h"
-#include "tasklog/date_reading.h"
+#include "wording/visible_text.h"
 #include "wording/wording.h"
 
 namespace {
@@ -35,28 +37,16 @@ QList<ReportOption> single_valued_options() {
     });
 }
 
-QString scan_error(const CommandLineError& error) {
-    switch (error.kind) {
-    case CommandLineError::Kind::UnknownOption:
-        return wording::unknown_option(error.option);
-    case CommandLineError::Kind::MissingValue:
-        return wording::missing_value(error.option);
-    case CommandLineError::Kind::UnexpectedValue:
-        return report_texts::unexpected_value(error.option);
-    }
-    Q_UNREACHABLE();
-}
-
 std::optional<QDate> date_option(const GivenOptions& given, const QString& name,
                                  std::optional<QString>& error) {
     if (!given.has(name))
         return QDate();
-    const DateReading date = read_date(given.bytes(name));
+    const DateReading date = read_typed_date(given.bytes(name));
     if (date.problem == DateReading::Problem::None)
         return date.date;
     error = date.problem == DateReading::Problem::Form
-                ? report_texts::not_a_date(given.text(name), given.written(name))
-                : wording::no_such_date(given.text(name), given.written(name), date);
+                ? report_texts::not_a_date(given.shown(name), given.written(name))
+                : wording::no_such_date(given.shown(name), given.written(name), date);
     return std::nullopt;
 }
 
@@ -93,8 +83,8 @@ RangeChoice choose_range(const GivenOptions& given, QDate today) {
         return {{}, error};
     if (first->isValid() && last->isValid() && *first > *last)
         return {{},
-                report_texts::empty_range(given.written(FROM), given.text(FROM), given.written(TO),
-                                          given.text(TO))};
+                report_texts::empty_range(given.written(FROM), given.shown(FROM), given.written(TO),
+                                          given.shown(TO))};
     return {{*first, *last}, std::nullopt};
 }
 
@@ -164,7 +154,7 @@ std::optional<QString> patterns(const GivenOptions& given, const QString& name,
     for (const QByteArray& value : given.values.value(name)) {
         patterns << QString::fromLocal8Bit(value);
         if (patterns.last().trimmed().isEmpty())
-            return wording::missing_value(given.written(name));
+            return command_texts::missing_value(given.written(name));
     }
     return std::nullopt;
 }
@@ -176,13 +166,14 @@ std::optional<QString> group_rate(const GivenOptions& given, const QString& grou
                                   const QByteArray& amount, Rates& rates) {
     const std::optional<qint64> cents = parse_euros(amount);
     if (!cents)
-        return report_texts::not_a_rate(QString::fromUtf8(amount), given.written(RATE));
+        return report_texts::not_a_rate(visible_bytes(amount), given.written(RATE));
     if (rate_key(group).isEmpty())
-        return report_texts::rate_without_group(group + u'=' + QString::fromUtf8(amount),
+        return report_texts::rate_without_group(visible_text(group) + u'=' + visible_bytes(amount),
                                                 given.written(RATE));
     for (const GroupRate& earlier : rates.by_group)
         if (rate_key(earlier.group) == rate_key(group))
-            return report_texts::group_rated_twice(earlier.group, group);
+            return report_texts::group_rated_twice(visible_text(earlier.group),
+                                                   visible_text(group));
     rates.by_group.append({group.trimmed(), *cents});
     return std::nullopt;
 }
@@ -199,10 +190,10 @@ std::optional<QString> rates(const GivenOptions& given, Rates& rates) {
             continue;
         }
         if (rates.per_hour)
-            return report_texts::given_twice(given.written(RATE));
+            return command_texts::given_twice(given.written(RATE));
         rates.per_hour = parse_euros(value);
         if (!rates.per_hour)
-            return report_texts::not_a_rate(QString::fromLocal8Bit(value), given.written(RATE));
+            return report_texts::not_a_rate(visible_bytes(value), given.written(RATE));
     }
     for (const auto& [group, amount] : given.group_values.value(RATE))
         if (const auto error = group_rate(given, group, amount, rates))
@@ -215,7 +206,7 @@ std::optional<QString> billing(const GivenOptions& given, OptionsGiven part,
                                ReportRequest& request) {
     const std::optional<RoundingLevel> level = rounding_level(given);
     if (!level)
-        return report_texts::not_a_level(given.text(ROUND_PER), given.written(ROUND_PER));
+        return report_texts::not_a_level(given.shown(ROUND_PER), given.written(ROUND_PER));
     if (part == OptionsGiven::All && given.has(ROUND_PER) && !given.has(ROUND))
         return report_texts::level_without_rounding(given.written(ROUND_PER), given.written(ROUND));
     request.round_per = *level;
@@ -246,15 +237,36 @@ ReportRequest::Format chosen_format(const GivenOptions& given) {
     return given.has(CSV) ? ReportRequest::Format::Csv : ReportRequest::Format::Table;
 }
 
-ParsedRequest wrong(const QString& why) {
-    return {{}, why};
+// Nothing for what is no whole number of a descriptor.
+std::optional<int> descriptor(const QByteArray& value) {
+    bool number = false;
+    const int descriptor = value.toInt(&number);
+    if (!number || descriptor < 0)
+        return std::nullopt;
+    return descriptor;
 }
 
-// Help or version, which ignore the rest of the command line.
-ParsedRequest only(ReportRequest::Action action) {
-    ReportRequest request;
-    request.action = action;
-    return {request, std::nullopt};
+// The log, the workbook or the timesheets, the settings and the status's
+// descriptor, into `request`; why not, in words.
+std::optional<QString> files(const GivenOptions& given, ReportRequest& request) {
+    if (given.has(LOG))
+        request.file = given.bytes(LOG).toStdString();
+    if (given.has(WORKBOOK))
+        request.workbook = given.bytes(WORKBOOK).toStdString();
+    for (const QString& timesheet : {TIMESHEET, TIMESHEETS})
+        if (given.has(timesheet))
+            request.timesheet = given.bytes(timesheet).toStdString();
+    request.reads_settings = !given.has(NO_SETTINGS);
+    if (!given.has(STATUS_FD))
+        return std::nullopt;
+    request.status_fd = descriptor(given.bytes(STATUS_FD));
+    if (!request.status_fd)
+        return report_texts::not_a_descriptor(given.shown(STATUS_FD), given.written(STATUS_FD));
+    return std::nullopt;
+}
+
+ParsedRequest wrong(const QString& why) {
+    return refused<ReportRequest>(why);
 }
 
 } // namespace
@@ -281,27 +293,22 @@ bool names_the_range(const QString& name) {
 }
 
 ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven part) {
-    if (given.has(HELP))
-        return only(ReportRequest::Action::Help);
-    if (given.has(VERSION))
-        return only(ReportRequest::Action::Version);
-    if (!given.arguments.isEmpty())
-        return wrong(wording::unexpected_argument(
-            QString::fromLocal8Bit(given.arguments.first())));
+    if (const std::optional<ParsedRequest> first = decided_first<ReportRequest>(given))
+        return *first;
     for (const ReportOption& valued : single_valued_options())
         if (given.values.value(valued.names.last()).size() > 1)
-            return wrong(report_texts::given_twice(given.written(valued.names.last())));
+            return wrong(command_texts::given_twice(given.written(valued.names.last())));
     if (const std::optional<QString> error = conflict(given))
         return wrong(*error);
     for (const QString& output : {WORKBOOK, TIMESHEET, TIMESHEETS})
         if (given.has(output) && given.bytes(output).isEmpty())
-            return wrong(wording::missing_value(dashed(output)));
+            return wrong(command_texts::missing_value(dashed(output)));
     const RangeChoice range = choose_range(given, today);
     if (range.error)
         return wrong(*range.error);
     const std::optional<int> minutes = round_minutes(given);
     if (!minutes)
-        return wrong(report_texts::not_round_minutes(given.text(ROUND), given.written(ROUND),
+        return wrong(report_texts::not_round_minutes(given.shown(ROUND), given.written(ROUND),
                                                      MOST_ROUND_MINUTES));
     ReportRequest request;
     if (const std::optional<QString> error = billing(given, part, request))
@@ -314,21 +321,14 @@ ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven 
     request.view = chosen_view(given);
     request.format = chosen_format(given);
     request.round_minutes = *minutes;
-    if (given.has(LOG))
-        request.file = given.bytes(LOG).toStdString();
-    if (given.has(WORKBOOK))
-        request.workbook = given.bytes(WORKBOOK).toStdString();
-    for (const QString& timesheet : {TIMESHEET, TIMESHEETS})
-        if (given.has(timesheet))
-            request.timesheet = given.bytes(timesheet).toStdString();
-
-    request.reads_settings = !given.has(NO_SETTINGS);
+    if (const std::optional<QString> error = files(given, request))
+        return wrong(*error);
     return {request, std::nullopt};
 }
 
 ParsedRequest parse_request(const QList<QByteArray>& arguments, QDate today) {
-    const ScannedCommandLine scanned = scan_command_line(arguments, option_groups());
+    const ScannedCommandLine scanned = scan_command_line(arguments, option_spellings());
     if (scanned.error)
-        return wrong(scan_error(*scanned.error));
+        return wrong(command_texts::scan_error(*scanned.error));
     return request_from(scanned.given, today);
 }

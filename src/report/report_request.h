@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "command/parsed_command.h"
 #include "report/report_billing.h"
 #include "report/report_range.h"
 #include "report/worktime_request.h"
@@ -48,13 +49,12 @@ struct ReportRequest {
     WorkTimeRequest work_time;
     // Whether the settings file applies where the command line leaves it.
     bool reads_settings = true;
+    // Where the report writes its ReportStatus for the program that started
+    // it; only on the command line.
+    std::optional<int> status_fd;
 };
 
-struct ParsedRequest {
-    ReportRequest request;
-    // Why the command line is wrong, in the words the user reads.
-    std::optional<QString> usage_error;
-};
+using ParsedRequest = ParsedCommand<ReportRequest>;
 
 struct GivenOptions;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_settings.h"
 
-#include "report/command_line.h"
+#include "command/command_line.h"
 #include "report/report_options.h"
 #include "report/report_texts.h"
 #include "wording/visible_text.h"
@@ -14,10 +14,11 @@ namespace {
 using namespace option_names;
 
 // A file that named the log, the workbook or a timesheet would make every
-// report read or replace that one, and help and version report nothing.
+// report read or replace that one, help and version report nothing, and the
+// status is for the program that starts a report alone.
 bool only_on_command_line(const QString& name) {
-    static const QStringList names{HELP,      VERSION,    LOG,        WORKBOOK,
-                                   TIMESHEET, TIMESHEETS, NO_SETTINGS};
+    static const QStringList names{HELP,       VERSION,     LOG,      WORKBOOK, TIMESHEET,
+                                   TIMESHEETS, NO_SETTINGS, STATUS_FD};
     return names.contains(name);
 }
 
@@ -54,19 +55,19 @@ std::optional<QString> refusal(const QString& name, const QString& group,
     if (name.isEmpty())
         return texts::SETTING_WITHOUT_NAME;
     if (name.startsWith(u'-'))
-        return texts::setting_with_dashes(name);
+        return texts::setting_refused(texts::SettingRefusal::Dashes, name);
     const ReportOption* option = long_option(name);
     if (!group.isEmpty() && name != RATE && name != TARGET)
-        return texts::setting_with_group(name);
+        return texts::setting_refused(texts::SettingRefusal::Group, name);
     if (!option && group.isEmpty())
-        return texts::unknown_setting(name);
+        return texts::setting_refused(texts::SettingRefusal::Unknown, name);
     if (group.isEmpty() && only_on_command_line(name))
-        return texts::setting_only_on_command_line(name);
+        return texts::setting_refused(texts::SettingRefusal::OnlyOnCommandLine, name);
     const bool takes_value = !group.isEmpty() || !option->value_name.isEmpty();
     if (takes_value && (!value || value->isEmpty()))
-        return texts::setting_without_value(name);
+        return texts::setting_refused(texts::SettingRefusal::NoValue, name);
     if (!takes_value && value)
-        return texts::setting_with_value(name);
+        return texts::setting_refused(texts::SettingRefusal::Value, name);
     return std::nullopt;
 }
 
@@ -235,7 +236,7 @@ std::optional<SettingsError> refused_beside(const QList<SettingsLine>& lines,
 
 SettingsRequest apply_settings(const QList<QByteArray>& arguments, QByteArrayView bytes,
                                QDate today) {
-    const ScannedCommandLine scanned = scan_command_line(arguments, option_groups());
+    const ScannedCommandLine scanned = scan_command_line(arguments, option_spellings());
     if (scanned.error)
         return {parse_request(arguments, today), std::nullopt};
     const ReadSettings read = read_lines(bytes);

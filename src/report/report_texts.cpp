@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_texts.h"
 
+#include "command/command_texts.h"
 #include "logfile/log_file.h"
 #include "logfile/reason_text.h"
 #include "logfile/settings_file.h"
@@ -17,21 +18,6 @@ namespace {
 
 QLocale german() {
     return QLocale(QLocale::German, QLocale::Germany);
-}
-
-// "Zeile 3", "Zeilen 3 und 7" or "Zeilen 3, 7, 9, 12, 15 und 40 weitere":
-// a log written in Latin-1 has a number on every line.
-QString line_numbers(const QList<qsizetype>& numbers) {
-    constexpr qsizetype MOST_NAMED = 5;
-    if (numbers.size() == 1)
-        return QStringLiteral("Zeile %1").arg(numbers.first());
-    QStringList named;
-    for (const qsizetype number : numbers.first(std::min(numbers.size(), MOST_NAMED)))
-        named << QString::number(number);
-    const QString last = numbers.size() > MOST_NAMED
-                             ? QStringLiteral("%1 weitere").arg(numbers.size() - MOST_NAMED)
-                             : named.takeLast();
-    return QStringLiteral("Zeilen %1 und %2").arg(named.join(QStringLiteral(", ")), last);
 }
 
 // What a failed step of writing an output file did, before the system's reason.
@@ -251,18 +237,6 @@ QString help_rules() {
         "      dieser Monat je Kunde mit Betrag, ohne die Mittagspausen\n");
 }
 
-
-
-
-QString unexpected_value(const QString& option) {
-    return QStringLiteral("„%1“ nimmt keinen Wert.").arg(option);
-}
-
-
-QString given_twice(const QString& option) {
-    return QStringLiteral("„%1“ ist mehrfach angegeben.").arg(option);
-}
-
 QString not_a_date(const QString& value, const QString& option) {
     return QStringLiteral("„%1“ bei %2 ist kein Datum der Form TT.MM.JJJJ oder JJJJ-MM-TT, wie "
                           "14.12.2026 oder 2026-12-14.")
@@ -284,33 +258,28 @@ QString settings_refused(const QString& path, qsizetype line, const QString& why
     return QStringLiteral("Einstellungen „%1“, Zeile %2: %3").arg(path).arg(line).arg(why);
 }
 
-QString setting_with_dashes(const QString& name) {
-    QString bare = name;
-    while (bare.startsWith(u'-'))
-        bare.remove(0, 1);
-    return QStringLiteral("Die Optionen stehen hier ohne Striche davor: „%1“ statt „%2“.")
-        .arg(bare, name);
-}
-
-QString unknown_setting(const QString& name) {
-    return QStringLiteral("Unbekannte Option „%1“.").arg(name);
-}
-
-QString setting_with_group(const QString& name) {
-    return QStringLiteral("„%1“ gilt nicht je Gruppe; eine Gruppe nennt nur „satz GRUPPE = "
-                          "BETRAG“, einen Wochentag nur „soll TAG = DAUER“.")
-        .arg(name);
-}
-
-QString setting_only_on_command_line(const QString& name) {
-    return QStringLiteral("„%1“ gilt nur beim Aufruf, nicht in den Einstellungen.").arg(name);
-}
-
-QString setting_without_value(const QString& name) {
-    return QStringLiteral("Nach „%1“ fehlt „= WERT“.").arg(name);
-}
-
-QString setting_with_value(const QString& name) {
+QString setting_refused(SettingRefusal why, const QString& name) {
+    switch (why) {
+    case SettingRefusal::Dashes: {
+        QString bare = name;
+        while (bare.startsWith(u'-'))
+            bare.remove(0, 1);
+        return QStringLiteral("Die Optionen stehen hier ohne Striche davor: „%1“ statt „%2“.")
+            .arg(bare, name);
+    }
+    case SettingRefusal::Group:
+        return QStringLiteral("„%1“ gilt nicht je Gruppe; eine Gruppe nennt nur „satz GRUPPE = "
+                              "BETRAG“, einen Wochentag nur „soll TAG = DAUER“.")
+            .arg(name);
+    case SettingRefusal::Unknown:
+        return command_texts::unknown_option(name);
+    case SettingRefusal::OnlyOnCommandLine:
+        return QStringLiteral("„%1“ gilt nur beim Aufruf, nicht in den Einstellungen.").arg(name);
+    case SettingRefusal::NoValue:
+        return QStringLiteral("Nach „%1“ fehlt „= WERT“.").arg(name);
+    case SettingRefusal::Value:
+        break;
+    }
     return QStringLiteral("„%1“ nimmt keinen Wert; es steht allein auf seiner Zeile.").arg(name);
 }
 
@@ -369,9 +338,13 @@ QString group_rated_twice(const QString& first, const QString& second) {
         .arg(visible_text(first), visible_text(second));
 }
 
-QString rate_without_entries(const QString& group) {
-    return QStringLiteral("Für „%1“ gibt es einen Satz, aber keine Einträge.")
-        .arg(visible_text(group));
+QString output_failed(const QString& reason) {
+    return QStringLiteral("Die Ausgabe konnte nicht geschrieben werden: ") + reason;
+}
+
+QString not_a_descriptor(const QString& value, const QString& option) {
+    return QStringLiteral("„%1“ bei %2 ist keine Nummer eines Dateideskriptors.")
+        .arg(value, option);
 }
 
 QString left_out(qsizetype entries, const QList<std::pair<QString, qint64>>& texts) {
@@ -387,31 +360,23 @@ QString left_out(qsizetype entries, const QList<std::pair<QString, qint64>>& tex
                      .arg(texts.size() - MOST_NAMED)
                      .arg(format_total_seconds(rest));
     }
-    return wording::left_out(entries, named);
+    return QStringLiteral("%1 %2 ausgelassen (%3).")
+        .arg(entries)
+        .arg(entries == 1 ? QStringLiteral("Eintrag") : QStringLiteral("Einträge"),
+             named.join(QStringLiteral("; ")));
 }
 
-QString skipped(qsizetype skipped_lines, const QList<qsizetype>& lines_not_utf8,
-                qsizetype unreadable_entries) {
-    const qsizetype skipped = skipped_lines + lines_not_utf8.size() + unreadable_entries;
-    QStringList kinds;
-    if (skipped_lines > 0)
-        kinds << QStringLiteral("%1 nicht im Format des Protokolls").arg(skipped_lines);
-    if (!lines_not_utf8.isEmpty())
-        kinds << QStringLiteral("%1 nicht in gültigem UTF-8 (%2)")
-                     .arg(lines_not_utf8.size())
-                     .arg(line_numbers(lines_not_utf8));
-    if (unreadable_entries > 0)
-        kinds << QStringLiteral("%1 ohne lesbares Datum oder lesbare Gesamtzeit")
-                     .arg(unreadable_entries);
-    return QStringLiteral("%1 %2 übersprungen: %3.")
-        .arg(skipped)
-        .arg(skipped == 1 ? QStringLiteral("Zeile") : QStringLiteral("Zeilen"))
-        .arg(kinds.join(QStringLiteral(", ")));
+QString log_read(const QString& path) {
+    return QStringLiteral("Protokoll: ") + path;
 }
 
+QString settings_read(const QString& path) {
+    return QStringLiteral("Einstellungen: ") + path;
+}
 
-
-
+QString workbook_written(const QString& path) {
+    return QStringLiteral("Arbeitsmappe: ") + path;
+}
 
 QString output_not_written(const QString& path, const OutputFailure& failure) {
     const QString refused = QStringLiteral("Die Arbeitsmappe „%1“ wird nicht geschrieben: ");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "command/command_main.h"
 #include "logfile/fault.h"
 #include "logfile/menu_folder.h"
 #include "report/output_file.h"
@@ -42,6 +43,7 @@ inline const QString LINE_VALUE = QStringLiteral("ZEILE");
 inline const QString PATTERN_VALUE = QStringLiteral("MUSTER");
 inline const QString LEVEL_VALUE = QStringLiteral("STUFE");
 inline const QString AMOUNT_VALUE = QStringLiteral("BETRAG");
+inline const QString DESCRIPTOR_VALUE = QStringLiteral("FD");
 inline const QString FROM_HELP = QStringLiteral(
     "ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT); ohne\n--bis bis zum letzten Eintrag");
 inline const QString TO_HELP =
@@ -98,11 +100,7 @@ inline const QString NO_SETTINGS_HELP =
 inline const QString HELP_HELP = QStringLiteral("diese Hilfe zeigen");
 inline const QString VERSION_HELP = QStringLiteral("die Version zeigen");
 
-
-// A wrong command line, and the line after it.
-inline const QString HELP_HINT = QStringLiteral("Hilfe mit „pensumo-bericht --help“.");
-QString unexpected_value(const QString& option);
-QString given_twice(const QString& option);
+// A wrong command line; the words all programs share are command_texts'.
 QString not_a_date(const QString& value, const QString& option);
 QString one_range_only(const QString& first, const QString& second);
 // Each `option` as the place it was given writes it: "--runden" on the
@@ -116,30 +114,29 @@ QString level_without_rounding(const QString& level_option, const QString& round
 QString not_a_rate(const QString& value, const QString& option);
 QString rate_without_group(const QString& value, const QString& option);
 QString group_rated_twice(const QString& first, const QString& second);
+QString not_a_descriptor(const QString& value, const QString& option);
 
 // The settings file: read, not readable, or a line of it refused (`why`
 // names the option as the command line writes it), and why a line is.
-using wording::settings_read;
+QString settings_read(const QString& path);
 QString settings_unreadable(const QString& path, const Fault& reason);
 QString settings_refused(const QString& path, qsizetype line, const QString& why);
 inline const QString SETTING_NOT_UTF8 = QStringLiteral("Die Zeile ist kein gültiges UTF-8.");
 inline const QString SETTING_WITHOUT_NAME = QStringLiteral("Vor „=“ fehlt der Name der Option.");
-QString setting_with_dashes(const QString& name);
-QString unknown_setting(const QString& name);
-QString setting_with_group(const QString& name);
-QString setting_only_on_command_line(const QString& name);
-QString setting_without_value(const QString& name);
-QString setting_with_value(const QString& name);
+// A line that names no option it may: with dashes before its name, a group
+// for an option that has none, a name no option has, an option only the
+// command line takes, a value missing or one too many.
+enum class SettingRefusal { Dashes, Group, Unknown, OnlyOnCommandLine, NoValue, Value };
+QString setting_refused(SettingRefusal why, const QString& name);
 QString setting_given_twice(const QString& key, qsizetype first_line);
 QString setting_with_control(const QString& value, const QString& option);
 
 // A group's rate that matches no group of the report's entries.
-QString rate_without_entries(const QString& group);
+using wording::rate_without_entries;
 
 // Which log was read, and what of it was left out.
-using wording::log_read;
-QString skipped(qsizetype skipped_lines, const QList<qsizetype>& lines_not_utf8,
-                qsizetype unreadable_entries);
+QString log_read(const QString& path);
+using wording::skipped;
 // "12 Einträge ausgelassen (Mittagspause: 6:36:00)."; `texts` the largest
 // first, their texts as they may be shown.
 QString left_out(qsizetype entries, const QList<std::pair<QString, qint64>>& texts);
@@ -149,13 +146,13 @@ QString left_out(qsizetype entries, const QList<std::pair<QString, qint64>>& tex
 using wording::fault;
 
 // The workbook written, or why not.
-using wording::workbook_written;
+QString workbook_written(const QString& path);
 QString output_not_written(const QString& path, const OutputFailure& failure);
 
 // The views. Their marks and headings stand in the table and the CSV alike.
 inline const QString RUNNING = QStringLiteral("läuft");
 inline const QString NEGATIVE = QStringLiteral("negativ");
-inline const QString NO_ENTRIES = QStringLiteral("Keine Einträge in diesem Zeitraum.");
+using wording::NO_ENTRIES;
 inline const QString DAY_SUM = QStringLiteral("Summe");
 inline const QString TIME_HEADING = QStringLiteral("Zeit");
 inline const QString ENTRIES_HEADING = QStringLiteral("Einträge");
@@ -248,10 +245,12 @@ QString range_of_days(QDate first, QDate last);
 QString week_note(int week, int week_year);
 QString month_note(QDate first);
 
+// Standard output could not be written, for the system's `reason`.
+QString output_failed(const QString& reason);
+
 // For printf alone, as they are written when memory may have run out.
-inline constexpr auto OUTPUT_FAILED = "%s: Die Ausgabe konnte nicht geschrieben werden: %s\n";
-inline constexpr auto OUT_OF_MEMORY = "%s: Nicht genug Arbeitsspeicher für den Bericht.\n";
-inline constexpr auto ABORTED = "%s: Der Bericht ist abgebrochen: %s.\n";
-inline constexpr auto ABORTED_UNKNOWN = "%s: Der Bericht ist aus unbekanntem Grund abgebrochen.\n";
+inline constexpr HaltTexts HALT{PROGRAM, "%s: Nicht genug Arbeitsspeicher für den Bericht.\n",
+                                "%s: Der Bericht ist abgebrochen: %s.\n",
+                                "%s: Der Bericht ist aus unbekanntem Grund abgebrochen.\n"};
 
 } // namespace report_texts

@@ -6,8 +6,8 @@
 #include "report/report_options.h"
 #include "report/report_texts.h"
 #include "report/worktime_report.h"
+#include "report/worktime_texts.h"
 #include "wording/visible_text.h"
-#include "wording/wording.h"
 
 #include <algorithm>
 
@@ -33,10 +33,9 @@ bool matches_some_day(const QString& pattern, const WorkTimeReport& report,
 
 // A pattern that matches nothing is most likely misspelt, or a month
 // without a sick day: a note, no error.
-QByteArray unmatched_patterns(const WorkTimeReport& report, const RangeEntries& read,
-                              const SettingsPlaces& places) {
+void unmatched_patterns(const WorkTimeReport& report, const RangeEntries& read,
+                        const SettingsPlaces& places, ReportOutcome& said) {
     const WorkRules& rules = report.request.rules;
-    QByteArray notes;
     for (const auto& [name, patterns] :
          {std::pair{option_names::BREAKS, rules.break_patterns},
           std::pair{option_names::LEAVE, rules.leave_patterns},
@@ -45,54 +44,62 @@ QByteArray unmatched_patterns(const WorkTimeReport& report, const RangeEntries& 
         for (qsizetype at = 0; at < patterns.size(); ++at) {
             if (matches_some_day(patterns[at], report, read))
                 continue;
+            said.status.patterns_matching_nothing.append({name, patterns[at]});
             const QString shown = visible_text(patterns[at]);
-            notes += message(
-                at < lines.size()
-                    ? report_texts::settings_refused(places.file, lines[at],
-                                                     wording::pattern_matches_nothing(shown, name))
-                    : wording::pattern_matches_nothing(shown, dashed(name)));
+            said.err += message(
+                at < lines.size() ? report_texts::settings_refused(
+                                        places.file, lines[at],
+                                        work_time_texts::pattern_matches_nothing(shown, name))
+                                  : work_time_texts::pattern_matches_nothing(shown, dashed(name)));
         }
     }
-    return notes;
 }
 
-ReportResult workbook(const ReportRequest& request, const LogLookup& log,
-                      const WorkTimeReport& report, const QByteArray& err) {
+ReportOutcome workbook(const ReportRequest& request, const LogLookup& log,
+                       const WorkTimeReport& report, ReportOutcome said) {
     const QString shown = absolute_path(request.workbook);
     if (const std::optional<OutputFailure> failure = write_into_place(
             request.workbook, log_and_its_files(log.path, log.reading.log.stamp),
             [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
                 return write_work_time_workbook(report, file, folder);
-            }))
-        return {EXIT_OUTPUT_FAILED, {},
-                err + message(report_texts::output_not_written(shown, *failure))};
-    return {EXIT_REPORTED, {}, err + message(report_texts::workbook_written(shown))};
+            })) {
+        const QString why = report_texts::output_not_written(shown, *failure);
+        said.err += message(why);
+        said.status.failure = {why};
+        said.exit_code = EXIT_OUTPUT_FAILED;
+        return said;
+    }
+    said.status.workbook = shown;
+    said.err += message(report_texts::workbook_written(shown));
+    return said;
 }
 
 } // namespace
 
 ReportRange range_to_read(const ReportRequest& request) {
-    return request.view == ReportRequest::View::WorkTime
-               ? work_time_reading_range(request.range)
-               : request.range;
+    return request.view == ReportRequest::View::WorkTime ? work_time_reading_range(request.range)
+                                                         : request.range;
 }
 
-ReportResult work_time_result(const ReportRequest& request, const LogLookup& log,
-                              const QByteArray& diagnostics, const SettingsPlaces& places,
-                              const QDateTime& now) {
+ReportOutcome work_time_result(const ReportRequest& request, const LogLookup& log,
+                               ReportOutcome diagnostics, const SettingsPlaces& places,
+                               const QDateTime& now) {
     const RangeEntries& read = log.reading.report;
     const WorkTimeReport report = work_time_report(read, request.range, request.work_time, now);
-    const QByteArray err = diagnostics + unmatched_patterns(report, read, places);
+    ReportOutcome said = std::move(diagnostics);
+    unmatched_patterns(report, read, places, said);
     switch (request.format) {
     case ReportRequest::Format::Workbook:
-        return workbook(request, log, report, err);
+        return workbook(request, log, report, said);
     case ReportRequest::Format::Csv:
-        return {EXIT_REPORTED, work_time_csv(report), err};
+        said.out = work_time_csv(report);
+        return said;
     case ReportRequest::Format::Table:
     // The request refuses a timesheet beside the record.
     case ReportRequest::Format::Timesheet:
     case ReportRequest::Format::Timesheets:
         break;
     }
-    return {EXIT_REPORTED, work_time_text(report), err};
+    said.out = work_time_text(report);
+    return said;
 }

@@ -22,9 +22,9 @@ struct SettingsPlaces {
 ReportRange range_to_read(const ReportRequest& request);
 
 // --arbeitszeit over the log read for it, as text, CSV or workbook.
-// `diagnostics` are the lines on standard error of every report; after them
-// each pattern of pause, urlaub and krank that matches no entry of the range,
-// with its settings line where it has one.
-ReportResult work_time_result(const ReportRequest& request, const LogLookup& log,
-                              const QByteArray& diagnostics, const SettingsPlaces& places,
-                              const QDateTime& now);
+// `diagnostics` is what every report says first; after it each pattern of
+// pause, urlaub and krank that matches no entry of the range, with its
+// settings line where it has one.
+ReportOutcome work_time_result(const ReportRequest& request, const LogLookup& log,
+                               ReportOutcome diagnostics, const SettingsPlaces& places,
+                               const QDateTime& now);

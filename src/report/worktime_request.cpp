@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worktime_request.h"
 
-#include "report/command_line.h"
+#include "command/command_line.h"
+#include "command/command_texts.h"
 #include "report/report_options.h"
-#include "report/report_texts.h"
 #include "report/worktime_texts.h"
-#include "wording/wording.h"
+#include "wording/visible_text.h"
 
 #include <QRegularExpression>
 
@@ -45,11 +45,10 @@ std::optional<QString> targets(const GivenOptions& given, WorkContract& contract
             continue;
         }
         if (weekdays)
-            return report_texts::given_twice(given.written(TARGET));
+            return command_texts::given_twice(given.written(TARGET));
         weekdays = target(value);
         if (!weekdays)
-            return work_time_texts::not_a_target(QString::fromLocal8Bit(value),
-                                                  given.written(TARGET));
+            return work_time_texts::not_a_target(visible_bytes(value), given.written(TARGET));
     }
     if (weekdays)
         contract = WorkContract::weekdays(*weekdays);
@@ -57,14 +56,15 @@ std::optional<QString> targets(const GivenOptions& given, WorkContract& contract
     for (const auto& [day, value] : days) {
         const std::optional<int> weekday = weekday_named(day);
         if (!weekday)
-            return work_time_texts::not_a_weekday(day, given.written(TARGET));
+            return work_time_texts::not_a_weekday(visible_text(day), given.written(TARGET));
         if (named[std::size_t(*weekday)])
-            return report_texts::given_twice(given.written(TARGET) + u' ' + day.trimmed());
+            return command_texts::given_twice(given.written(TARGET) + u' ' +
+                                              visible_text(day.trimmed()));
         named[std::size_t(*weekday)] = true;
         const std::optional<qint64> seconds = target(value);
         if (!seconds)
-            return work_time_texts::not_a_target(QString::fromLocal8Bit(value),
-                                                 given.written(TARGET) + u' ' + day.trimmed());
+            return work_time_texts::not_a_target(visible_bytes(value), given.written(TARGET) + u' ' +
+                                                                           visible_text(day.trimmed()));
         contract.target_seconds[std::size_t(*weekday)] = *seconds;
     }
     return std::nullopt;
@@ -77,7 +77,7 @@ std::optional<QString> patterns(const GivenOptions& given, const QString& name,
     for (const QByteArray& value : given.values.value(name)) {
         patterns << QString::fromLocal8Bit(value);
         if (patterns.last().trimmed().isEmpty())
-            return wording::missing_value(given.written(name));
+            return command_texts::missing_value(given.written(name));
     }
     return std::nullopt;
 }
@@ -87,7 +87,7 @@ std::optional<QString> state(const GivenOptions& given, std::optional<State>& st
         return std::nullopt;
     state = state_from_code(given.text(STATE).trimmed());
     if (!state)
-        return work_time_texts::not_a_state(given.text(STATE), given.written(STATE));
+        return work_time_texts::not_a_state(given.shown(STATE), given.written(STATE));
     return std::nullopt;
 }
 
@@ -96,7 +96,7 @@ std::optional<QString> carried(const GivenOptions& given, WorkTimeRequest& reque
         return std::nullopt;
     const std::optional<qint64> seconds = parse_work_clock(given.bytes(CARRIED_BALANCE));
     if (!seconds)
-        return work_time_texts::not_a_balance(given.text(CARRIED_BALANCE),
+        return work_time_texts::not_a_balance(given.shown(CARRIED_BALANCE),
                                               given.written(CARRIED_BALANCE));
     request.carried_balance_seconds = *seconds;
     request.balance_carried = true;

@@ -139,6 +139,11 @@ QString not_a_balance(const QString& value, const QString& option) {
         .arg(value, option);
 }
 
+QString pattern_matches_nothing(const QString& pattern, const QString& option) {
+    return QStringLiteral("Das Muster „%1“ bei %2 trifft im Zeitraum keinen Eintrag.")
+        .arg(pattern, option);
+}
+
 QString state_line(const std::optional<State>& state) {
     if (!state)
         return QStringLiteral("Bundesland: nicht gewählt, Feiertage haben ihr Soll");

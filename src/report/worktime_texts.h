@@ -58,6 +58,9 @@ QString not_a_target(const QString& value, const QString& option);
 QString not_a_weekday(const QString& day, const QString& option);
 QString not_a_state(const QString& value, const QString& option);
 QString not_a_balance(const QString& value, const QString& option);
+// "Das Muster „Krank*“ bei krank trifft im Zeitraum keinen Eintrag.": most
+// likely misspelt, or a month without a sick day.
+QString pattern_matches_nothing(const QString& pattern, const QString& option);
 
 // The record's head, columns, sums and signatures.
 inline const QString TITLE = QStringLiteral("Arbeitszeitnachweis");

@@ -58,8 +58,8 @@ QString file_name(const QString& group, const ReportRange& range) {
            QStringLiteral(".pdf");
 }
 
-QString no_timesheets() {
-    return NO_ENTRIES + QStringLiteral(" Kein Stundennachweis geschrieben.");
+QString timesheet_written(const QString& path) {
+    return QStringLiteral("Stundennachweis: ") + path;
 }
 
 QString font_missing(const QString& path) {

@@ -16,8 +16,8 @@ inline const QString DATE_HEADING = QStringLiteral("Datum");
 inline const QString TASK_HEADING = QStringLiteral("Tätigkeit");
 using report_texts::AMOUNT_HEADING;
 using report_texts::HOURS_HEADING;
-using report_texts::NO_ENTRIES;
 using report_texts::TIME_HEADING;
+using wording::NO_ENTRIES;
 inline const QString DOCUMENT_TOTAL = QStringLiteral("Gesamt");
 // The document's own name in the PDF's metadata.
 inline const QString CREATOR = QStringLiteral("Pensumo");
@@ -35,8 +35,8 @@ QString page_of(int page, int pages);
 QString file_name(const QString& group, const ReportRange& range);
 
 // The report's lines on standard error.
-using wording::timesheet_written;
-QString no_timesheets();
+QString timesheet_written(const QString& path);
+using wording::no_timesheets;
 QString font_missing(const QString& path);
 
 } // namespace timesheet_texts

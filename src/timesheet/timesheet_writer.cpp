@@ -47,16 +47,20 @@ std::optional<OutputFailure> write_pdf(const std::filesystem::path& file, const 
     return std::nullopt;
 }
 
-// The line that says it was written, or why not.
-QString written(const std::filesystem::path& path, const std::vector<KeptFile>& kept,
-                const Timesheet& sheet, const TimesheetHead& head, bool& failed) {
+// Writes one timesheet, with the line that says it was written, or why not.
+void write(const std::filesystem::path& path, const std::vector<KeptFile>& kept,
+           const Timesheet& sheet, const TimesheetHead& head, TimesheetsWritten& result) {
     const std::optional<OutputFailure> failure = write_into_place(
         path, kept, [&](const std::filesystem::path& file, const std::filesystem::path&) {
             return write_pdf(file, sheet, head);
         });
-    failed = failure.has_value();
-    return failure ? report_texts::output_not_written(shown(path), *failure)
-                   : texts::timesheet_written(shown(path));
+    result.failed = failure.has_value();
+    if (failure) {
+        result.lines << report_texts::output_not_written(shown(path), *failure);
+        return;
+    }
+    result.lines << texts::timesheet_written(shown(path));
+    result.written << shown(path);
 }
 
 // "Name (2).pdf" for a second group whose name a folder holds alike.
@@ -71,14 +75,13 @@ QString unused(const QString& name, QSet<QString>& used) {
 TimesheetsWritten per_group(const Timesheet& sheet, TimesheetHead head,
                             const ReportRequest& request, const std::vector<KeptFile>& kept) {
     if (sheet.groups.isEmpty())
-        return {{texts::no_timesheets()}, false};
+        return {{texts::no_timesheets()}, {}, false};
     TimesheetsWritten result;
     QSet<QString> used;
     for (const TimesheetGroup& group : sheet.groups) {
         const QString name = unused(timesheet_file_name(group.name, request.range), used);
         head.title = name.chopped(4);
-        result.lines << written(request.timesheet / to_path(name), kept, of_group(group), head,
-                                result.failed);
+        write(request.timesheet / to_path(name), kept, of_group(group), head, result);
         if (result.failed)
             break;
     }
@@ -96,14 +99,14 @@ void drop_qt_messages(QtMsgType, const QMessageLogContext&, const QString&) {}
 TimesheetsWritten write_timesheets(const RangeEntries& report, const ReportRequest& request,
                                    const std::vector<KeptFile>& kept, QDate made) {
     if (const std::optional<QString> missing = load_fonts())
-        return {{texts::font_missing(*missing)}, true};
+        return {{texts::font_missing(*missing)}, {}, true};
     const Timesheet sheet = timesheet_of(report);
     TimesheetHead head = head_of(report, request, made);
     if (request.format == ReportRequest::Format::Timesheets)
         return per_group(sheet, head, request, kept);
     head.title = texts::TITLE + QStringLiteral(" ") + describe_range(request.range);
     TimesheetsWritten result;
-    result.lines << written(request.timesheet, kept, sheet, head, result.failed);
+    write(request.timesheet, kept, sheet, head, result);
     return result;
 }
 

@@ -4,9 +4,9 @@
 #include "logfile/log_file.h"
 #include "logfile/reason_text.h"
 #include "pensumo_version.h"
+#include "wording/visible_text.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace wording {
 
@@ -115,18 +115,6 @@ QString file_unreadable(const QString& path, const Fault& reason) {
         .arg(path, as_sentence(fault(reason)));
 }
 
-QString unknown_option(const QString& option) {
-    return QStringLiteral("Unbekannte Option „%1“.").arg(option);
-}
-
-QString missing_value(const QString& option) {
-    return QStringLiteral("Nach „%1“ fehlt der Wert.").arg(option);
-}
-
-QString unexpected_argument(const QString& argument) {
-    return QStringLiteral("Unerwartetes Argument „%1“.").arg(argument);
-}
-
 QString no_such_date_reason(const DateReading& date) {
     switch (date.problem) {
     case DateReading::Problem::NoSuchYear:
@@ -159,49 +147,47 @@ QByteArray version(const char* program) {
 }
 
 namespace {
-const QString LEFT_OUT = QStringLiteral("ausgelassen");
-const QString ENTRY = QStringLiteral("Eintrag");
-const QString ENTRIES = QStringLiteral("Einträge");
+
+// "Zeile 3", "Zeilen 3 und 7" or "Zeilen 3, 7, 9, 12, 15 und 40 weitere":
+// a log written in Latin-1 has a number on every line.
+QString line_numbers(qsizetype count, const QList<qsizetype>& first) {
+    if (count == 1)
+        return QStringLiteral("Zeile %1").arg(first.first());
+    QStringList named;
+    for (const qsizetype number : first)
+        named << QString::number(number);
+    const QString last = count > first.size()
+                             ? QStringLiteral("%1 weitere").arg(count - first.size())
+                             : named.takeLast();
+    return QStringLiteral("Zeilen %1 und %2").arg(named.join(QStringLiteral(", ")), last);
+}
+
 } // namespace
 
-QString left_out(qsizetype entries, const QStringList& named) {
-    return QStringLiteral("%1 %2 %3 (%4).")
-        .arg(entries)
-        .arg(entries == 1 ? ENTRY : ENTRIES, LEFT_OUT, named.join(QStringLiteral("; ")));
+QString skipped(const SkippedLines& skipped) {
+    QStringList kinds;
+    if (skipped.not_in_format > 0)
+        kinds << QStringLiteral("%1 nicht im Format des Protokolls").arg(skipped.not_in_format);
+    if (skipped.not_utf8 > 0)
+        kinds << QStringLiteral("%1 nicht in gültigem UTF-8 (%2)")
+                     .arg(skipped.not_utf8)
+                     .arg(line_numbers(skipped.not_utf8, skipped.first_not_utf8));
+    if (skipped.unreadable_entries > 0)
+        kinds << QStringLiteral("%1 ohne lesbares Datum oder lesbare Gesamtzeit")
+                     .arg(skipped.unreadable_entries);
+    return QStringLiteral("%1 %2 übersprungen: %3.")
+        .arg(skipped.total())
+        .arg(skipped.total() == 1 ? QStringLiteral("Zeile") : QStringLiteral("Zeilen"))
+        .arg(kinds.join(QStringLiteral(", ")));
 }
 
-bool says_left_out(const QString& line) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\d+ (%1|%2) %3 \\(").arg(ENTRY, ENTRIES, LEFT_OUT));
-    return pattern.match(line).hasMatch();
+QString rate_without_entries(const QString& group) {
+    return QStringLiteral("Für „%1“ gibt es einen Satz, aber keine Einträge.")
+        .arg(visible_text(group));
 }
 
-namespace {
-const QString MATCHES_NOTHING = QStringLiteral(" trifft im Zeitraum keinen Eintrag.");
-}
-
-QString pattern_matches_nothing(const QString& pattern, const QString& option) {
-    return QStringLiteral("Das Muster „%1“ bei %2").arg(pattern, option) + MATCHES_NOTHING;
-}
-
-bool says_pattern_matches_nothing(const QString& line) {
-    return line.contains(QStringLiteral("Das Muster „")) && line.endsWith(MATCHES_NOTHING);
-}
-
-QString log_read(const QString& path) {
-    return QStringLiteral("Protokoll: ") + path;
-}
-
-QString settings_read(const QString& path) {
-    return QStringLiteral("Einstellungen: ") + path;
-}
-
-QString workbook_written(const QString& path) {
-    return QStringLiteral("Arbeitsmappe: ") + path;
-}
-
-QString timesheet_written(const QString& path) {
-    return QStringLiteral("Stundennachweis: ") + path;
+QString no_timesheets() {
+    return NO_ENTRIES + QStringLiteral(" Kein Stundennachweis geschrieben.");
 }
 
 QString shortcut_name(RangeShortcut shortcut) {

@@ -34,10 +34,6 @@ QString log_not_found(const LogChoice& choice, const QString& shown);
 QString file_missing(const QString& path);
 QString file_unreadable(const QString& path, const Fault& reason);
 
-// The words of the programs' command lines.
-QString unknown_option(const QString& option);
-QString missing_value(const QString& option);
-QString unexpected_argument(const QString& argument);
 // Why a date read in one of its forms does not exist: "Der November 2026
 // hat 30 Tage."
 QString no_such_date_reason(const DateReading& date);
@@ -46,21 +42,30 @@ QString no_such_date(const QString& value, const QString& option, const DateRead
 // What --version prints for `program`.
 QByteArray version(const char* program);
 
-// The report's lines on standard error that name the files it read and
-// wrote, which the menu's actions leave out of their notes.
-QString log_read(const QString& path);
-QString settings_read(const QString& path);
-QString workbook_written(const QString& path);
-QString timesheet_written(const QString& path);
-// "12 Einträge ausgelassen (Mittagspause: 6:36:00)."; `named` as the line
-// names the texts ("Mittagspause: 6:36:00"). The menu's actions leave it out
-// of their notes too: the settings left those entries out on purpose.
-QString left_out(qsizetype entries, const QStringList& named);
-bool says_left_out(const QString& line);
-// "Das Muster „Krank*“ bei krank trifft im Zeitraum keinen Eintrag.": most
-// months have no sick day, so the menu's actions leave it out of their notes.
-QString pattern_matches_nothing(const QString& pattern, const QString& option);
-bool says_pattern_matches_nothing(const QString& line);
+// What the report says of a log it read only in part, on standard error and
+// in the menu's actions' notes: the lines it skipped, and a group's rate
+// that found no entries, most likely a misspelt group.
+struct SkippedLines {
+    qsizetype not_in_format = 0;
+    // How many lines are not UTF-8, and the numbers of the first of them.
+    qsizetype not_utf8 = 0;
+    QList<qsizetype> first_not_utf8;
+    // Entries without a readable date or total.
+    qsizetype unreadable_entries = 0;
+
+    qsizetype total() const { return not_in_format + not_utf8 + unreadable_entries; }
+    friend bool operator==(const SkippedLines&, const SkippedLines&) = default;
+};
+// How many of the lines not UTF-8 SkippedLines names.
+inline constexpr qsizetype MOST_LINES_NAMED = 5;
+// "3 Zeilen übersprungen: 1 nicht im Format des Protokolls, 2 nicht in
+// gültigem UTF-8 (Zeilen 4 und 9)."
+QString skipped(const SkippedLines& skipped);
+QString rate_without_entries(const QString& group);
+// What a period without entries shows in place of its totals, and what the
+// report and the menu's timesheets action say when it writes no timesheet.
+inline const QString NO_ENTRIES = QStringLiteral("Keine Einträge in diesem Zeitraum.");
+QString no_timesheets();
 
 // The periods the report's options and the menu's actions name: --woche,
 // "woche", ...

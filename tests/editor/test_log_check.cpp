@@ -51,8 +51,6 @@ private slots:
     void only_blank_lines_and_line_ends_change_nothing();
     void spaces_the_window_trims_change_nothing_data();
     void spaces_the_window_trims_change_nothing();
-    void stop_times_read_data();
-    void stop_times_read();
     void running_entry_stops_data();
     void running_entry_stops();
     void command_line_data();
@@ -346,36 +344,6 @@ void TestLogCheck::spaces_the_window_trims_change_nothing() {
     QCOMPARE(check_edited_log(LOG, text).unchanged, unchanged);
 }
 
-void TestLogCheck::stop_times_read_data() {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QString>("day");
-    QTest::addColumn<QString>("time");
-    QTest::newRow("HH:MM") << QByteArray("17:30") << QString() << u"17:30:00"_s;
-    QTest::newRow("H:MM:SS") << QByteArray("7:05:09") << QString() << u"07:05:09"_s;
-    QTest::newRow("ISO day") << QByteArray("2026-12-15 00:25") << u"2026-12-15"_s
-                             << u"00:25:00"_s;
-    QTest::newRow("German day") << QByteArray("5.1.2027 08:00:30") << u"2027-01-05"_s
-                                << u"08:00:30"_s;
-    QTest::newRow("hour 24") << QByteArray("24:00") << QString() << QString();
-    QTest::newRow("no 31st of November") << QByteArray("2026-11-31 08:00") << QString()
-                                         << QString();
-    QTest::newRow("day alone") << QByteArray("2026-12-15") << QString() << QString();
-    QTest::newRow("other digits") << QByteArray("١٧:٣٠") << QString() << QString();
-    QTest::newRow("trailing text") << QByteArray("17:30 Uhr") << QString() << QString();
-}
-
-void TestLogCheck::stop_times_read() {
-    QFETCH(QByteArray, text);
-    QFETCH(QString, day);
-    QFETCH(QString, time);
-    const std::optional<StopTime> read = parse_stop_time(text).at;
-    QCOMPARE(read.has_value(), !time.isEmpty());
-    if (!read)
-        return;
-    QCOMPARE(read->day.value_or(QDate()).toString(Qt::ISODate), day);
-    QCOMPARE(read->time.toString(u"HH:mm:ss"), time);
-}
-
 void TestLogCheck::running_entry_stops_data() {
     QTest::addColumn<QByteArray>("log");
     QTest::addColumn<QByteArray>("at");
@@ -413,7 +381,7 @@ void TestLogCheck::running_entry_stops() {
                               "sechs|Felder|nur|hier|x|y\r\n  ";
     const LogReading read = read_log(PageBuffer(before + log + "  \r\n"));
     const StoppedLog stopped = stop_running_entry(read.bytes.view(), read.index,
-                                                  *parse_stop_time(at).at,
+                                                  *read_typed_time(at).at,
                                                   naive("2026-12-16", "09:00:00"));
     QCOMPARE(stopped.outcome, outcome);
     QCOMPARE(stopped.bytes, outcome == StoppedLog::Outcome::Stopped ? before + line + "  \r\n"
@@ -433,12 +401,24 @@ void TestLogCheck::command_line_data() {
         << QByteArray("alt/latin\xe4.log") << QString();
     QTest::newRow("stop with =") << QList<QByteArray>{"--beenden-um=17:30", "--datei=x"}
                                  << Action::StopRunning << QByteArray("x") << QString();
-    QTest::newRow("help wins") << QList<QByteArray>{"--datei=x", "-h", "--gestern"} << Action::Help
+    QTest::newRow("help wins") << QList<QByteArray>{"--datei=x", "-h", "gestern"} << Action::Help
                                << QByteArray() << QString();
+    QTest::newRow("help and version run together")
+        << QList<QByteArray>{"-vh"} << Action::Help << QByteArray() << QString();
+    QTest::newRow("options end at a double dash")
+        << QList<QByteArray>{"--datei", "x", "--"} << Action::Edit << QByteArray("x") << QString();
+    QTest::newRow("an argument after a double dash")
+        << QList<QByteArray>{"--", "--datei=x"} << Action::Edit << QByteArray()
+        << u"Unerwartetes Argument „--datei=x“."_s;
+    QTest::newRow("a value given to a switch") << QList<QByteArray>{"--help=ja"} << Action::Edit
+                                               << QByteArray() << u"„--help“ nimmt keinen Wert."_s;
+    QTest::newRow("an unknown option with an escape sequence")
+        << QList<QByteArray>{"--\x1b[2J"} << Action::Edit << QByteArray()
+        << u"Unbekannte Option „--\\x1b[2J“."_s;
     QTest::newRow("version") << QList<QByteArray>{"--version"} << Action::Version << QByteArray()
                              << QString();
     QTest::newRow("unknown option") << QList<QByteArray>{"--dateiname=x"} << Action::Edit
-                                    << QByteArray() << u"Unbekannte Option „--dateiname=x“."_s;
+                                    << QByteArray() << u"Unbekannte Option „--dateiname“."_s;
     QTest::newRow("argument") << QList<QByteArray>{"tasks_log\x1b.tmp"} << Action::Edit
                               << QByteArray() << u"Unerwartetes Argument „tasks_log\\x1b.tmp“."_s;
     QTest::newRow("missing value") << QList<QByteArray>{"--beenden-um"} << Action::Edit
@@ -446,7 +426,7 @@ void TestLogCheck::command_line_data() {
     QTest::newRow("empty value") << QList<QByteArray>{"--datei="} << Action::Edit << QByteArray()
                                  << u"Nach „--datei“ fehlt der Wert."_s;
     QTest::newRow("twice") << QList<QByteArray>{"--datei=a", "--datei", "b"} << Action::Edit
-                           << QByteArray() << u"„--datei“ ist zweimal angegeben."_s;
+                           << QByteArray() << u"„--datei“ ist mehrfach angegeben."_s;
     QTest::newRow("not a time") << QList<QByteArray>{"--beenden-um", "halb sechs"} << Action::Edit
                                 << QByteArray()
                                 << u"„halb sechs“ ist keine Zeit der Form HH:MM[:SS], "

@@ -47,6 +47,8 @@ private slots:
     void no_opener_is_a_note_data();
     void no_opener_is_a_note();
     void skipped_lines_are_a_note();
+    void what_the_report_did_told_by_its_status_data();
+    void what_the_report_did_told_by_its_status();
     void home_whose_name_is_not_utf8();
     void failures_shown_in_a_dialog_data();
     void failures_shown_in_a_dialog();
@@ -65,9 +67,10 @@ private:
     };
 
     void start(QProcess& process, const QString& period, bool display,
-               const QStringList& more = {});
+               const QStringList& more = {},
+               const QString& program = QStringLiteral(REPORT_PROGRAM_PATH));
     // This month's report, without a display: a dialog program ends at once.
-    Finished report_month();
+    Finished report_month(const QString& program = QStringLiteral(REPORT_PROGRAM_PATH));
     void take(Step step);
     QString home() const { return folder->filePath(u"home"_s); }
     QString at(const QString& path) const { return folder->filePath(path); }
@@ -104,7 +107,7 @@ void TestReportAction::init() {
 }
 
 void TestReportAction::start(QProcess& process, const QString& period, bool display,
-                             const QStringList& more) {
+                             const QStringList& more, const QString& program) {
     QProcessEnvironment environment;
     environment.insert(u"HOME"_s, home());
     environment.insert(u"PATH"_s, at(u"bin"_s));
@@ -112,14 +115,13 @@ void TestReportAction::start(QProcess& process, const QString& period, bool disp
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(home());
-    process.start(QStringLiteral(REPORT_ACTION_PATH),
-                  QStringList{QStringLiteral(REPORT_PROGRAM_PATH), period} + more);
+    process.start(QStringLiteral(REPORT_ACTION_PATH), QStringList{program, period} + more);
     QVERIFY(process.waitForStarted());
 }
 
-TestReportAction::Finished TestReportAction::report_month() {
+TestReportAction::Finished TestReportAction::report_month(const QString& program) {
     QProcess process;
-    start(process, u"monat"_s, false);
+    start(process, u"monat"_s, false, {}, program);
     if (!process.waitForFinished(60'000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -426,6 +428,70 @@ void TestReportAction::skipped_lines_are_a_note() {
                  .arg(workbook)
                  .toUtf8());
     QVERIFY(file_bytes(workbook).startsWith("PK\x03\x04"));
+}
+
+void TestReportAction::what_the_report_did_told_by_its_status_data() {
+    QTest::addColumn<int>("exit_code");
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QByteArray>("report_error");
+    // The action's line on standard error, "@" for the workbook; none for none.
+    QTest::addColumn<QString>("said");
+    const QString written = u"Die Arbeitsmappe „@“ ist geschrieben, aber pensumo-bericht meldet "
+                            u"dazu: "_s;
+    const QString cannot = u"Der Bericht kann nicht entstehen: "_s;
+    QTest::newRow("lines skipped, in the status alone")
+        << 0 << "workbook @\nlines-not-in-format 1\n"_ba << QByteArray()
+        << written + u"1 Zeile übersprungen: 1 nicht im Format des Protokolls."_s;
+    QTest::newRow("a pattern of the working-time record that matched nothing, left out")
+        << 0 << "workbook @\npattern-matching-nothing krank Krank*\n"_ba << QByteArray()
+        << QString();
+    QTest::newRow("sentences on standard error the status does not say")
+        << 0 << "workbook @\n"_ba
+        << "pensumo-bericht: 3 Zeilen übersprungen: 3 nicht im Format des Protokolls.\n"
+           "pensumo-bericht: Für „Kunde X“ gibt es einen Satz, aber keine Einträge.\n"_ba
+        << QString();
+    QTest::newRow("a rate without entries, then why it failed, in the status's words")
+        << 1 << "rate-without-entries Kunde X\nfailure Die Arbeitsmappe ist nicht geschrieben.\n"_ba
+        << "pensumo-bericht: Protokoll: /anderswo\npensumo-bericht: etwas anderes\n"_ba
+        << cannot + u"Für „Kunde X“ gibt es einen Satz, aber keine Einträge. Die Arbeitsmappe "
+                    u"ist nicht geschrieben."_s;
+    QTest::newRow("a report ended before it could say why, by its standard error")
+        << 2 << QByteArray() << "pensumo-bericht: Nicht genug Arbeitsspeicher für den Bericht.\n"_ba
+        << cannot + u"Nicht genug Arbeitsspeicher für den Bericht."_s;
+}
+
+// A stand-in for the report, which writes the workbook, its status and its
+// standard error as the row says: what the action says follows the status
+// and the exit code, never the report's sentences beside them.
+void TestReportAction::what_the_report_did_told_by_its_status() {
+    QFETCH(int, exit_code);
+    QFETCH(QByteArray, status);
+    QFETCH(QByteArray, report_error);
+    QFETCH(QString, said);
+    prepare(folder->path(), WithLog | WithOpener);
+    const QString workbook = at(u"home/Pensumo-Berichte/"_s) + this_month();
+    const QString stand_in = at(u"bin/bericht"_s);
+    write_file(at(u"status"_s), QByteArray(status).replace('@', QFile::encodeName(workbook)));
+    write_file(at(u"fehler"_s), report_error);
+    write_file(stand_in, "#!/bin/bash\n"
+                         "for argument; do case $argument in\n"
+                         "  --xlsx=*) workbook=${argument#--xlsx=} ;;\n"
+                         "  --status-fd=*) descriptor=${argument#--status-fd=} ;;\n"
+                         "esac; done\n"
+                         "printf 'PK\\003\\004' > \"$workbook\"\n"
+                         "/bin/cat \"$HOME/../status\" >&\"$descriptor\"\n"
+                         "/bin/cat \"$HOME/../fehler\" >&2\n"
+                         "exit " +
+                             QByteArray::number(exit_code) + "\n");
+    QVERIFY(QFile::setPermissions(stand_in, QFile::permissions(stand_in) | QFile::ExeOwner));
+
+    const Finished finished = report_month(stand_in);
+    QCOMPARE(finished.status, exit_code == 0 ? 0 : 1);
+    const QByteArray first_line = finished.error.left(finished.error.indexOf('\n') + 1);
+    QCOMPARE(first_line, said.isEmpty()
+                             ? QByteArray()
+                             : "pensumo-menu-bericht: " +
+                                   QString(said).replace(u'@', workbook).toUtf8() + '\n');
 }
 
 // Qt passes no argument that is not UTF-8 whole; the log, the workbook and the

@@ -19,6 +19,13 @@
 // What the report's tests share: the fixture logs, the outputs expected of
 // them, and a fresh folder per test that the report runs in.
 
+// What a run of the report printed.
+struct ReportResult {
+    int exit_code = 0;
+    QByteArray out;
+    QByteArray err;
+};
+
 inline const QString FIXTURES = QStringLiteral(REPORT_FIXTURES);
 inline const QString EXPECTED = QStringLiteral(REPORT_EXPECTED);
 // Where the settings tests put the file, in the test's folder.
@@ -79,12 +86,17 @@ protected:
         const MenuFolder menu = menu_folder.isEmpty()
                                     ? MenuFolder{{}, MenuFolder::Missing::HomeUnset}
                                     : MenuFolder{menu_folder.toStdString(), std::nullopt};
-        return run_report(encoded, {now, menu, settings});
+        RecordedOutput output;
+        const int exit_code = run_report(encoded, {now, menu, settings}, output);
+        return {exit_code, output.out_bytes, output.err_bytes};
     }
 
     ReportResult run(const QList<QByteArray>& arguments, const QDateTime& now) {
-        return run_report(QList<QByteArray>{"pensumo-bericht"} + arguments,
-                          {now, {{}, MenuFolder::Missing::HomeUnset}, settings});
+        RecordedOutput output;
+        const int exit_code =
+            run_report(QList<QByteArray>{"pensumo-bericht"} + arguments,
+                       {now, {{}, MenuFolder::Missing::HomeUnset}, settings}, output);
+        return {exit_code, output.out_bytes, output.err_bytes};
     }
 
     // In a child that has given up root for nobody, in the same folder.

@@ -8,8 +8,12 @@
 #include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 // The installed form: pensumo-bericht started as a process, with its exit
 // code, its output streams and the environment that leads to the menu's log.
@@ -28,6 +32,8 @@ private slots:
     void reads_a_name_that_is_not_utf8();
     void failures_end_in_a_message_data();
     void failures_end_in_a_message();
+    void status_on_the_descriptor_named_data();
+    void status_on_the_descriptor_named();
 
 private:
     struct Run {
@@ -314,6 +320,67 @@ void TestReportProgram::failures_end_in_a_message() {
     QVERIFY2(shown.endsWith(ending), shown.right(300).constData());
     if (exit_code != 0)
         QCOMPARE(result.out, QByteArray());
+}
+
+void TestReportProgram::status_on_the_descriptor_named_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output_file");
+    QTest::addColumn<int>("exit_code");
+    // "@" for the folder the report runs in.
+    QTest::addColumn<QByteArray>("status");
+    const QStringList all{QStringLiteral("--keine-einstellungen"),
+                          QStringLiteral("--von=1800-01-01")};
+    QTest::newRow("a workbook, lines skipped and a rate without entries")
+        << u"kaputt.log"_s << all + QStringList{u"--xlsx=mappe.xlsx"_s, u"--satz=Kunde X=5"_s}
+        << QString() << 0
+        << "workbook @/mappe.xlsx\nlines-not-in-format 2\nunreadable-entries 3\n"
+           "rate-without-entries Kunde X\n"_ba;
+    QTest::newRow("a timesheet") << u"kunden.log"_s << all + QStringList{u"--pdf=nachweis.pdf"_s}
+                                 << QString() << 0 << "timesheet @/nachweis.pdf\n"_ba;
+    QTest::newRow("a pattern of the working-time record that matched nothing")
+        << u"arbeitszeit.log"_s
+        << QStringList{u"--keine-einstellungen"_s, u"--arbeitszeit"_s, u"--von=05.01.2026"_s,
+                       u"--bis=11.01.2026"_s, u"--krank=Kur*"_s}
+        << QString() << 0 << "pattern-matching-nothing krank Kur*\n"_ba;
+    QTest::newRow("lines not UTF-8, a view and no workbook")
+        << u"latin1.log"_s << all + QStringList{u"--nach-text"_s} << QString() << 0
+        << "lines-not-utf8 7 1 2 3 5 6\n"_ba;
+    QTest::newRow("no log") << QString() << all + QStringList{u"--datei=fehlt.log"_s} << QString()
+                            << 2 << "failure Die Datei „fehlt.log“ gibt es nicht.\n"_ba;
+    QTest::newRow("output that cannot be written")
+        << u"texte.log"_s << all << u"/dev/full"_s << 1
+        << "failure Die Ausgabe konnte nicht geschrieben werden: "_ba + std::strerror(ENOSPC) +
+               '\n';
+    // Reading stopped before the descriptor was known.
+    QTest::newRow("a wrong command line")
+        << u"texte.log"_s << all + QStringList{u"--wochen"_s} << QString() << 2 << QByteArray();
+}
+
+// What the menu's actions read instead of the report's sentences, on a
+// descriptor the report inherits.
+void TestReportProgram::status_on_the_descriptor_named() {
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output_file);
+    QFETCH(int, exit_code);
+    QFETCH(QByteArray, status);
+    const QString work = folder->filePath(u"work"_s);
+    if (!fixture.isEmpty())
+        QVERIFY(
+            QFile::copy(QStringLiteral(REPORT_FIXTURES "/") + fixture, work + u"/tasks_log.tmp"_s));
+    const int descriptor = ::open(QFile::encodeName(folder->filePath(u"status"_s)).constData(),
+                                  O_RDWR | O_CREAT, 0600);
+    QVERIFY(descriptor >= 0);
+
+    const Run result =
+        run(arguments + QStringList{u"--status-fd=%1"_s.arg(descriptor)}, environment, output_file);
+    char bytes[4096];
+    const ssize_t size = ::pread(descriptor, bytes, sizeof bytes, 0);
+    ::close(descriptor);
+    QVERIFY(size >= 0);
+    QCOMPARE(result.exit_code, exit_code);
+    QCOMPARE(QByteArray(bytes, size), QByteArray(status).replace('@', QFile::encodeName(work)));
 }
 
 QTEST_GUILESS_MAIN(TestReportProgram)

@@ -80,8 +80,24 @@ void TestReportRefusals::errors_data() {
                help_hint;
     QTest::newRow("a date and a line break")
         << QStringList{QStringLiteral("--von=2026-12-14\n")} << Setup::Log
-        << "pensumo-bericht: „2026-12-14\n“ bei --von ist kein Datum der Form TT.MM.JJJJ oder "
-           "JJJJ-MM-TT, wie 14.12.2026 oder 2026-12-14.\n" +
+        << "pensumo-bericht: „2026-12-14\\x0a“ bei --von ist kein Datum der Form TT.MM.JJJJ "
+           "oder JJJJ-MM-TT, wie 14.12.2026 oder 2026-12-14.\n" +
+               help_hint;
+    QTest::newRow("a status descriptor that is no number")
+        << QStringList{QStringLiteral("--status-fd=drei")} << Setup::Log
+        << "pensumo-bericht: „drei“ bei --status-fd ist keine Nummer eines "
+           "Dateideskriptors.\n" +
+               help_hint;
+    QTest::newRow("an unknown option with an escape sequence")
+        << QStringList{QStringLiteral("--\x1b[2J")} << Setup::Log
+        << "pensumo-bericht: Unbekannte Option „--\\x1b[2J“.\n" + help_hint;
+    QTest::newRow("an argument with an escape sequence")
+        << QStringList{QStringLiteral("\x1b]0;Titel\x07")} << Setup::Log
+        << "pensumo-bericht: Unerwartetes Argument „\\x1b]0;Titel\\x07“.\n" + help_hint;
+    QTest::newRow("a rate with an escape sequence")
+        << QStringList{QStringLiteral("--satz=85\x1b[2J")} << Setup::Log
+        << "pensumo-bericht: „85\\x1b[2J“ bei --satz ist kein Betrag in Euro wie 85 oder "
+           "85,50.\n" +
                help_hint;
     QTest::newRow("no year 0")
         << QStringList{QStringLiteral("--von=0000-01-01")} << Setup::Log

@@ -173,6 +173,9 @@ void TestReportSettings::settings_line_refused_data() {
     QTest::newRow("the log, which every report would read")
         << QByteArray("datei = anderes.log\n") << 1
         << QByteArray("„datei“ gilt nur beim Aufruf, nicht in den Einstellungen.");
+    QTest::newRow("the status, which only the program that starts the report reads")
+        << QByteArray("status-fd = 1\n") << 1
+        << QByteArray("„status-fd“ gilt nur beim Aufruf, nicht in den Einstellungen.");
     QTest::newRow("the version") << QByteArray("version\n") << 1
                                  << QByteArray("„version“ gilt nur beim Aufruf, nicht in den "
                                                "Einstellungen.");

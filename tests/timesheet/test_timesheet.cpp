@@ -75,6 +75,13 @@ private slots:
     void refused();
 
 private:
+    // What a run of the report printed.
+    struct ReportResult {
+        int exit_code = 0;
+        QByteArray out;
+        QByteArray err;
+    };
+
     ReportResult run(const QStringList& arguments, const QByteArray& log = LOG);
 
     std::optional<QTemporaryDir> folder;
@@ -95,13 +102,16 @@ void TestTimesheet::cleanup() {
     folder.reset();
 }
 
-ReportResult TestTimesheet::run(const QStringList& arguments, const QByteArray& log) {
+TestTimesheet::ReportResult TestTimesheet::run(const QStringList& arguments,
+                                               const QByteArray& log) {
     write_file(QStringLiteral("tasks_log.tmp"), log);
     QList<QByteArray> encoded{"pensumo-bericht", "--datei=tasks_log.tmp"};
     for (const QString& argument : arguments)
         encoded << argument.toUtf8();
-    return run_report(encoded,
-                      {NOW, {{}, MenuFolder::Missing::HomeUnset}, settings, write_timesheets});
+    RecordedOutput output;
+    const int exit_code = run_report(
+        encoded, {NOW, {{}, MenuFolder::Missing::HomeUnset}, settings, write_timesheets}, output);
+    return {exit_code, output.out_bytes, output.err_bytes};
 }
 
 void TestTimesheet::shows_the_reports_figures_data() {

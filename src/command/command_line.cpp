@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "command_line.h"
 
+#include "wording/visible_text.h"
+
 namespace {
 
-const ReportOption* find_option(const QList<OptionGroup>& groups, const QString& name) {
-    for (const OptionGroup& group : groups)
-        for (const ReportOption& option : group.options)
-            if (option.names.contains(name))
-                return &option;
+const OptionSpelling* find_option(const QList<OptionSpelling>& options, const QString& name) {
+    for (const OptionSpelling& option : options)
+        if (option.names.contains(name))
+            return &option;
     return nullptr;
 }
 
 class Scanner {
 public:
-    Scanner(const QList<QByteArray>& arguments, const QList<OptionGroup>& groups)
-        : arguments_(arguments), groups_(groups) {}
+    Scanner(const QList<QByteArray>& arguments, const QList<OptionSpelling>& options)
+        : arguments_(arguments)
+        , options_(options) {}
 
     ScannedCommandLine scan() {
         for (at_ = 1; at_ < arguments_.size() && !result_.error; ++at_) {
@@ -39,44 +41,43 @@ private:
 
     void long_option(const QByteArray& after_dashes) {
         const qsizetype equals = after_dashes.indexOf('=');
-        const QString name =
-            QString::fromLocal8Bit(after_dashes.first(equals < 0 ? after_dashes.size() : equals));
-        const ReportOption* option = find_option(groups_, name);
-        const QString written_name = QStringLiteral("--") + name;
+        const QByteArray name_bytes = after_dashes.first(equals < 0 ? after_dashes.size() : equals);
+        const QString name = QString::fromLocal8Bit(name_bytes);
+        const OptionSpelling* option = find_option(options_, name);
+        const QByteArray written = "--" + name_bytes;
         if (!option || name.size() == 1)
-            return fail(CommandLineError::Kind::UnknownOption, written_name);
-        if (option->value_name.isEmpty() && equals >= 0)
-            return fail(CommandLineError::Kind::UnexpectedValue, written_name);
-        if (option->value_name.isEmpty())
+            return fail(CommandLineError::Kind::UnknownOption, written);
+        if (!option->takes_value && equals >= 0)
+            return fail(CommandLineError::Kind::UnexpectedValue, written);
+        if (!option->takes_value)
             return give(*option, {});
         if (equals >= 0)
             return give(*option, after_dashes.sliced(equals + 1));
         if (at_ + 1 == arguments_.size())
-            return fail(CommandLineError::Kind::MissingValue, written_name);
+            return fail(CommandLineError::Kind::MissingValue, written);
         give(*option, arguments_[++at_]);
     }
 
-    // Only options without a value have one letter.
     void short_options(const QByteArray& letters) {
         for (const QChar letter : QString::fromLocal8Bit(letters)) {
             const QString name(letter);
-            const ReportOption* option = find_option(groups_, name);
-            if (!option || !option->value_name.isEmpty())
-                return fail(CommandLineError::Kind::UnknownOption, u'-' + name);
+            const OptionSpelling* option = find_option(options_, name);
+            if (!option || option->takes_value)
+                return fail(CommandLineError::Kind::UnknownOption, (u'-' + name).toUtf8());
             give(*option, {});
         }
     }
 
-    void give(const ReportOption& option, const QByteArray& value) {
+    void give(const OptionSpelling& option, const QByteArray& value) {
         result_.given.values[option.names.last()] << value;
     }
 
-    void fail(CommandLineError::Kind kind, const QString& written) {
+    void fail(CommandLineError::Kind kind, const QByteArray& written) {
         result_.error = CommandLineError{kind, written};
     }
 
     const QList<QByteArray>& arguments_;
-    const QList<OptionGroup>& groups_;
+    const QList<OptionSpelling>& options_;
     qsizetype at_ = 1;
     ScannedCommandLine result_;
 };
@@ -92,11 +93,19 @@ QString GivenOptions::text(const QString& name) const {
     return QString::fromLocal8Bit(bytes(name));
 }
 
+QString GivenOptions::shown(const QString& name) const {
+    return visible_bytes(bytes(name));
+}
+
 QString GivenOptions::written(const QString& name) const {
     return from_settings ? name : dashed(name);
 }
 
+QString dashed(const QString& name) {
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
 ScannedCommandLine scan_command_line(const QList<QByteArray>& arguments,
-                                     const QList<OptionGroup>& groups) {
-    return Scanner(arguments, groups).scan();
+                                     const QList<OptionSpelling>& options) {
+    return Scanner(arguments, options).scan();
 }

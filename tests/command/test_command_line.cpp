@@ -1,12 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// pensumo-bericht's command line read against its option table: what each
-// way of writing an option gives, and where reading stops.
-#include "report/command_line.h"
+// A command line read against an option table such as the report's: what
+// each way of writing an option gives, and where reading stops.
+#include "command/command_line.h"
+#include "wording/visible_text.h"
 
 #include <QTest>
 #include <algorithm>
 
 namespace {
+
+const QList<OptionSpelling> OPTIONS{
+    {{QStringLiteral("von")}, true},
+    {{QStringLiteral("datei")}, true},
+    {{QStringLiteral("xlsx")}, true},
+    {{QStringLiteral("heute")}, false},
+    {{QStringLiteral("woche")}, false},
+    {{QStringLiteral("h"), QStringLiteral("help")}, false},
+    {{QStringLiteral("v"), QStringLiteral("version")}, false},
+};
 
 // "name=value,value …" for each option given, by name, then the arguments
 // and the error, so that one string shows all of a result.
@@ -25,7 +36,7 @@ QString described(const ScannedCommandLine& scanned) {
     if (scanned.error) {
         static const char* const kinds[] = {"unknown", "missing value", "unexpected value"};
         parts << QString::fromLatin1(kinds[int(scanned.error->kind)]) + u' ' +
-                     scanned.error->option;
+                     visible_bytes(scanned.error->option);
     }
     return parts.join(QStringLiteral("; "));
 }
@@ -58,8 +69,7 @@ void TestCommandLine::scanned_data() {
     QTest::newRow("a value that is not UTF-8, byte for byte")
         << L{"--datei=\xff\xfe.log"} << QStringLiteral("datei=%FF%FE.log");
     QTest::newRow("each time given, in order")
-        << L{"--von=1", "--heute", "--von", "2", "--heute"}
-        << QStringLiteral("heute=,; von=1,2");
+        << L{"--von=1", "--heute", "--von", "2", "--heute"} << QStringLiteral("heute=,; von=1,2");
     QTest::newRow("one-letter options run together")
         << L{"-hv"} << QStringLiteral("help=; version=");
     QTest::newRow("one-letter and long name are one option")
@@ -76,8 +86,7 @@ void TestCommandLine::scanned_data() {
     QTest::newRow("unknown one-letter option") << L{"-x"} << QStringLiteral("unknown -x");
     QTest::newRow("unknown letter among known ones")
         << L{"-hxv"} << QStringLiteral("help=; unknown -x");
-    QTest::newRow("a one-letter name with two dashes")
-        << L{"--h"} << QStringLiteral("unknown --h");
+    QTest::newRow("a one-letter name with two dashes") << L{"--h"} << QStringLiteral("unknown --h");
     QTest::newRow("a long name with one dash")
         << L{"-heute"} << QStringLiteral("help=; unknown -e");
     QTest::newRow("value missing at the end")
@@ -86,6 +95,8 @@ void TestCommandLine::scanned_data() {
         << L{"--heute=ja", "--woche"} << QStringLiteral("unexpected value --heute");
     QTest::newRow("an option written with an umlaut")
         << L{"--größe"} << QStringLiteral("unknown --größe");
+    QTest::newRow("an unknown name as its bytes, its value left out")
+        << L{"--\x1b[2J\xff=1"} << QStringLiteral("unknown --\\x1b[2J\\xff");
 }
 
 void TestCommandLine::scanned() {
@@ -93,7 +104,7 @@ void TestCommandLine::scanned() {
     QFETCH(QString, expected);
 
     arguments.prepend("pensumo-bericht");
-    QCOMPARE(described(scan_command_line(arguments, option_groups())), expected);
+    QCOMPARE(described(scan_command_line(arguments, OPTIONS)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
