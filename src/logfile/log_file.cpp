@@ -223,8 +223,8 @@ std::optional<Fault> read_newest_lines(int fd, qint64 file_size, const ReadMode&
 // From this size on, each part of a log read by dates has a thread of its
 // own, up to MAX_DATED_PARTS of them: scanning 80 MiB on one takes several
 // times as long as starting the program.
-constexpr qint64 DATED_PART_BYTES = qint64(8) << 20;
-constexpr qint64 MAX_DATED_PARTS = 8;
+constexpr qint64 DATED_PART_BYTES = qint64(6) << 20;
+constexpr qint64 MAX_DATED_PARTS = 12;
 
 // Where the first line after `offset` starts: just after a line feed, which
 // always ends a line; the end where there is none.

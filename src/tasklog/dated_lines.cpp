@@ -4,7 +4,7 @@
 #include "tasklog/line_scan.h"
 
 #include <algorithm>
-#include <cstring>
+#include <QtEndian>
 
 namespace {
 
@@ -25,43 +25,46 @@ bool starts_with_written_date(QByteArrayView line) {
     return true;
 }
 
+WrittenDate written_date(const char* date) {
+    return {qFromBigEndian<quint64>(date), qFromBigEndian<quint16>(date + 8)};
+}
+
 // Every month has the days 1 to 28 in every year from 1 on; the others, and
 // year 0, are asked of the calendar.
 bool date_exists(QByteArrayView date) {
     const int month = (date[5] - '0') * 10 + (date[6] - '0');
     const int day = (date[8] - '0') * 10 + (date[9] - '0');
-    if (month >= 1 && month <= 12 && day >= 1 && day <= 28 && !date.startsWith("0000"))
+    const bool year_zero = qFromBigEndian<quint32>(date.data()) == qFromBigEndian<quint32>("0000");
+    if (month >= 1 && month <= 12 && day >= 1 && day <= 28 && !year_zero)
         return true;
     return parse_date(date).has_value();
 }
 
-// A bound as ten bytes: the date as written, or, where no written date can
-// reach it, bytes below or above every digit.
-std::array<char, 10> written_bound(QDate date, char open) {
-    std::array<char, 10> bound;
-    bound.fill(open);
+// A bound as written, or, where no written date can reach it, below or
+// above every date so written.
+WrittenDate written_bound(QDate date, bool first) {
+    constexpr WrittenDate BELOW_ALL{0, 0};
+    constexpr WrittenDate ABOVE_ALL{~quint64(0), quint16(~0)};
     if (!date.isValid())
-        return bound;
-    if (date.year() < 1 || date.year() > 9999) {
-        bound.fill(date.year() < 1 ? '\0' : '~');
-        return bound;
-    }
-    const QByteArray written = date.toString(DATE_FORMAT).toLatin1();
-    std::copy_n(written.constData(), bound.size(), bound.begin());
-    return bound;
+        return first ? BELOW_ALL : ABOVE_ALL;
+    if (date.year() < 1)
+        return BELOW_ALL;
+    if (date.year() > 9999)
+        return ABOVE_ALL;
+    return written_date(date.toString(DATE_FORMAT).toLatin1().constData());
 }
 
 } // namespace
 
 DateScan::DateScan(const DatedRows& days)
     : days(days)
-    , first_written(written_bound(days.first, '\0'))
-    , last_written(written_bound(days.last, '~')) {}
+    , first_written(written_bound(days.first, true))
+    , last_written(written_bound(days.last, false)) {}
 
 bool DateScan::kept_day(QByteArrayView line) {
     if (starts_with_written_date(line)) {
-        if (std::memcmp(line.data(), first_written.data(), DATE_BYTES) >= 0 &&
-            std::memcmp(line.data(), last_written.data(), DATE_BYTES) <= 0)
+        const WrittenDate date = written_date(line.data());
+        if (date >= first_written && date <= last_written)
             return true;
         if (!date_exists(line.first(DATE_BYTES)))
             ++lines.undated_rows;

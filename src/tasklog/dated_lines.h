@@ -4,7 +4,7 @@
 #include "tasklog/line_format.h"
 
 #include <QDate>
-#include <array>
+#include <compare>
 
 struct LineScan;
 
@@ -30,6 +30,14 @@ struct DatedLines {
     bool running_elsewhere = false;
 };
 
+// A date's ten bytes as written, "2026-12-14", in an order that compares as
+// the bytes do.
+struct WrittenDate {
+    quint64 first_eight = 0;
+    quint16 last_two = 0;
+    friend auto operator<=>(const WrittenDate&, const WrittenDate&) = default;
+};
+
 // Scans a log's lines as a whole reading passing over lines that are not
 // UTF-8 checks them, and keeps the rows of the days asked for. A row's day
 // is found from its first eleven bytes where it starts with its date as the
@@ -49,10 +57,10 @@ private:
     bool kept_day(QByteArrayView line);
 
     DatedRows days;
-    // The days' bounds as the log writes dates, or a bound below or above
-    // every date so written.
-    std::array<char, 10> first_written{};
-    std::array<char, 10> last_written{};
+    // The days' bounds as the log writes dates, ten bytes read as one
+    // number, or a bound below or above every date so written.
+    WrittenDate first_written;
+    WrittenDate last_written;
     DatedLines lines;
 };
 
