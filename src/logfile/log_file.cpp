@@ -255,7 +255,7 @@ struct DatedPart {
 // processor's cache, and scans the whole lines of each piece; a line cut
 // by the piece's end waits for the next.
 void scan_part(int fd, const DatedRows& days, DatedPart& part) {
-    DateScan scan(days);
+    DateScan scan(days, part.end - part.start);
     QByteArray buffer;
     qint64 carried = 0;
     for (qint64 at = part.start; at < part.end;) {
@@ -325,12 +325,19 @@ std::optional<Fault> read_days(int fd, qint64 size, const DatedRows& days, LogRe
         parts.assign(1, DatedPart{0, qint64(status.st_size), {}, std::nullopt, false});
         scan_part(fd, days, parts.front());
     }
+    // The parts' rows side by side once, in room made for all of them.
     DatedLines lines;
-    for (DatedPart& part : parts) {
+    qsizetype kept_bytes = 0, kept_rows = 0;
+    for (const DatedPart& part : parts) {
         if (part.error)
             return part.error;
-        append_dated(lines, std::move(part.lines));
+        kept_bytes += part.lines.bytes.size();
+        kept_rows += part.lines.index.rows.size();
     }
+    lines.bytes.reserve(kept_bytes);
+    lines.index.rows.reserve(kept_rows);
+    for (DatedPart& part : parts)
+        append_dated(lines, std::move(part.lines));
     reading.bytes = std::move(lines.bytes);
     reading.index = std::move(lines.index);
     reading.undated_rows = lines.undated_rows;

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr qsizetype DATE_BYTES = 10;
+// Seven fields of a date and six separators.
+constexpr qsizetype SHORTEST_ROW = DATE_BYTES + TaskEntry::FIELD_COUNT - 1;
 
 bool is_digit(char byte) {
     return byte >= '0' && byte <= '9';
@@ -56,10 +58,14 @@ WrittenDate written_bound(QDate date, bool first) {
 
 } // namespace
 
-DateScan::DateScan(const DatedRows& days)
+DateScan::DateScan(const DatedRows& days, qsizetype bytes)
     : days(days)
     , first_written(written_bound(days.first, true))
-    , last_written(written_bound(days.last, false)) {}
+    , last_written(written_bound(days.last, false)) {
+    // Each row kept takes its line's break, or a byte more at the end.
+    lines.bytes.reserve(bytes + 1);
+    lines.index.rows.reserve(bytes / SHORTEST_ROW + 1);
+}
 
 bool DateScan::kept_day(QByteArrayView line) {
     if (starts_with_written_date(line)) {
@@ -136,6 +142,11 @@ void append_dated(DatedLines& first, DatedLines second) {
         log.running_row = -1;
         first.running_elsewhere = true;
     }
+    if (log.rows.isEmpty() && first.bytes.isEmpty()) {
+        // Nothing to shift: a month often lies in one part.
+        log.rows = std::move(second.index.rows);
+        first.bytes = std::move(second.bytes);
+    }
     const auto shift = quint32(first.bytes.size());
     for (LineSpan span : more.rows) {
         span.offset += shift;
@@ -150,7 +161,7 @@ void append_dated(DatedLines& first, DatedLines second) {
 }
 
 DatedLines dated_lines(QByteArrayView bytes, const DatedRows& days) {
-    DateScan scan(days);
+    DateScan scan(days, bytes.size());
     scan.scan(bytes);
     return std::move(scan).finish();
 }

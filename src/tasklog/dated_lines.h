@@ -46,7 +46,9 @@ struct WrittenDate {
 // is not assumed: a log edited by hand may hold its days in any order.
 class DateScan {
 public:
-    explicit DateScan(const DatedRows& days);
+    // Room for rows of all `bytes` is made up front, so that keeping rows
+    // never copies those kept; pages never written cost nothing.
+    DateScan(const DatedRows& days, qsizetype bytes);
     // Scans `bytes`, which are whole lines: only the log's last line may end
     // without a break.
     void scan(QByteArrayView bytes);
