@@ -8,8 +8,9 @@ view at 1M against the same view at 100k. Every command of a round runs once,
 in an order shuffled anew each round; a ratio is taken round by round, and
 each figure is printed as the median with the smallest and largest value.
 
-Arguments: the build folder, the number of rounds (7) and a folder to work in
-(a new temporary one, left in place)."""
+Arguments: the build folder, the number of rounds (7), a folder to work in
+(a new temporary one, left in place) and, to measure a month's views alone,
+"monat"."""
 
 import datetime
 import filecmp
@@ -310,14 +311,17 @@ def main() -> int:
     # The figures are the programs' own, not those of whoever runs them.
     os.environ["XDG_CONFIG_HOME"] = str(work)
     log, small_log = work / "tasks_log.tmp", work / "log_100k"
+    month_only = len(sys.argv) > 4 and sys.argv[4] == "monat"
     generate(build, ENTRIES, log)
-    generate(build, SMALL_ENTRIES, small_log)
     database = work / "timewarrior"
     write_timew_data(log, database)
 
-    editing = editor_commands(build, log, work)
-    editing_pairs = [Pair(command, editing[-1]) for command in editing[:-1]]
-    against_per_text, linear = view_pairs(build, log, small_log)
+    editing, editing_pairs, against_per_text, linear = [], [], [], []
+    if not month_only:
+        generate(build, SMALL_ENTRIES, small_log)
+        editing = editor_commands(build, log, work)
+        editing_pairs = [Pair(command, editing[-1]) for command in editing[:-1]]
+        against_per_text, linear = view_pairs(build, log, small_log)
     month = month_pairs(build, log, database)
     pairs = editing_pairs + against_per_text + linear + month
     commands = list({id(command): command for pair in pairs
@@ -335,13 +339,15 @@ def main() -> int:
     print(f"\nProtokoll von {ENTRIES} Einträgen ({log_mib:.0f} MiB), {rounds} Runden im Wechsel; "
           "je Befehl: Median (kleinster–größter Wert), Spitze des Speichers; "
           "dasselbe der Vergleichsgröße: das Verhältnis Runde für Runde")
-    print_pairs("Editor gegen cp + sync -d derselben Datei:", editing_pairs)
-    for command in editing[:-1]:
-        print(f"  {command.label}: Speicherspitze "
-              f"{statistics.median(command.peak_kib) / 1024 / log_mib:.1f}× die Größe des Protokolls")
-    print_pairs("Jede Ansicht des ganzen Protokolls gegen --nach-text:", against_per_text)
-    print_pairs(f"Jede Ansicht bei {ENTRIES} gegen dieselbe bei {SMALL_ENTRIES} Einträgen:",
-                linear)
+    if not month_only:
+        print_pairs("Editor gegen cp + sync -d derselben Datei:", editing_pairs)
+        for command in editing[:-1]:
+            print(f"  {command.label}: Speicherspitze "
+                  f"{statistics.median(command.peak_kib) / 1024 / log_mib:.1f}× "
+                  "die Größe des Protokolls")
+        print_pairs("Jede Ansicht des ganzen Protokolls gegen --nach-text:", against_per_text)
+        print_pairs(f"Jede Ansicht bei {ENTRIES} gegen dieselbe bei {SMALL_ENTRIES} Einträgen:",
+                    linear)
     print_pairs("Ein Monat gegen timew summary derselben Einträge:", month)
     return 0
 

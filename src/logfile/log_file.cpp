@@ -12,10 +12,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <algorithm>
+#include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <mutex>
 #include <new>
 #include <sys/stat.h>
+#include <system_error>
 #include <tuple>
 #include <unistd.h>
 
@@ -216,6 +220,130 @@ std::optional<Fault> read_newest_lines(int fd, qint64 file_size, const ReadMode&
     return std::nullopt;
 }
 
+// From this size on, each part of a log read by dates has a thread of its
+// own, up to MAX_DATED_PARTS of them: scanning 80 MiB on one takes several
+// times as long as starting the program.
+constexpr qint64 DATED_PART_BYTES = qint64(6) << 20;
+constexpr qint64 MAX_DATED_PARTS = 12;
+
+// Where the first line after `offset` starts: just after a line feed, which
+// always ends a line; the end where there is none.
+qint64 line_start_after(int fd, qint64 offset, qint64 size) {
+    char piece[4096];
+    std::optional<Fault> error;
+    for (qint64 at = offset; at < size;) {
+        const qint64 count = read_into(fd, piece, at, std::min<qint64>(sizeof piece, size - at), error);
+        if (count <= 0)
+            break;
+        if (const void* found = std::memchr(piece, '\n', std::size_t(count)))
+            return at + (static_cast<const char*>(found) - piece) + 1;
+        at += count;
+    }
+    return size;
+}
+
+struct DatedPart {
+    qint64 start = 0;
+    qint64 end = 0;
+    DatedLines lines;
+    std::optional<Fault> error;
+    // The file ended before `end`: another program cut it short meanwhile.
+    bool cut_short = false;
+};
+
+// Reads the part a piece at a time into a buffer that stays in the
+// processor's cache, and scans the whole lines of each piece; a line cut
+// by the piece's end waits for the next.
+void scan_part(int fd, const DatedRows& days, DatedPart& part) {
+    DateScan scan(days, part.end - part.start);
+    QByteArray buffer;
+    qint64 carried = 0;
+    for (qint64 at = part.start; at < part.end;) {
+        const qint64 wanted = std::min(READ_PIECE, part.end - at);
+        if (buffer.size() < carried + wanted)
+            buffer.resize(carried + wanted);
+        const qint64 count = read_into(fd, buffer.data() + carried, at, wanted, part.error);
+        at += count;
+        part.cut_short = count < wanted;
+        const qint64 filled = carried + count;
+        const void* line_feed = part.cut_short || at == part.end
+                                    ? nullptr
+                                    : ::memrchr(buffer.constData(), '\n', std::size_t(filled));
+        const qint64 whole = part.cut_short || at == part.end
+                                 ? filled
+                                 : (line_feed ? static_cast<const char*>(line_feed) -
+                                                    buffer.constData() + 1
+                                              : 0);
+        scan.scan(QByteArrayView(buffer.constData(), whole));
+        carried = filled - whole;
+        std::memmove(buffer.data(), buffer.constData() + whole, std::size_t(carried));
+        if (part.cut_short)
+            break;
+    }
+    part.lines = std::move(scan).finish();
+}
+
+// The parts of a log of `size` bytes, each starting a line.
+std::vector<DatedPart> dated_parts(int fd, qint64 size) {
+    const qint64 count = std::clamp<qint64>(size / DATED_PART_BYTES, 1, MAX_DATED_PARTS);
+    std::vector<DatedPart> parts(static_cast<std::size_t>(count));
+    for (std::size_t at = 1; at < parts.size(); ++at)
+        parts[at].start = line_start_after(fd, std::max(parts[at - 1].start, size * qint64(at) / count), size);
+    for (std::size_t at = 0; at < parts.size(); ++at)
+        parts[at].end = at + 1 < parts.size() ? parts[at + 1].start : size;
+    return parts;
+}
+
+// Scans every part but the first on a thread of its own, where the system
+// grants one, and the first on this one.
+void scan_parts(int fd, const DatedRows& days, std::vector<DatedPart>& parts) {
+    std::vector<std::future<void>> others;
+    for (std::size_t at = 1; at < parts.size(); ++at) {
+        DatedPart& part = parts[at];
+        try {
+            others.push_back(std::async(std::launch::async, [&] { scan_part(fd, days, part); }));
+        } catch (const std::system_error&) {
+            // No thread to be had: one reading is slower, never less.
+            scan_part(fd, days, part);
+        }
+    }
+    scan_part(fd, days, parts.front());
+    for (std::future<void>& other : others)
+        other.get();
+}
+
+// The rows of `days` of the first `size` bytes of an open regular file, and
+// what a whole reading counts of the others; where another program cut the
+// file short meanwhile, scanned again, as it is now, on one thread.
+std::optional<Fault> read_days(int fd, qint64 size, const DatedRows& days, LogReading& reading) {
+    std::vector<DatedPart> parts = dated_parts(fd, size);
+    scan_parts(fd, days, parts);
+    if (std::any_of(parts.begin(), parts.end(), [](const DatedPart& part) { return part.cut_short; })) {
+        struct stat status {};
+        if (::fstat(fd, &status) != 0)
+            return Fault::system(errno);
+        parts.assign(1, DatedPart{0, qint64(status.st_size), {}, std::nullopt, false});
+        scan_part(fd, days, parts.front());
+    }
+    // The parts' rows side by side once, in room made for all of them.
+    DatedLines lines;
+    qsizetype kept_bytes = 0, kept_rows = 0;
+    for (const DatedPart& part : parts) {
+        if (part.error)
+            return part.error;
+        kept_bytes += part.lines.bytes.size();
+        kept_rows += part.lines.index.rows.size();
+    }
+    lines.bytes.reserve(kept_bytes);
+    lines.index.rows.reserve(kept_rows);
+    for (DatedPart& part : parts)
+        append_dated(lines, std::move(part.lines));
+    reading.bytes = std::move(lines.bytes);
+    reading.index = std::move(lines.index);
+    reading.undated_rows = lines.undated_rows;
+    return std::nullopt;
+}
+
 // The open file is checked once more: a pipe may have slipped in after the
 // check.
 std::optional<Fault> read_open_file(int fd, const std::filesystem::path& path,
@@ -231,6 +359,8 @@ std::optional<Fault> read_open_file(int fd, const std::filesystem::path& path,
         return Fault::too_large(status.st_size);
     if (status.st_size > mode.newest_bytes)
         return read_newest_lines(fd, status.st_size, mode, reading);
+    if (mode.days)
+        return read_days(fd, status.st_size, *mode.days, reading);
     return read_whole_file(fd, status.st_size, mode, reading);
 }
 
@@ -246,13 +376,13 @@ void fail(LogReading& reading, const Fault& fault) {
 }
 
 // What a save must keep of a whole log read.
-void settle(LogReading& reading) {
+void settle(const ReadMode& mode, LogReading& reading) {
     if (reading.index.invalid_line) {
         reading.error = Fault::of(Fault::Kind::InvalidUtf8);
         reading.error->number = *reading.index.invalid_line;
     }
     reading.keeps_unloaded_data = reading.error || reading.index.skipped_lines > 0 ||
-                                  !reading.index.lines_not_utf8.isEmpty();
+                                  !reading.index.lines_not_utf8.isEmpty() || mode.days;
 }
 
 void read_open_log(int fd, const std::filesystem::path& path, const ReadMode& mode,
@@ -266,7 +396,7 @@ void read_open_log(int fd, const std::filesystem::path& path, const ReadMode& mo
     if (error)
         fail(reading, *error);
     else if (mode.index && !reading.whole_log_to_come)
-        settle(reading);
+        settle(mode, reading);
 }
 
 std::optional<Fault> sync_file(int fd) {
@@ -403,7 +533,7 @@ LogReading read_log(PageBuffer bytes, ReadMode mode) {
         reading.bytes = std::move(bytes);
         if (mode.index) {
             reading.index = parse_log(reading.bytes.view(), mode.not_utf8);
-            settle(reading);
+            settle(mode, reading);
         }
     } catch (const std::bad_alloc&) {
         fail(reading, Fault::of(Fault::Kind::OutOfMemory));

@@ -3,6 +3,7 @@
 
 #include "logfile/fault.h"
 #include "logfile/file_door.h"
+#include "tasklog/dated_lines.h"
 #include "tasklog/line_format.h"
 
 #include <QByteArray>
@@ -49,8 +50,11 @@ struct ReadMode {
     NotUtf8 not_utf8 = NotUtf8::Stops;
     // A copy needs the bytes alone.
     bool index = true;
+    // A report of some days needs only their rows: the rest is scanned as it
+    // is read, and counted, but not kept. Lines not UTF-8 are passed over.
+    std::optional<DatedRows> days;
 };
-inline constexpr ReadMode BYTES_ONLY{MAX_LOG_BYTES, NotUtf8::Stops, false};
+inline constexpr ReadMode BYTES_ONLY{MAX_LOG_BYTES, NotUtf8::Stops, false, std::nullopt};
 
 // What one reading of the log gave, from a file or from memory: its bytes
 // and their index, the lines skipped and those not UTF-8, the fault that
@@ -74,6 +78,9 @@ struct LogReading {
     BackupCopy backup;
     // Only the newest lines of a longer log, which a whole reading follows.
     bool whole_log_to_come = false;
+    // Of a reading of some days: the rows of other days whose date cannot
+    // be read.
+    qsizetype undated_rows = 0;
 
     // The bytes are all of the file as it stood, whatever its lines hold:
     // what a copy of this version keeps and an edit starts from.

@@ -57,8 +57,11 @@ ReportReading read_report(const std::filesystem::path& path, const ReportRange& 
     // The window stops at the first line that is not UTF-8, so that it never
     // saves a log it could not show whole. A report only reads: it leaves
     // such lines out, and reads on.
+    // Of the range's rows alone: a month of a long log is found from the
+    // dates of its lines, and only its rows are indexed and read.
     ReadMode past_lines_not_utf8;
     past_lines_not_utf8.not_utf8 = NotUtf8::Skipped;
+    past_lines_not_utf8.days = DatedRows{range.first, range.last};
     ReportReading reading{read_log(path, past_lines_not_utf8), {}};
     LogReading& log = reading.log;
     RangeEntries& report = reading.report;
@@ -77,6 +80,7 @@ ReportReading read_report(const std::filesystem::path& path, const ReportRange& 
             keep_entry(report, *date, row, span, row == log.index.running_row, now);
     }
     report.skipped_lines = log.index.skipped_lines;
+    report.unreadable_entries += log.undated_rows;
     // Its rows are in the entries now.
     log.index = ParsedLog();
     // Rows of a day in the order of the log; a log is nearly always in order.

@@ -117,6 +117,9 @@ qsizetype newest_lines_start(QByteArrayView bytes, qsizetype wanted);
 
 QByteArray format_line(const TaskEntry& entry);
 
+// Whether a line of seven fields has the status "Running".
+bool has_running_status(QByteArrayView line);
+
 // The given field of a line that has seven fields.
 QByteArrayView line_field(QByteArrayView line, int field);
 

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "tasklog/line_format.h"
+
+#include <QDate>
+#include <compare>
+
+struct LineScan;
+
+// The days whose rows a reading keeps; a bound that is not valid is open.
+struct DatedRows {
+    QDate first;
+    QDate last;
+};
+
+// What a reading by dates keeps of a log: the rows of its days, and of every
+// other line what a whole reading counts of it, so that a report of a month
+// says of the log what a report of all of it says.
+struct DatedLines {
+    // The rows kept, each followed by a line feed, in the order of the log.
+    PageBuffer bytes;
+    // Their rows in `bytes`; the running row among them when the log's last
+    // running row is one of them. The lines skipped, those not UTF-8 and the
+    // lines read are counted over all the lines scanned.
+    ParsedLog index;
+    // Rows not kept whose date cannot be read.
+    qsizetype undated_rows = 0;
+    // The last running row scanned is not one kept.
+    bool running_elsewhere = false;
+};
+
+// A date's ten bytes as written, "2026-12-14", in an order that compares as
+// the bytes do.
+struct WrittenDate {
+    quint64 first_eight = 0;
+    quint16 last_two = 0;
+    friend auto operator<=>(const WrittenDate&, const WrittenDate&) = default;
+};
+
+// Scans a log's lines as a whole reading passing over lines that are not
+// UTF-8 checks them, and keeps the rows of the days asked for. A row's day
+// is found from its first eleven bytes where it starts with its date as the
+// window writes it, "2026-12-14|", compared as ten bytes; nothing more is
+// read of a row of another day but whether that date exists. The log's order
+// is not assumed: a log edited by hand may hold its days in any order.
+class DateScan {
+public:
+    // Room for rows of all `bytes` is made up front, so that keeping rows
+    // never copies those kept; pages never written cost nothing.
+    DateScan(const DatedRows& days, qsizetype bytes);
+    // Scans `bytes`, which are whole lines: only the log's last line may end
+    // without a break.
+    void scan(QByteArrayView bytes);
+    DatedLines finish() && { return std::move(lines); }
+
+private:
+    void take_line(QByteArrayView bytes, const LineScan& scan);
+    bool kept_day(QByteArrayView line);
+
+    DatedRows days;
+    // The days' bounds as the log writes dates, ten bytes read as one
+    // number, or a bound below or above every date so written.
+    WrittenDate first_written;
+    WrittenDate last_written;
+    DatedLines lines;
+};
+
+// The lines of `second` come after those of `first`.
+void append_dated(DatedLines& first, DatedLines second);
+
+// The rows of `days` of a log in memory, scanned in one piece.
+DatedLines dated_lines(QByteArrayView bytes, const DatedRows& days);
