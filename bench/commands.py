@@ -9,7 +9,8 @@ in an order shuffled anew each round; a ratio is taken round by round, and
 each figure is printed as the median with the smallest and largest value.
 
 Arguments: the build folder, the number of rounds (7) and a folder to work in
-(a new temporary one, left in place)."""
+(a new temporary one, left in place); --nur-editor before them measures the
+editor and its floor alone, without timew."""
 
 import datetime
 import filecmp
@@ -304,28 +305,32 @@ def uptime() -> str:
 
 
 def main() -> int:
-    build = Path(sys.argv[1] if len(sys.argv) > 1 else "build").resolve()
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 7
-    work = Path(sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp())
+    arguments = [argument for argument in sys.argv[1:] if argument != "--nur-editor"]
+    editor_only = len(arguments) < len(sys.argv) - 1
+    build = Path(arguments[0] if arguments else "build").resolve()
+    rounds = int(arguments[1]) if len(arguments) > 1 else 7
+    work = Path(arguments[2] if len(arguments) > 2 else tempfile.mkdtemp())
     # The figures are the programs' own, not those of whoever runs them.
     os.environ["XDG_CONFIG_HOME"] = str(work)
     log, small_log = work / "tasks_log.tmp", work / "log_100k"
     generate(build, ENTRIES, log)
-    generate(build, SMALL_ENTRIES, small_log)
-    database = work / "timewarrior"
-    write_timew_data(log, database)
-
     editing = editor_commands(build, log, work)
     editing_pairs = [Pair(command, editing[-1]) for command in editing[:-1]]
-    against_per_text, linear = view_pairs(build, log, small_log)
-    month = month_pairs(build, log, database)
+    against_per_text, linear, month = [], [], []
+    if not editor_only:
+        generate(build, SMALL_ENTRIES, small_log)
+        database = work / "timewarrior"
+        write_timew_data(log, database)
+        against_per_text, linear = view_pairs(build, log, small_log)
+        month = month_pairs(build, log, database)
     pairs = editing_pairs + against_per_text + linear + month
     commands = list({id(command): command for pair in pairs
                      for command in (pair.command, pair.yardstick)}.values())
 
     print(f"{os.cpu_count()} Prozessoren; vorher: {uptime()}", flush=True)
     try:
-        check_same_month(build, log, database)
+        if not editor_only:
+            check_same_month(build, log, database)
         measure(commands, rounds, work)
     except Failed as failure:
         print(f"Messung abgebrochen: {failure}", file=sys.stderr)
@@ -339,6 +344,8 @@ def main() -> int:
     for command in editing[:-1]:
         print(f"  {command.label}: Speicherspitze "
               f"{statistics.median(command.peak_kib) / 1024 / log_mib:.1f}× die Größe des Protokolls")
+    if editor_only:
+        return 0
     print_pairs("Jede Ansicht des ganzen Protokolls gegen --nach-text:", against_per_text)
     print_pairs(f"Jede Ansicht bei {ENTRIES} gegen dieselbe bei {SMALL_ENTRIES} Einträgen:",
                 linear)

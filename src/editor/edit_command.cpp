@@ -157,16 +157,21 @@ QStringList notes(const CheckedLog& checked) {
     return lines;
 }
 
-int take_edit(LogFolder& folder, const LogReading& read, QByteArrayView edited,
-              const CheckedLog& checked) {
+// The edit becomes the log in its own memory, so that a long log is held
+// twice at most; the text as the editor left it is still in the copy.
+int take_edit(LogFolder& folder, const LogReading& read, const PrivateCopy& copy,
+              PageBuffer& edited, const CheckedLog& checked) {
     QStringList done = notes(checked);
     done << texts::replaced(shown(folder.temp_file), checked);
-    switch (replace(folder, read, checked.bytes, done)) {
+    write_checked_log(checked, edited);
+    switch (replace(folder, read, edited.view(), done)) {
     case Replacement::Done:
         return EXIT_DONE;
-    case Replacement::NotReplaced:
-        keep_edit(folder, read, edited);
+    case Replacement::NotReplaced: {
+        const LogReading as_left = copy.read_back();
+        keep_edit(folder, read, as_left.read_to_end() ? as_left.bytes.view() : edited.view());
         break;
+    }
     case Replacement::ReplacedWithFailure:
         break;
     }
@@ -282,7 +287,7 @@ int edit(LogFolder& folder, const LogReading& read) {
             return interrupted(folder, read, copy, ran.number);
         if (const std::optional<QString> failure = editor_failure(ran))
             return fail(*failure);
-        const LogReading edited = copy.read_back();
+        LogReading edited = copy.read_back();
         if (!edited.read_to_end())
             return fail(texts::edited_unreadable(edited.error.value_or(Fault::system(ENOENT))));
         const CheckedLog checked = check_edited_log(read.bytes.view(), edited.bytes.view());
@@ -292,7 +297,7 @@ int edit(LogFolder& folder, const LogReading& read) {
         }
         const Answer answer = answer_to(checked);
         if (answer == Answer::Yes)
-            return take_edit(folder, read, edited.bytes.view(), checked);
+            return take_edit(folder, read, copy, edited.bytes, checked);
         if (answer == Answer::Edit)
             continue;
         if (answer == Answer::Discard)

@@ -24,6 +24,13 @@ QByteArray edited(const QByteArray& from, const QByteArray& to) {
     return log.replace(from, to);
 }
 
+// The log check_edited_log found `text` to become.
+QByteArray written_log(const CheckedLog& checked, const QByteArray& text) {
+    PageBuffer log(text);
+    write_checked_log(checked, log);
+    return log.view().toByteArray();
+}
+
 QStringList problem_texts(const CheckedLog& checked) {
     QStringList texts;
     for (const LineProblem& problem : checked.problems)
@@ -150,14 +157,14 @@ void TestLogCheck::wrong_lines_are_named_data() {
                        u"Zeile 5 hat 3 statt 7 Felder, durch | getrennt."_s};
 }
 
-// Each line is named with its first fault, and nothing is to be written.
+// Each line is named with its first fault, and nothing else is to be done.
 void TestLogCheck::wrong_lines_are_named() {
     QFETCH(QByteArray, text);
     QFETCH(QStringList, problems);
     const CheckedLog checked = check_edited_log(LOG, text);
     QCOMPARE(problem_texts(checked), problems);
     QVERIFY(!checked.unchanged);
-    QCOMPARE(checked.bytes, QByteArray());
+    QVERIFY(checked.derived.isEmpty() && checked.ended.isEmpty() && checked.doubts.isEmpty());
 }
 
 void TestLogCheck::totals_derive_and_changes_count_data() {
@@ -250,7 +257,7 @@ void TestLogCheck::totals_derive_and_changes_count() {
     QFETCH(QList<qsizetype>, counts);
     const CheckedLog checked = check_edited_log(original, text);
     QCOMPARE(problem_texts(checked), QStringList());
-    QCOMPARE(checked.bytes, written);
+    QCOMPARE(written_log(checked, text), written);
     QStringList totals;
     for (const DerivedTotal& total : checked.derived)
         totals << QString::number(total.line) + u' ' + total.total;
