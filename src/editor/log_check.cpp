@@ -69,30 +69,55 @@ QByteArrayView raw_bytes(QByteArrayView bytes, const RawLine& line) {
 // A line's text as the window takes it: QString::fromUtf8 skips the
 // byte-order mark that starts it, then the line is trimmed.
 QByteArrayView row_text(QByteArrayView line) {
-    if (line.startsWith(BYTE_ORDER_MARK))
+    if (!line.isEmpty() && line.front() == BYTE_ORDER_MARK.front() &&
+        line.startsWith(BYTE_ORDER_MARK))
         line = line.sliced(BYTE_ORDER_MARK.size());
     return trimmed_line(line);
+}
+
+// Compared inline, as every line's status is.
+bool is_status(QByteArrayView field, const char* status) {
+    constexpr auto length = std::char_traits<char>::length(STATUS_RUNNING);
+    static_assert(length == std::char_traits<char>::length(STATUS_STOPPED));
+    return field.size() == qsizetype(length) && std::memcmp(field.data(), status, length) == 0;
 }
 
 // The fields of a text with exactly seven.
 using Fields = std::array<QByteArrayView, TaskEntry::FIELD_COUNT>;
 
+// Where the next "|" from `from` is, which the line holds.
+qsizetype separator_after(QByteArrayView text, qsizetype from) {
+    while (text[from] != FIELD_SEPARATOR)
+        ++from;
+    return from;
+}
+
+qsizetype separator_before(QByteArrayView text, qsizetype from) {
+    while (text[from] != FIELD_SEPARATOR)
+        --from;
+    return from;
+}
+
+// The fields of a text with exactly seven, found from both ends, as all but
+// the text are short.
 Fields fields_of(QByteArrayView text) {
     Fields fields;
     qsizetype start = 0;
-    for (int field = 0; field < TaskEntry::FIELD_COUNT - 1; ++field) {
-        const auto* found = static_cast<const char*>(
-            std::memchr(text.data() + start, FIELD_SEPARATOR, std::size_t(text.size() - start)));
-        const qsizetype end = found - text.data();
+    for (int field = DATE_FIELD; field < TEXT_FIELD; ++field) {
+        const qsizetype end = separator_after(text, start);
         fields[field] = text.sliced(start, end - start);
         start = end + 1;
     }
-    fields[STATUS_FIELD] = text.sliced(start);
+    const qsizetype status = separator_before(text, text.size() - 1);
+    const qsizetype picture = separator_before(text, status - 1);
+    fields[TEXT_FIELD] = text.sliced(start, picture - start);
+    fields[PICTURE_FIELD] = text.sliced(picture + 1, status - picture - 1);
+    fields[STATUS_FIELD] = text.sliced(status + 1);
     return fields;
 }
 
 bool is_running(const Fields& fields) {
-    return fields[STATUS_FIELD] == QByteArrayView(STATUS_RUNNING);
+    return is_status(fields[STATUS_FIELD], STATUS_RUNNING);
 }
 
 bool blank(QByteArrayView field) {
@@ -110,7 +135,7 @@ std::optional<Kind> entry_fault(const Fields& entry) {
     if (blank(entry[TEXT_FIELD]))
         return Kind::EmptyText;
     const bool running = is_running(entry);
-    if (!running && entry[STATUS_FIELD] != QByteArrayView(STATUS_STOPPED))
+    if (!running && !is_status(entry[STATUS_FIELD], STATUS_STOPPED))
         return Kind::Status;
     if (running && entry[END_FIELD].isEmpty())
         return entry[TOTAL_FIELD].isEmpty() ? std::nullopt : std::optional(Kind::RunningWithTotal);
@@ -303,18 +328,23 @@ struct CheckedLines {
     std::optional<qsizetype> first_wrong_before;
     std::optional<qsizetype> last_wrong_after;
     bool suffix_shares_text = false;
+    // The lines not yet as the log is written: blank, trimmed, not ended by a
+    // line feed alone, in a middle, or stopped.
+    qsizetype unwritten_from = std::numeric_limits<qsizetype>::max();
+    qsizetype unwritten_to = 0;
+    qsizetype unwritten_line = 1;
 };
 
 // The line's problem, or nothing where it is a row; `skip_next` where the
 // next line is part of it.
 std::optional<LineProblem> line_problem(QByteArrayView edited, const RawLine& line,
-                                        QByteArrayView text, bool& skip_next) {
+                                        QByteArrayView text, const std::optional<Fields>& entry,
+                                        bool& skip_next) {
     if (!line.valid_utf8)
         return problem_at(line.number, Kind::NotUtf8);
-    if (line.separators == TaskEntry::FIELD_COUNT - 1) {
-        const Fields entry = fields_of(text);
-        if (const std::optional<Kind> fault = entry_fault(entry))
-            return entry_problem(line.number, *fault, entry);
+    if (entry) {
+        if (const std::optional<Kind> fault = entry_fault(*entry))
+            return entry_problem(line.number, *fault, *entry);
         return std::nullopt;
     }
     const QList<QByteArrayView> fields = split_fields(text);
@@ -344,6 +374,13 @@ private:
         return line.start >= at.prefix && line.start < at.edited_suffix;
     }
 
+    void mark_unwritten(const RawLine& line) {
+        if (line.start < checked.unwritten_from)
+            checked.unwritten_line = line.number;
+        checked.unwritten_from = std::min(checked.unwritten_from, line.start);
+        checked.unwritten_to = std::max(checked.unwritten_to, line.next);
+    }
+
     void mark_wrong(const RawLine& line) {
         if (line.start < at.prefix && !checked.first_wrong_before)
             checked.first_wrong_before = line.start;
@@ -359,19 +396,28 @@ private:
             return;
         }
         const QByteArrayView text = line.valid_utf8 ? row_text(raw_bytes(edited, line)) : "";
+        const bool as_written = !text.isEmpty() && text.size() == line.end - line.start &&
+                                line.next == line.end + 1 &&
+                                edited[line.end] == LINE_BREAK[0];
+        if (!as_written || in_middle(line))
+            mark_unwritten(line);
         if (line.valid_utf8 && text.isEmpty())
             return;
-        if (const std::optional<LineProblem> problem = line_problem(edited, line, text, skip_next)) {
+        const std::optional<Fields> entry =
+            line.valid_utf8 && line.separators == TaskEntry::FIELD_COUNT - 1
+                ? std::optional(fields_of(text))
+                : std::nullopt;
+        if (const std::optional<LineProblem> problem =
+                line_problem(edited, line, text, entry, skip_next)) {
             checked.problems.append(*problem);
             if (!in_middle(line))
                 mark_wrong(line);
             return;
         }
-        add_row(line, text);
+        add_row(line, text, *entry);
     }
 
-    void add_row(const RawLine& line, QByteArrayView text) {
-        const Fields entry = fields_of(text);
+    void add_row(const RawLine& line, QByteArrayView text, const Fields& entry) {
         Row row{line.number, text, true, ended_by_hand(entry)};
         if (is_running(entry) && !row.ended)
             checked.running.append(line.number);
@@ -383,6 +429,8 @@ private:
         ++checked.aligned_rows;
         if (line.start >= at.edited_suffix && in_a_middle(text))
             checked.suffix_shares_text = true;
+        if (row.ended)
+            mark_unwritten(line);
         if (row.ended)
             checked.aligned_ended.append({line.number, QString::fromLatin1(entry[END_FIELD]),
                                           QString::fromLatin1(entry[TOTAL_FIELD])});
@@ -640,6 +688,9 @@ CheckedLog check_edited_log(QByteArrayView original, QByteArrayView edited) {
     checked.problems = std::move(lines.problems);
     check_running(lines.running, checked.problems);
     checked.ended = lines.aligned_ended;
+    checked.unwritten_from = std::min(lines.unwritten_from, lines.unwritten_to);
+    checked.unwritten_to = lines.unwritten_to;
+    checked.unwritten_line = lines.unwritten_line;
     check_middle(before, lines, checked);
     std::stable_sort(checked.ended.begin(), checked.ended.end(),
                      [](const EndedRunning& one, const EndedRunning& other) {
@@ -695,8 +746,10 @@ QByteArray rewritten(QByteArrayView text, const Rewrite& rewrite) {
 // total grew, until the lines after it leave room.
 class InPlace {
 public:
-    explicit InPlace(PageBuffer& buffer)
-        : buffer(buffer) {}
+    // The bytes before `from` are written already.
+    InPlace(PageBuffer& buffer, qsizetype from)
+        : buffer(buffer)
+        , written(from) {}
 
     // `line` and its line feed, in the bytes before `free_to`.
     void put(QByteArrayView line, qsizetype free_to) {
@@ -715,9 +768,18 @@ public:
         waiting.remove(0, room);
     }
 
-    void finish() {
-        buffer.truncate(written);
-        buffer.append(waiting);
+    // The bytes from `rest` on are written as they stand, after what waits.
+    void finish(qsizetype rest) {
+        const qsizetype rest_size = buffer.size() - rest;
+        const qsizetype end = written + waiting.size() + rest_size;
+        if (end > buffer.size())
+            buffer.resize(end);
+        char* data = buffer.data();
+        if (written + waiting.size() != rest)
+            std::memmove(data + written + waiting.size(), data + rest, std::size_t(rest_size));
+        if (!waiting.isEmpty())
+            std::memcpy(data + written, waiting.constData(), std::size_t(waiting.size()));
+        buffer.truncate(end);
     }
 
 private:
@@ -731,24 +793,28 @@ private:
 void write_checked_log(const CheckedLog& checked, PageBuffer& edited) {
     const QList<Rewrite> rewrites = rewrites_of(checked);
     auto rewrite = rewrites.begin();
-    InPlace out(edited);
+    InPlace out(edited, checked.unwritten_from);
     // A line is written once the next has been found, so that its break is
     // read before anything is written over it.
     std::optional<QByteArray> held;
     QByteArrayView last;
-    for_each_line(edited.view(), 0, edited.size(), 1, [&](const RawLine& line) {
+    const auto put_last = [&](qsizetype free_to) {
         if (!last.isNull())
-            out.put(held ? QByteArrayView(*held) : last, line.start);
-        last = row_text(raw_bytes(edited.view(), line));
-        held.reset();
-        while (rewrite != rewrites.end() && rewrite->line < line.number)
-            ++rewrite;
-        if (rewrite != rewrites.end() && rewrite->line == line.number && !last.isEmpty())
-            held = rewritten(last, *rewrite);
-        if (last.isEmpty())
-            last = QByteArrayView();
-    });
-    if (!last.isNull())
-        out.put(held ? QByteArrayView(*held) : last, edited.size());
-    out.finish();
+            out.put(held ? QByteArrayView(*held) : last, free_to);
+    };
+    for_each_line(edited.view(), checked.unwritten_from, checked.unwritten_to,
+                  checked.unwritten_line,
+                  [&](const RawLine& line) {
+                      put_last(line.start);
+                      last = row_text(raw_bytes(edited.view(), line));
+                      held.reset();
+                      while (rewrite != rewrites.end() && rewrite->line < line.number)
+                          ++rewrite;
+                      if (last.isEmpty())
+                          last = QByteArrayView();
+                      else if (rewrite != rewrites.end() && rewrite->line == line.number)
+                          held = rewritten(last, *rewrite);
+                  });
+    put_last(checked.unwritten_to);
+    out.finish(checked.unwritten_to);
 }

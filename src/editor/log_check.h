@@ -105,6 +105,12 @@ struct CheckedLog {
     qsizetype changed = 0;
     qsizetype deleted = 0;
     qsizetype added = 0;
+    // Where the edit differs from the log to write: the lines in
+    // [unwritten_from, unwritten_to), the first of them numbered
+    // unwritten_line; around them it is written as it stands.
+    qsizetype unwritten_from = 0;
+    qsizetype unwritten_to = 0;
+    qsizetype unwritten_line = 1;
 };
 
 // Checks every line of `edited`, the log a person edited from `original`. A
