@@ -244,6 +244,19 @@ void TestLogCheck::totals_derive_and_changes_count_data() {
                "2026-12-15|08:00:00|09:30:00|1:30:00|Rückruf|No Image|Stopped\n"
                "2026-12-15|09:30:00|||Angebot|No Image|Running\n"
         << QStringList() << QList<qsizetype>{1, 0, 1};
+    QByteArray cr_lf = QByteArray(LOG).replace("\n", "\r\n");
+    cr_lf.chop(2);
+    QTest::newRow("CR LF endings, the last line without one")
+        << cr_lf << QByteArray(cr_lf).replace("12:10:00|2:55:00", "11:30:00|")
+        << morning + meeting + night + running << QStringList{u"2 2:15:00"_s}
+        << QList<qsizetype>{1, 0, 0};
+    QTest::newRow("a byte-order mark before the first line, the next one changed")
+        << LOG << "\xef\xbb\xbf" + edited("12:10:00", "11:30:00")
+        << morning + meeting + night + running << QStringList{u"2 2:15:00"_s}
+        << QList<qsizetype>{1, 0, 0};
+    QTest::newRow("first total emptied, no byte to spare after it")
+        << LOG << edited("09:14:40|1:12:29", "09:14:40|") << LOG << QStringList{u"1 1:12:29"_s}
+        << QList<qsizetype>{1, 0, 0};
     const QByteArray swapped = morning + night + lines[1] + '\n' + running;
     QTest::newRow("lines swapped") << LOG << swapped << swapped << QStringList()
                                    << QList<qsizetype>{0, 0, 0};
@@ -300,6 +313,11 @@ void TestLogCheck::doubts_asked_data() {
         << LOG << night + "2026-12-15|07:00:00|06:00:00||Post|No Image|Stopped\n"
         << QStringList{u"3 von 4 Einträgen sind gelöscht, mehr als die Hälfte."_s,
                        u"Zeile 2: Das Ende 06:00:00 liegt vor dem Start 07:00:00; über "
+                       u"Mitternacht ergibt das die Gesamtzeit 23:00:00."_s};
+    const QByteArray post = "2026-12-15|07:00:00|06:00:00||Post|No Image|Stopped\n";
+    QTest::newRow("a line copied before the line before it, which stands last")
+        << lines[0] + '\n' + post << post + lines[0] + '\n' + post
+        << QStringList{u"Zeile 3: Das Ende 06:00:00 liegt vor dem Start 07:00:00; über "
                        u"Mitternacht ergibt das die Gesamtzeit 23:00:00."_s};
     QTest::newRow("half deleted") << LOG << lines[0] + '\n' + night << QStringList();
     QTest::newRow("the only entry deleted")
