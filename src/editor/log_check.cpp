@@ -12,6 +12,7 @@
 #include <array>
 #include <bitset>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <variant>
 
