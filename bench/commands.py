@@ -10,7 +10,8 @@ each figure is printed as the median with the smallest and largest value.
 
 Arguments: the build folder, the number of rounds (7), a folder to work in
 (a new temporary one, left in place) and, to measure a month's views alone,
-"monat"."""
+"monat"; --nur-editor before them measures the editor and its floor alone,
+without timew."""
 
 import datetime
 import filecmp
@@ -305,31 +306,35 @@ def uptime() -> str:
 
 
 def main() -> int:
-    build = Path(sys.argv[1] if len(sys.argv) > 1 else "build").resolve()
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 7
-    work = Path(sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp())
+    arguments = [argument for argument in sys.argv[1:] if argument != "--nur-editor"]
+    editor_only = len(arguments) < len(sys.argv) - 1
+    build = Path(arguments[0] if arguments else "build").resolve()
+    rounds = int(arguments[1]) if len(arguments) > 1 else 7
+    work = Path(arguments[2] if len(arguments) > 2 else tempfile.mkdtemp())
     # The figures are the programs' own, not those of whoever runs them.
     os.environ["XDG_CONFIG_HOME"] = str(work)
     log, small_log = work / "tasks_log.tmp", work / "log_100k"
-    month_only = len(sys.argv) > 4 and sys.argv[4] == "monat"
+    month_only = len(arguments) > 3 and arguments[3] == "monat"
     generate(build, ENTRIES, log)
+    editing, editing_pairs, against_per_text, linear, month = [], [], [], [], []
     database = work / "timewarrior"
-    write_timew_data(log, database)
-
-    editing, editing_pairs, against_per_text, linear = [], [], [], []
     if not month_only:
-        generate(build, SMALL_ENTRIES, small_log)
         editing = editor_commands(build, log, work)
         editing_pairs = [Pair(command, editing[-1]) for command in editing[:-1]]
-        against_per_text, linear = view_pairs(build, log, small_log)
-    month = month_pairs(build, log, database)
+    if not editor_only:
+        write_timew_data(log, database)
+        if not month_only:
+            generate(build, SMALL_ENTRIES, small_log)
+            against_per_text, linear = view_pairs(build, log, small_log)
+        month = month_pairs(build, log, database)
     pairs = editing_pairs + against_per_text + linear + month
     commands = list({id(command): command for pair in pairs
                      for command in (pair.command, pair.yardstick)}.values())
 
     print(f"{os.cpu_count()} Prozessoren; vorher: {uptime()}", flush=True)
     try:
-        check_same_month(build, log, database)
+        if not editor_only:
+            check_same_month(build, log, database)
         measure(commands, rounds, work)
     except Failed as failure:
         print(f"Messung abgebrochen: {failure}", file=sys.stderr)
@@ -345,6 +350,9 @@ def main() -> int:
             print(f"  {command.label}: Speicherspitze "
                   f"{statistics.median(command.peak_kib) / 1024 / log_mib:.1f}× "
                   "die Größe des Protokolls")
+    if editor_only:
+        return 0
+    if not month_only:
         print_pairs("Jede Ansicht des ganzen Protokolls gegen --nach-text:", against_per_text)
         print_pairs(f"Jede Ansicht bei {ENTRIES} gegen dieselbe bei {SMALL_ENTRIES} Einträgen:",
                     linear)

@@ -155,16 +155,22 @@ QStringList notes(const CheckedLog& checked) {
     return lines;
 }
 
+// The edit becomes the log in its own memory, so that a long log is held
+// twice at most; the text as the editor left it is still in the copy.
 int take_edit(CommandOutput& output, LogFolder& folder, const LogReading& read,
-              QByteArrayView edited, const CheckedLog& checked) {
+              const PrivateCopy& copy, PageBuffer& edited, const CheckedLog& checked) {
     QStringList done = notes(checked);
     done << texts::replaced(shown(folder.temp_file), checked);
-    switch (replace(output, folder, read, checked.bytes, done)) {
+    write_checked_log(checked, edited);
+    switch (replace(output, folder, read, edited.view(), done)) {
     case Replacement::Done:
         return EXIT_DONE;
-    case Replacement::NotReplaced:
-        keep_edit(output, folder, read, edited);
+    case Replacement::NotReplaced: {
+        const LogReading as_left = copy.read_back();
+        keep_edit(output, folder, read,
+                  as_left.read_to_end() ? as_left.bytes.view() : edited.view());
         break;
+    }
     case Replacement::ReplacedWithFailure:
         break;
     }
@@ -280,7 +286,7 @@ int edit(CommandOutput& output, LogFolder& folder, const LogReading& read) {
             return interrupted(output, folder, read, copy, ran.number);
         if (const std::optional<QString> failure = editor_failure(ran))
             return fail(output, *failure);
-        const LogReading edited = copy.read_back();
+        LogReading edited = copy.read_back();
         if (!edited.read_to_end())
             return fail(output,
                         texts::edited_unreadable(edited.error.value_or(Fault::system(ENOENT))));
@@ -291,7 +297,7 @@ int edit(CommandOutput& output, LogFolder& folder, const LogReading& read) {
         }
         const Answer answer = answer_to(output, checked);
         if (answer == Answer::Yes)
-            return take_edit(output, folder, read, edited.bytes.view(), checked);
+            return take_edit(output, folder, read, copy, edited.bytes, checked);
         if (answer == Answer::Edit)
             continue;
         if (answer == Answer::Discard)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tasklog/date_reading.h"
+#include "tasklog/page_buffer.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -94,9 +95,7 @@ struct CheckedLog {
     // Every entry as before; only blank lines, spaces or line ends differ.
     bool unchanged = false;
     QList<LineProblem> problems;
-    // Without problems: the log to write, one entry per line, its totals
-    // derived where start or end changed.
-    QByteArray bytes;
+    // Without problems: the totals derived where start or end changed.
     QList<DerivedTotal> derived;
     QList<EndedRunning> ended;
     // The deletions first, then each line's.
@@ -106,6 +105,12 @@ struct CheckedLog {
     qsizetype changed = 0;
     qsizetype deleted = 0;
     qsizetype added = 0;
+    // Where the edit differs from the log to write: the lines in
+    // [unwritten_from, unwritten_to), the first of them numbered
+    // unwritten_line; around them it is written as it stands.
+    qsizetype unwritten_from = 0;
+    qsizetype unwritten_to = 0;
+    qsizetype unwritten_line = 1;
 };
 
 // Checks every line of `edited`, the log a person edited from `original`. A
@@ -113,4 +118,11 @@ struct CheckedLog {
 // before, by the window's rule: an end earlier than the start is on the next
 // day. A total typed by hand must be that, or that and whole days. An end
 // typed into the running line stops it.
+// Each line is read as bytes; those the same as the log's cost a comparison
+// and the check of their fields.
 CheckedLog check_edited_log(QByteArrayView original, QByteArrayView edited);
+
+// Turns `edited`, checked without problems, into the log to write, in its
+// own memory: one entry per line, trimmed, ended by a line feed, its totals
+// and stopped entries as `checked` found them.
+void write_checked_log(const CheckedLog& checked, PageBuffer& edited);

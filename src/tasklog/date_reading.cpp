@@ -67,10 +67,38 @@ QTime entry_time(const QString& field) {
     return QTime::fromString(field, QLatin1String(TIME_FORMAT));
 }
 
-bool is_written_date(const QString& field) {
-    return field.size() == 10 && entry_date(field).isValid();
+namespace {
+
+// The value of two ASCII digits at `at`, or -1.
+int two_digits(QByteArrayView field, qsizetype at) {
+    const auto digit = [&](qsizetype place) {
+        return field[place] >= '0' && field[place] <= '9' ? field[place] - '0' : -1;
+    };
+    const int tens = digit(at);
+    const int ones = digit(at + 1);
+    return tens < 0 || ones < 0 ? -1 : tens * 10 + ones;
 }
 
-bool is_written_time(const QString& field) {
-    return field.size() == 8 && entry_time(field).isValid();
+} // namespace
+
+bool is_written_date(QByteArrayView field) {
+    if (field.size() != 10 || field[4] != '-' || field[7] != '-')
+        return false;
+    const int century = two_digits(field, 0);
+    const int year = two_digits(field, 2);
+    const int month = two_digits(field, 5);
+    const int day = two_digits(field, 8);
+    return century >= 0 && year >= 0 && month >= 0 && day >= 0 &&
+           QDate::isValid(century * 100 + year, month, day);
+}
+
+std::optional<int> written_time_seconds(QByteArrayView field) {
+    if (field.size() != 8 || field[2] != ':' || field[5] != ':')
+        return std::nullopt;
+    const int hours = two_digits(field, 0);
+    const int minutes = two_digits(field, 3);
+    const int seconds = two_digits(field, 6);
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
+        return std::nullopt;
+    return (hours * 60 + minutes) * 60 + seconds;
 }

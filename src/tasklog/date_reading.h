@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <optional>
 
 // The log's date and time forms, as the window writes them into an entry.
 inline constexpr auto DATE_FORMAT = "yyyy-MM-dd";
@@ -14,9 +15,12 @@ inline constexpr auto TIME_FORMAT = "HH:mm:ss";
 // there is none.
 QDate entry_date(const QString& field);
 QTime entry_time(const QString& field);
-// Exactly as the window writes them: "2026-12-14", "08:02:11".
-bool is_written_date(const QString& field);
-bool is_written_time(const QString& field);
+// Exactly as the window writes them, "2026-12-14" and "08:02:11", and read
+// as QDate::fromString and QTime::fromString read those forms, by hand: an
+// edited log of a million lines checks each.
+bool is_written_date(QByteArrayView field);
+// The seconds since midnight; nothing for any other field.
+std::optional<int> written_time_seconds(QByteArrayView field);
 
 // A date as the log writes it, "2026-12-14", or as the report prints it,
 // "14.12.2026" (day and month may have one digit).

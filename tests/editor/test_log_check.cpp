@@ -24,6 +24,13 @@ QByteArray edited(const QByteArray& from, const QByteArray& to) {
     return log.replace(from, to);
 }
 
+// The log check_edited_log found `text` to become.
+QByteArray written_log(const CheckedLog& checked, const QByteArray& text) {
+    PageBuffer log(text);
+    write_checked_log(checked, log);
+    return log.view().toByteArray();
+}
+
 QStringList problem_texts(const CheckedLog& checked) {
     QStringList texts;
     for (const LineProblem& problem : checked.problems)
@@ -148,14 +155,14 @@ void TestLogCheck::wrong_lines_are_named_data() {
                        u"Zeile 5 hat 3 statt 7 Felder, durch | getrennt."_s};
 }
 
-// Each line is named with its first fault, and nothing is to be written.
+// Each line is named with its first fault, and nothing else is to be done.
 void TestLogCheck::wrong_lines_are_named() {
     QFETCH(QByteArray, text);
     QFETCH(QStringList, problems);
     const CheckedLog checked = check_edited_log(LOG, text);
     QCOMPARE(problem_texts(checked), problems);
     QVERIFY(!checked.unchanged);
-    QCOMPARE(checked.bytes, QByteArray());
+    QVERIFY(checked.derived.isEmpty() && checked.ended.isEmpty() && checked.doubts.isEmpty());
 }
 
 void TestLogCheck::totals_derive_and_changes_count_data() {
@@ -235,6 +242,19 @@ void TestLogCheck::totals_derive_and_changes_count_data() {
                "2026-12-15|08:00:00|09:30:00|1:30:00|Rückruf|No Image|Stopped\n"
                "2026-12-15|09:30:00|||Angebot|No Image|Running\n"
         << QStringList() << QList<qsizetype>{1, 0, 1};
+    QByteArray cr_lf = QByteArray(LOG).replace("\n", "\r\n");
+    cr_lf.chop(2);
+    QTest::newRow("CR LF endings, the last line without one")
+        << cr_lf << QByteArray(cr_lf).replace("12:10:00|2:55:00", "11:30:00|")
+        << morning + meeting + night + running << QStringList{u"2 2:15:00"_s}
+        << QList<qsizetype>{1, 0, 0};
+    QTest::newRow("a byte-order mark before the first line, the next one changed")
+        << LOG << "\xef\xbb\xbf" + edited("12:10:00", "11:30:00")
+        << morning + meeting + night + running << QStringList{u"2 2:15:00"_s}
+        << QList<qsizetype>{1, 0, 0};
+    QTest::newRow("first total emptied, no byte to spare after it")
+        << LOG << edited("09:14:40|1:12:29", "09:14:40|") << LOG << QStringList{u"1 1:12:29"_s}
+        << QList<qsizetype>{1, 0, 0};
     const QByteArray swapped = morning + night + lines[1] + '\n' + running;
     QTest::newRow("lines swapped") << LOG << swapped << swapped << QStringList()
                                    << QList<qsizetype>{0, 0, 0};
@@ -248,7 +268,7 @@ void TestLogCheck::totals_derive_and_changes_count() {
     QFETCH(QList<qsizetype>, counts);
     const CheckedLog checked = check_edited_log(original, text);
     QCOMPARE(problem_texts(checked), QStringList());
-    QCOMPARE(checked.bytes, written);
+    QCOMPARE(written_log(checked, text), written);
     QStringList totals;
     for (const DerivedTotal& total : checked.derived)
         totals << QString::number(total.line) + u' ' + total.total;
@@ -291,6 +311,11 @@ void TestLogCheck::doubts_asked_data() {
         << LOG << night + "2026-12-15|07:00:00|06:00:00||Post|No Image|Stopped\n"
         << QStringList{u"3 von 4 Einträgen sind gelöscht, mehr als die Hälfte."_s,
                        u"Zeile 2: Das Ende 06:00:00 liegt vor dem Start 07:00:00; über "
+                       u"Mitternacht ergibt das die Gesamtzeit 23:00:00."_s};
+    const QByteArray post = "2026-12-15|07:00:00|06:00:00||Post|No Image|Stopped\n";
+    QTest::newRow("a line copied before the line before it, which stands last")
+        << lines[0] + '\n' + post << post + lines[0] + '\n' + post
+        << QStringList{u"Zeile 3: Das Ende 06:00:00 liegt vor dem Start 07:00:00; über "
                        u"Mitternacht ergibt das die Gesamtzeit 23:00:00."_s};
     QTest::newRow("half deleted") << LOG << lines[0] + '\n' + night << QStringList();
     QTest::newRow("the only entry deleted")
