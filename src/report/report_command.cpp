@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_command.h"
 
+#include "report/billed_entries.h"
 #include "report/log_lookup.h"
 #include "report/report_amounts.h"
 #include "report/report_options.h"
@@ -96,6 +97,20 @@ ReportResult timesheets(const ReportRequest& request, const LogLookup& log,
     return {written.failed ? EXIT_OUTPUT_FAILED : EXIT_REPORTED, {}, err};
 }
 
+// A bill is recorded only once its report is written; a view for standard
+// output is given only once its bill is recorded, as it may go to the client.
+ReportResult with_bill_recorded(ReportResult result, const LogLookup& log, const BillsRead& bills,
+                                const ReportRequest& request, const QDateTime& now) {
+    if (result.exit_code != EXIT_REPORTED)
+        return result;
+    const BillRecorded recorded = record_bill(log.path, bills, log.reading.report, request, now);
+    for (const QString& line : recorded.lines)
+        result.err += message(line);
+    if (recorded.failed)
+        return {EXIT_OUTPUT_FAILED, {}, result.err};
+    return result;
+}
+
 struct WithSettings {
     ParsedRequest parsed;
     // The line on standard error that names the settings file read.
@@ -144,16 +159,26 @@ ReportResult run_report(const QList<QByteArray>& arguments, const ReportContext&
     if (log.failure)
         return {EXIT_USAGE_OR_FILE, {}, message(*log.failure)};
     RangeEntries& report = log.reading.report;
+    const BillsRead bills = read_bills(log.path, report, request);
     if (request.filter.filters())
         leave_out_entries(report, request.filter);
     if (request.round_minutes > 0)
         round_entries(report, request.round_minutes, request.round_per);
     report.rates = request.rates;
+    QByteArray read_lines = settings.read_line;
+    for (const QString& note : bills.notes)
+        read_lines += message(note);
+    if (request.bill)
+        if (const std::optional<QString> refusal = take_bill(report, bills, request))
+            return {EXIT_OUTPUT_FAILED, {}, diagnostics(log, read_lines) + message(*refusal)};
+    ReportResult result;
     if (request.format == ReportRequest::Format::Workbook)
-        return workbook(request, log, settings.read_line);
-    if (request.format == ReportRequest::Format::Timesheet ||
-        request.format == ReportRequest::Format::Timesheets)
-        return timesheets(request, log, settings.read_line, context);
-    return {EXIT_REPORTED, view(request, log.reading.report),
-            diagnostics(log, settings.read_line)};
+        result = workbook(request, log, read_lines);
+    else if (request.format == ReportRequest::Format::Timesheet ||
+             request.format == ReportRequest::Format::Timesheets)
+        result = timesheets(request, log, read_lines, context);
+    else
+        result = {EXIT_REPORTED, view(request, log.reading.report), diagnostics(log, read_lines)};
+    return request.bill ? with_bill_recorded(std::move(result), log, bills, request, context.now)
+                        : result;
 }

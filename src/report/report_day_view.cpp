@@ -144,7 +144,7 @@ private:
         append_times(entries_rounded_alone(report) ? std::optional(entry.seconds) : std::nullopt,
                      entry.exact_seconds);
         text.append(GAP_BYTES);
-        append_text(entry.text, false, entry.seconds < 0);
+        append_text(entry.text, false, entry.seconds < 0, report.billing_notes.value(entry.row));
     }
 
     // Where the start and end of an entry stand, a block has its entries' number.
@@ -157,10 +157,12 @@ private:
         append_text(block.text, block.running, block.negative);
     }
 
-    void append_text(int number, bool running, bool negative) {
+    void append_text(int number, bool running, bool negative, const QString& billed = {}) {
         text.append(shown_texts.of(number));
         if (running || negative)
             text.append(marks(running, negative).toUtf8());
+        if (!billed.isEmpty())
+            text.append(("  [" + billed + u']').toUtf8());
         text.append('\n');
     }
 
@@ -218,6 +220,10 @@ QStringList day_row(const RangeEntries& report, const DayRow& row, const QString
                           DAYS_CSV_UNROUNDED_COLUMN, total(row.exact));
 }
 
+QString with_billing_note(const QString& notes, const QString& billed) {
+    return notes.isEmpty() || billed.isEmpty() ? notes + billed : notes + QStringLiteral(", ") + billed;
+}
+
 DayRow entry_row(const RangeEntries& report, const ReportEntry& entry) {
     const QString end = entry.running ? QString() : shown_field(report, entry, END_FIELD);
     return {report_texts::ENTRY_ROW,
@@ -226,7 +232,8 @@ DayRow entry_row(const RangeEntries& report, const ReportEntry& entry) {
             entries_rounded_alone(report) ? std::optional(entry.seconds) : std::nullopt,
             entry.exact_seconds,
             csv_log_text(report.text(entry)),
-            report_texts::notes(entry.running, entry.seconds < 0)};
+            with_billing_note(report_texts::notes(entry.running, entry.seconds < 0),
+                              report.billing_notes.value(entry.row))};
 }
 
 QList<DayRow> day_rows(const RangeEntries& report, const DaySum& day, const QList<DayBlock>& blocks) {

@@ -48,6 +48,10 @@ inline const QString SENDER = QStringLiteral("absender");
 inline const QString NO_SETTINGS = QStringLiteral("keine-einstellungen");
 // A rate; in the settings also for one group.
 inline const QString RATE = QStringLiteral("satz");
+// A bill's number, which the report's entries are recorded as billed with.
+inline const QString BILL = QStringLiteral("abrechnen");
+inline const QString OPEN = QStringLiteral("offen");
+inline const QString BILL_AGAIN = QStringLiteral("erneut-abrechnen");
 inline const QString HELP = QStringLiteral("help");
 inline const QString VERSION = QStringLiteral("version");
 } // namespace option_names

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_request.h"
 
+#include "report/bill_texts.h"
 #include "report/command_line.h"
 #include "report/report_options.h"
 #include "report/report_texts.h"
 #include "tasklog/date_reading.h"
+#include "wording/visible_text.h"
 #include "wording/wording.h"
 
 namespace {
@@ -221,6 +223,24 @@ std::optional<QString> billing(const GivenOptions& given, OptionsGiven part,
     return rates(given, request.rates);
 }
 
+// --abrechnen, --offen and --erneut-abrechnen, into `request`. A number is
+// a person's to type, but one that is empty or holds a control character is
+// a slip no invoice carries.
+std::optional<QString> bill_options(const GivenOptions& given, ReportRequest& request) {
+    request.open_only = given.has(OPEN);
+    request.bill_again = given.has(BILL_AGAIN);
+    if (request.bill_again && !given.has(BILL))
+        return bill_texts::bill_again_alone(given.written(BILL_AGAIN), dashed(BILL));
+    if (!given.has(BILL))
+        return std::nullopt;
+    const QString number = QString::fromUtf8(given.bytes(BILL)).trimmed();
+    if (number.isEmpty() || !given.bytes(BILL).isValidUtf8() ||
+        std::any_of(number.begin(), number.end(), is_control_character))
+        return bill_texts::bad_bill_number(visible_bytes(given.bytes(BILL)), given.written(BILL));
+    request.bill = number;
+    return std::nullopt;
+}
+
 ReportRequest::View chosen_view(const GivenOptions& given) {
     if (given.has(BY_TEXT))
         return ReportRequest::View::PerText;
@@ -299,6 +319,8 @@ ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven 
     if (const std::optional<QString> error = billing(given, part, request))
         return wrong(*error);
     if (const std::optional<QString> error = patterns(given, SENDER, request.sender))
+        return wrong(*error);
+    if (const std::optional<QString> error = bill_options(given, request))
         return wrong(*error);
     request.range = range.range;
     request.view = chosen_view(given);

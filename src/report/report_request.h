@@ -44,6 +44,12 @@ struct ReportRequest {
     Rates rates;
     // Whether the settings file applies where the command line leaves it.
     bool reads_settings = true;
+    // --abrechnen's number: the report's entries are recorded as on that bill.
+    std::optional<QString> bill;
+    // --offen: only the entries on no bill.
+    bool open_only = false;
+    // --erneut-abrechnen: the bill may take entries already on another.
+    bool bill_again = false;
 };
 
 struct ParsedRequest {

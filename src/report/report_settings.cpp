@@ -14,10 +14,12 @@ namespace {
 using namespace option_names;
 
 // A file that named the log, the workbook or a timesheet would make every
-// report read or replace that one, and help and version report nothing.
+// report read or replace that one, one that billed would record every report
+// as a bill, and help and version report nothing.
 bool only_on_command_line(const QString& name) {
     static const QStringList names{HELP,      VERSION,    LOG,        WORKBOOK,
-                                   TIMESHEET, TIMESHEETS, NO_SETTINGS};
+                                   TIMESHEET, TIMESHEETS, NO_SETTINGS, BILL,
+                                   BILL_AGAIN};
     return names.contains(name);
 }
 

@@ -62,6 +62,9 @@ QString kept_file(OutputFailure::Kept kept) {
     case OutputFailure::Kept::Copy:
         return QStringLiteral("Unter diesem Namen steht eine Sicherungskopie des Protokolls, das "
                               "der Bericht liest.");
+    case OutputFailure::Kept::Record:
+        return QStringLiteral("Unter diesem Namen steht das Verzeichnis der Abrechnungen des "
+                              "Protokolls, das der Bericht liest.");
     case OutputFailure::Kept::Log:
         break;
     }
