@@ -86,12 +86,15 @@ QString running_not_billed(const QString& number, const QString& day, const QStr
 
 QString already_billed(const QString& number, qsizetype count, const QStringList& bills,
                        const QString& day, const QString& start, const QString& text) {
-    return QStringLiteral("%1 des Berichts %2 schon abgerechnet mit %3, zuerst %4; die Rechnung "
-                          "%5 wird nicht verzeichnet. Mit --offen kommen nur die offenen "
-                          "Einträge in die Rechnung, mit --erneut-abrechnen auch diese noch "
-                          "einmal.")
-        .arg(entries(count), count == 1 ? QStringLiteral("ist") : QStringLiteral("sind"),
-             bills.join(QStringLiteral(", ")), entry(day, start, text), number);
+    const QString which = count == 1 ? QStringLiteral("Ein Eintrag des Berichts ist schon "
+                                                      "abgerechnet mit %1: %2")
+                                     : QStringLiteral("%3 Einträge des Berichts sind schon "
+                                                      "abgerechnet mit %1, zuerst %2");
+    return which.arg(bills.join(QStringLiteral(", ")), entry(day, start, text)).arg(count) +
+           QStringLiteral("; die Rechnung %1 wird nicht verzeichnet. Mit --offen kommen nur die "
+                          "offenen Einträge in die Rechnung, mit --erneut-abrechnen auch diese "
+                          "noch einmal.")
+               .arg(number);
 }
 
 QString record_refused(const QString& number, const QString& record, const Fault& reason) {
