@@ -140,8 +140,10 @@ QByteArray record_bytes(const BillingRecord& record) {
 ParsedRecord parse_record(QByteArrayView bytes) {
     const QList<QByteArray> lines = bytes.toByteArray().split('\n');
     // A whole record ends in a line break, which leaves an empty last part.
-    if (lines.size() < 3 || !lines.last().isEmpty())
-        return {std::nullopt, std::max(qsizetype(1), lines.size() - 1)};
+    if (!lines.last().isEmpty())
+        return {std::nullopt, lines.size()};
+    if (lines.size() < 3)
+        return {std::nullopt, 1};
     if (lines.first() != HEADER)
         return {std::nullopt, 1};
     const qsizetype checksum_line = lines.size() - 2;

@@ -20,6 +20,20 @@ struct Candidate {
 
 using KeyOf = QByteArray (*)(const BilledEntry& entry);
 
+// "abgerechnet mit RE-1, RE-2", then each bill the entry changed since.
+QString note_of(const QList<RangeEntries::EntryBill>& bills) {
+    QStringList unchanged;
+    QStringList notes;
+    for (const RangeEntries::EntryBill& bill : bills)
+        if (bill.changed_since)
+            notes << bill_texts::changed_note(bill.number);
+        else
+            unchanged << bill.number;
+    if (!unchanged.isEmpty())
+        notes.prepend(bill_texts::billed_note(unchanged));
+    return notes.join(QStringLiteral(", "));
+}
+
 QByteArray day_and_start(const BilledEntry& entry) {
     return entry.date + '|' + entry.start;
 }
@@ -106,20 +120,11 @@ private:
                 continue;
             QList<qsizetype> on = *row;
             std::sort(on.begin(), on.end());
-            QStringList numbers;
-            QStringList notes;
-            QStringList unchanged;
-            for (const qsizetype bill : on) {
-                numbers << record.bills[bill].number;
-                if (changed_rows.value(row.key()).contains(bill))
-                    notes << bill_texts::changed_note(record.bills[bill].number);
-                else
-                    unchanged << record.bills[bill].number;
-            }
-            if (!unchanged.isEmpty())
-                notes.prepend(bill_texts::billed_note(unchanged));
-            report.bills.insert(row.key(), numbers);
-            report.billing_notes.insert(row.key(), notes.join(QStringLiteral(", ")));
+            QList<RangeEntries::EntryBill>& bills = report.bills[row.key()];
+            for (const qsizetype bill : on)
+                bills.append({record.bills[bill].number,
+                              changed_rows.value(row.key()).contains(bill)});
+            report.billing_notes.insert(row.key(), note_of(bills));
         }
     }
 
@@ -183,9 +188,9 @@ std::optional<QString> refusal_of_entries(const RangeEntries& report, const QStr
     for (const ReportEntry& entry : report.entries)
         if (const auto on = report.bills.constFind(entry.row); on != report.bills.cend()) {
             ++count;
-            for (const QString& bill : *on)
-                if (!bills.contains(bill))
-                    bills << bill;
+            for (const RangeEntries::EntryBill& bill : *on)
+                if (!bills.contains(bill.number))
+                    bills << bill.number;
         }
     return bill_texts::already_billed(number, count, bills,
                                         billed->date.toString(QStringLiteral("dd.MM.yyyy")),
@@ -218,10 +223,10 @@ std::optional<QString> one_bill_of(const RangeEntries& report,
     for (const ReportEntry& entry : report.entries) {
         if (!counted(entry))
             continue;
-        const QStringList on = report.bills.value(entry.row);
-        if (on.size() != 1 || (bill && *bill != on.first()))
+        const QList<RangeEntries::EntryBill> on = report.bills.value(entry.row);
+        if (on.size() != 1 || (bill && *bill != on.first().number))
             return std::nullopt;
-        bill = on.first();
+        bill = on.first().number;
     }
     return bill;
 }
@@ -254,11 +259,9 @@ std::optional<QString> take_bill(RangeEntries& report, const BillsRead& read,
         return refusal;
     // The bill's own report shows what every later one will.
     for (const ReportEntry& entry : report.entries) {
-        QStringList& on = report.bills[entry.row];
-        on << number;
-        QString& note = report.billing_notes[entry.row];
-        note = note.isEmpty() ? bill_texts::billed_note({number})
-                              : note + QStringLiteral(", ") + bill_texts::billed_note({number});
+        QList<RangeEntries::EntryBill>& on = report.bills[entry.row];
+        on.append({number, false});
+        report.billing_notes.insert(entry.row, note_of(on));
     }
     return std::nullopt;
 }

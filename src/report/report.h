@@ -103,7 +103,12 @@ struct RangeEntries {
     Rates rates;
     // The bills each entry is on, by its row in the log, and what its note
     // says of them; none where nothing is billed.
-    QHash<qsizetype, QStringList> bills;
+    struct EntryBill {
+        QString number;
+        // The entry no longer stands in the log as it was billed.
+        bool changed_since = false;
+    };
+    QHash<qsizetype, QList<EntryBill>> bills;
     QHash<qsizetype, QString> billing_notes;
 
     QByteArrayView line(const ReportEntry& entry) const;
