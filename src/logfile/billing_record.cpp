@@ -51,17 +51,17 @@ void append_line(QByteArray& bytes, QByteArrayView keyword, const QList<QByteArr
 }
 
 void append_bill(QByteArray& bytes, const Bill& bill) {
-    append_line(bytes, BILL,
-                {encoded(bill.number), day_field(bill.made), day_field(bill.first),
-                 day_field(bill.last)});
+    append_line(
+        bytes, BILL,
+        {encoded(bill.number), day_field(bill.made), day_field(bill.first), day_field(bill.last)});
     for (const QString& pattern : bill.only)
         append_line(bytes, ONLY, {encoded(pattern)});
     for (const QString& pattern : bill.without)
         append_line(bytes, WITHOUT, {encoded(pattern)});
     for (const BilledEntry& entry : bill.entries)
-        append_line(bytes, ENTRY,
-                    {encoded(entry.date), encoded(entry.start), encoded(entry.text),
-                     entry.checksum});
+        append_line(
+            bytes, ENTRY,
+            {encoded(entry.date), encoded(entry.start), encoded(entry.text), entry.checksum});
 }
 
 QString decoded_text(QByteArrayView field) {
@@ -194,9 +194,9 @@ RecordWritten write_billing_record(const std::filesystem::path& log, const Recor
     RecordWritten written;
     if (read.damaged) {
         // Named as the log's copies are, so that no report's output replaces it.
-        const BackupCopy copy = keep_dated_copy(QFile::decodeName(log.c_str()),
-                                                QString::fromLatin1(RECORD_COPY_KIND), read.bytes,
-                                                mode, now);
+        const BackupCopy copy =
+            keep_dated_copy(QFile::decodeName(log.c_str()), QString::fromLatin1(RECORD_COPY_KIND),
+                            read.bytes, mode, now);
         if (copy.error)
             return {copy.error, std::nullopt};
         written.damaged_copy = copy.path;

@@ -36,7 +36,8 @@ QString changed_after_bill(const QString& bill, const QString& day, const QStrin
 
 QString deleted_after_bill(const QString& bill, const QString& day, const QString& start,
                            const QString& text) {
-    return QStringLiteral("Nach der Abrechnung %1 gelöscht: %2.").arg(bill, entry(day, start, text));
+    return QStringLiteral("Nach der Abrechnung %1 gelöscht: %2.")
+        .arg(bill, entry(day, start, text));
 }
 
 QString record_damaged(const QString& record, qsizetype line) {

@@ -17,7 +17,8 @@ inline const QString BILL_HELP =
     QStringLiteral("verzeichnet die Einträge des Berichts als\nabgerechnet mit der Rechnung "
                    "NUMMER, neben dem\nProtokoll; ein schon abgerechneter Eintrag wird\n"
                    "abgelehnt");
-inline const QString OPEN_HELP = QStringLiteral("nur die Einträge, die noch nicht abgerechnet sind");
+inline const QString OPEN_HELP =
+    QStringLiteral("nur die Einträge, die noch nicht abgerechnet sind");
 inline const QString BILL_AGAIN_HELP =
     QStringLiteral("mit --abrechnen auch Einträge, die schon auf\neiner Rechnung stehen");
 

@@ -51,7 +51,8 @@ QByteArray checksum(const BilledEntry& entry) {
 class Matching {
 public:
     Matching(RangeEntries& report, const BillingRecord& record, const ReportRange& range)
-        : report(report), record(record) {
+        : report(report)
+        , record(record) {
         for (qsizetype bill = 0; bill < record.bills.size(); ++bill)
             for (const BilledEntry& entry : record.bills[bill].entries)
                 if (const std::optional<QDate> day = parse_date(entry.date);
@@ -122,8 +123,8 @@ private:
             std::sort(on.begin(), on.end());
             QList<RangeEntries::EntryBill>& bills = report.bills[row.key()];
             for (const qsizetype bill : on)
-                bills.append({record.bills[bill].number,
-                              changed_rows.value(row.key()).contains(bill)});
+                bills.append(
+                    {record.bills[bill].number, changed_rows.value(row.key()).contains(bill)});
             report.billing_notes.insert(row.key(), note_of(bills));
         }
     }
@@ -172,15 +173,14 @@ std::optional<QString> refusal_of_entries(const RangeEntries& report, const QStr
         return bill_texts::nothing_to_bill(number);
     for (const ReportEntry& entry : report.entries)
         if (entry.running)
-            return bill_texts::running_not_billed(
-                number, entry.date.toString(QStringLiteral("dd.MM.yyyy")),
-                visible_text(report.field(entry, START_FIELD)));
+            return bill_texts::running_not_billed(number,
+                                                  entry.date.toString(QStringLiteral("dd.MM.yyyy")),
+                                                  visible_text(report.field(entry, START_FIELD)));
     if (again)
         return std::nullopt;
-    const auto billed = std::find_if(report.entries.begin(), report.entries.end(),
-                                     [&](const ReportEntry& entry) {
-                                         return report.bills.contains(entry.row);
-                                     });
+    const auto billed =
+        std::find_if(report.entries.begin(), report.entries.end(),
+                     [&](const ReportEntry& entry) { return report.bills.contains(entry.row); });
     if (billed == report.entries.end())
         return std::nullopt;
     QStringList bills;
@@ -192,10 +192,9 @@ std::optional<QString> refusal_of_entries(const RangeEntries& report, const QStr
                 if (!bills.contains(bill.number))
                     bills << bill.number;
         }
-    return bill_texts::already_billed(number, count, bills,
-                                        billed->date.toString(QStringLiteral("dd.MM.yyyy")),
-                                        visible_text(report.field(*billed, START_FIELD)),
-                                        visible_text(report.text(*billed)));
+    return bill_texts::already_billed(
+        number, count, bills, billed->date.toString(QStringLiteral("dd.MM.yyyy")),
+        visible_text(report.field(*billed, START_FIELD)), visible_text(report.text(*billed)));
 }
 
 } // namespace
@@ -249,13 +248,12 @@ std::optional<QString> take_bill(RangeEntries& report, const BillsRead& read,
                                  const ReportRequest& request) {
     const QString& number = *request.bill;
     if (read.record.error)
-        return bill_texts::record_refused(number, shown_path(read.record.path),
-                                            *read.record.error);
+        return bill_texts::record_refused(number, shown_path(read.record.path), *read.record.error);
     for (const Bill& bill : read.record.record.bills)
         if (bill.number == number)
             return bill_texts::number_used(number, bill.made);
-    if (const std::optional<QString> refusal = refusal_of_entries(report, number,
-                                                                  request.bill_again))
+    if (const std::optional<QString> refusal =
+            refusal_of_entries(report, number, request.bill_again))
         return refusal;
     // The bill's own report shows what every later one will.
     for (const ReportEntry& entry : report.entries) {
@@ -269,8 +267,13 @@ std::optional<QString> take_bill(RangeEntries& report, const BillsRead& read,
 BillRecorded record_bill(const std::filesystem::path& log, const BillsRead& read,
                          const RangeEntries& report, const ReportRequest& request,
                          const QDateTime& now) {
-    Bill bill{*request.bill, now.date(), request.range.first, request.range.last,
-              request.filter.only, request.filter.without, {}};
+    Bill bill{*request.bill,
+              now.date(),
+              request.range.first,
+              request.range.last,
+              request.filter.only,
+              request.filter.without,
+              {}};
     for (const ReportEntry& entry : report.entries)
         bill.entries.append(billed_entry_of(report.line(entry)));
     BillingRecord record = read.record.record;
@@ -278,7 +281,8 @@ BillRecorded record_bill(const std::filesystem::path& log, const BillsRead& read
     const RecordWritten written = write_billing_record(log, read.record, record, now);
     BillRecorded recorded;
     if (written.damaged_copy)
-        recorded.lines << bill_texts::damaged_record_kept(shown_path(to_path(*written.damaged_copy)));
+        recorded.lines << bill_texts::damaged_record_kept(
+            shown_path(to_path(*written.damaged_copy)));
     const QString shown = shown_path(read.record.path);
     if (written.error && written.error->kind != Fault::Kind::FolderNotDurable) {
         recorded.lines << bill_texts::bill_not_recorded(bill.number, shown, *written.error);

@@ -72,7 +72,8 @@ void TestBillingRecord::record_reads_back_as_written() {
     const ParsedRecord parsed = parse_record(bytes);
     QVERIFY(parsed.record);
     QCOMPARE(*parsed.record, written);
-    QCOMPARE(parsed.record->bills[0].entries[0].checksum, parsed.record->bills[0].entries[1].checksum);
+    QCOMPARE(parsed.record->bills[0].entries[0].checksum,
+             parsed.record->bills[0].entries[1].checksum);
 }
 
 void TestBillingRecord::damaged_record_is_refused_data() {
@@ -91,12 +92,12 @@ void TestBillingRecord::damaged_record_is_refused_data() {
     QTest::newRow("empty") << QByteArray() << qsizetype(1);
     // The checksum fits, but a line does not read: a later form, or a bug.
     QByteArray unknown = "pensumo-abrechnungen 1\nrechnung RE-1 2027-01-05 - -\nposten x\n";
-    unknown += "pruefsumme " + QCryptographicHash::hash(unknown, QCryptographicHash::Sha256).toHex() +
-               '\n';
+    unknown += "pruefsumme " +
+               QCryptographicHash::hash(unknown, QCryptographicHash::Sha256).toHex() + '\n';
     QTest::newRow("a line of no known kind") << unknown << qsizetype(3);
     QByteArray orphan = "pensumo-abrechnungen 1\nnur x\n";
-    orphan += "pruefsumme " + QCryptographicHash::hash(orphan, QCryptographicHash::Sha256).toHex() +
-              '\n';
+    orphan +=
+        "pruefsumme " + QCryptographicHash::hash(orphan, QCryptographicHash::Sha256).toHex() + '\n';
     QTest::newRow("a pattern before any bill") << orphan << qsizetype(2);
 }
 

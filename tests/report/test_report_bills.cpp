@@ -8,16 +8,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray LOG = "2026-12-14|08:00:00|09:00:00|1:00:00|Kunde A: Angebot|No Image|Stopped\n"
-                       "2026-12-14|09:00:00|10:30:00|1:30:00|Kunde B: Besprechung|No Image|Stopped\n"
-                       "2026-12-15|08:00:00|09:15:00|1:15:00|Kunde A: Angebot|No Image|Stopped\n"
-                       "2026-12-16|08:00:00|||Kunde A: Angebot|No Image|Running\n";
+const QByteArray LOG =
+    "2026-12-14|08:00:00|09:00:00|1:00:00|Kunde A: Angebot|No Image|Stopped\n"
+    "2026-12-14|09:00:00|10:30:00|1:30:00|Kunde B: Besprechung|No Image|Stopped\n"
+    "2026-12-15|08:00:00|09:15:00|1:15:00|Kunde A: Angebot|No Image|Stopped\n"
+    "2026-12-16|08:00:00|||Kunde A: Angebot|No Image|Running\n";
 const QString RECORD = u"tasks_log.tmp.abrechnungen"_s;
 const QDateTime NOW = at(2026, 12, 16, 9);
 const QStringList DAYS{u"--von"_s, u"14.12.2026"_s, u"--bis"_s, u"15.12.2026"_s};
 // Kunde A's two stopped entries, on RE-1.
-const QStringList FIRST_BILL = DAYS + QStringList{u"--nur"_s, u"kunde a*"_s, u"--abrechnen"_s,
-                                                  u"RE-1"_s};
+const QStringList FIRST_BILL =
+    DAYS + QStringList{u"--nur"_s, u"kunde a*"_s, u"--abrechnen"_s, u"RE-1"_s};
 
 } // namespace
 
@@ -65,8 +66,8 @@ void TestReportBills::after_a_bill_data() {
         << QStringList{} << QString();
     QTest::newRow("--offen reports what is not billed")
         << DAYS + QStringList{u"--offen"_s} << EXIT_REPORTED
-        << QStringList{u"Kunde B: Besprechung"_s, u"in 1 Eintrag"_s}
-        << QStringList{u"Kunde A"_s} << u"2 abgerechnete Einträge ausgelassen."_s;
+        << QStringList{u"Kunde B: Besprechung"_s, u"in 1 Eintrag"_s} << QStringList{u"Kunde A"_s}
+        << u"2 abgerechnete Einträge ausgelassen."_s;
     QTest::newRow("a second bill of the same entries is refused")
         << DAYS + QStringList{u"--abrechnen"_s, u"RE-2"_s} << EXIT_OUTPUT_FAILED << QStringList{}
         << QStringList{u"Kunde"_s}
@@ -77,9 +78,9 @@ void TestReportBills::after_a_bill_data() {
         << QStringList{u"Kunde B: Besprechung  [abgerechnet mit RE-2]"_s}
         << QStringList{u"Kunde A"_s} << u"Abgerechnet mit RE-2: 1 Eintrag"_s;
     QTest::newRow("billed again when asked")
-        << DAYS + QStringList{u"--abrechnen"_s, u"RE-2"_s, u"--erneut-abrechnen"_s}
-        << EXIT_REPORTED << QStringList{u"Kunde A: Angebot  [abgerechnet mit RE-1, RE-2]"_s}
-        << QStringList{} << u"Abgerechnet mit RE-2: 3 Einträge"_s;
+        << DAYS + QStringList{u"--abrechnen"_s, u"RE-2"_s, u"--erneut-abrechnen"_s} << EXIT_REPORTED
+        << QStringList{u"Kunde A: Angebot  [abgerechnet mit RE-1, RE-2]"_s} << QStringList{}
+        << u"Abgerechnet mit RE-2: 3 Einträge"_s;
     QTest::newRow("a number already recorded")
         << DAYS + QStringList{u"--offen"_s, u"--abrechnen"_s, u"RE-1"_s} << EXIT_OUTPUT_FAILED
         << QStringList{} << QStringList{u"Kunde"_s}
@@ -124,12 +125,14 @@ void TestReportBills::changed_after_its_bill_data() {
     const QString changed = u"Nach der Abrechnung RE-1 geändert: 14.12.2026 08:00:00 „Kunde A: "
                             "Angebot“."_s;
     const QByteArray first = "2026-12-14|08:00:00|09:00:00|1:00:00|Kunde A: Angebot";
-    QTest::newRow("its time") << first << QByteArray("2026-12-14|08:00:00|09:10:00|1:10:00|Kunde "
-                                                     "A: Angebot")
+    QTest::newRow("its time") << first
+                              << QByteArray("2026-12-14|08:00:00|09:10:00|1:10:00|Kunde "
+                                            "A: Angebot")
                               << QStringList{} << changed
                               << u"\"Kunde A: Angebot\";nach der Abrechnung RE-1 geändert\r\n"_s;
-    QTest::newRow("its text") << first << QByteArray("2026-12-14|08:00:00|09:00:00|1:00:00|Kunde "
-                                                     "A: Entwurf")
+    QTest::newRow("its text") << first
+                              << QByteArray("2026-12-14|08:00:00|09:00:00|1:00:00|Kunde "
+                                            "A: Entwurf")
                               << QStringList{} << changed
                               << u"\"Kunde A: Entwurf\";nach der Abrechnung RE-1 geändert\r\n"_s;
     QTest::newRow("its start") << first
@@ -137,13 +140,15 @@ void TestReportBills::changed_after_its_bill_data() {
                                              "Angebot")
                                << QStringList{} << changed
                                << u"\"Kunde A: Angebot\";nach der Abrechnung RE-1 geändert\r\n"_s;
-    QTest::newRow("deleted") << first + "|No Image|Stopped\n" << QByteArray() << QStringList{}
+    QTest::newRow("deleted") << first + "|No Image|Stopped\n"
+                             << QByteArray() << QStringList{}
                              << u"Nach der Abrechnung RE-1 gelöscht: 14.12.2026 08:00:00 „Kunde "
                                 "A: Angebot“."_s
                              << u"2026-12-15;08:00:00;09:15:00;1:15:00;\"1,25\";\"Kunde A: "
                                 "Angebot\";abgerechnet mit RE-1\r\n"_s;
     QTest::newRow("deleted, under --offen")
-        << first + "|No Image|Stopped\n" << QByteArray() << QStringList{u"--offen"_s}
+        << first + "|No Image|Stopped\n"
+        << QByteArray() << QStringList{u"--offen"_s}
         << u"Nach der Abrechnung RE-1 gelöscht: 14.12.2026 08:00:00"_s
         << u"\"Kunde B: Besprechung\";\r\nTagessumme"_s;
     QTest::newRow("left out by the report's choice")
