@@ -3,6 +3,7 @@
 
 #include "logfile/file_door.h"
 #include "logfile/log_file.h"
+#include "logfile/ownership.h"
 #include "tasklog/line_format.h"
 
 #include <QCryptographicHash>
@@ -204,7 +205,10 @@ RecordWritten write_billing_record(const std::filesystem::path& log, const Recor
     const HeldFolder folder(folder_of_log(log));
     if (folder.error())
         return {Fault::system(folder.error()), written.damaged_copy};
-    written.error =
-        write_whole_file(folder, read.path.filename().native(), record_bytes(record), mode);
+    // Root billing in another person's folder leaves the record theirs, who
+    // could otherwise neither read it nor bill again.
+    const QString folder_name = QFile::decodeName(folder_of_log(log).c_str());
+    written.error = write_whole_file(folder, read.path.filename().native(), record_bytes(record),
+                                     mode, [&](int fd) { give_to_folder_owner(fd, folder_name); });
     return written;
 }

@@ -51,6 +51,7 @@ private slots:
     void damaged_record_is_refused();
     void record_beside_the_log_is_never_a_link();
     void damaged_record_is_kept_before_it_is_replaced();
+    void root_leaves_the_record_to_the_folders_owner();
     void killed_write_leaves_a_whole_record_data();
     void killed_write_leaves_a_whole_record();
 
@@ -139,6 +140,21 @@ void TestBillingRecord::damaged_record_is_kept_before_it_is_replaced() {
     struct stat status {};
     QVERIFY(::stat(QFile::encodeName(record()).constData(), &status) == 0);
     QCOMPARE(status.st_mode & 0777, mode_t(0640));
+}
+
+// Root billing in another person's folder: that person must still be able to
+// read the record and bill again.
+void TestBillingRecord::root_leaves_the_record_to_the_folders_owner() {
+    constexpr uid_t NOBODY = 65534;
+    if (::geteuid() != 0)
+        QSKIP("another user's folder needs root to make");
+    QCOMPARE(::chown(QFile::encodeName(folder->path()).constData(), NOBODY, NOBODY), 0);
+    const RecordWritten written =
+        write_billing_record(log(), read_billing_record(log()), awkward_record(), NOW);
+    QCOMPARE(written.error, std::nullopt);
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(record()).constData(), &status), 0);
+    QCOMPARE(status.st_uid, NOBODY);
 }
 
 void TestBillingRecord::killed_write_leaves_a_whole_record_data() {
