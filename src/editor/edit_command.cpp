@@ -2,16 +2,19 @@
 #include "edit_command.h"
 
 #include "command/command_texts.h"
+#include "editor/billed_doubts.h"
 #include "editor/edit_request.h"
 #include "editor/editor_process.h"
 #include "editor/editor_texts.h"
 #include "editor/log_check.h"
 #include "editor/private_copy.h"
 #include "editor/stop_time.h"
+#include "logfile/billing_record.h"
 #include "logfile/log_choice.h"
 #include "logfile/log_file.h"
 #include "logfile/log_folder.h"
 #include "logfile/paths.h"
+#include "logfile/reason_text.h"
 #include "tasklog/clock.h"
 #include "wording/visible_text.h"
 #include "wording/wording.h"
@@ -271,10 +274,23 @@ int interrupted(CommandOutput& output, const LogFolder& folder, const LogReading
     return EXIT_FAILED;
 }
 
+// What was billed of the log, so that a change to a billed entry is asked
+// about; a record that cannot be read is named, and asks about nothing.
+BillingRecord record_of_bills(CommandOutput& output, const LogFolder& folder) {
+    const RecordReading record = read_billing_record(to_path(folder.temp_file));
+    if (record.error)
+        complain(output, texts::record_not_read(shown(record.path),
+                                                as_sentence(wording::fault(*record.error))));
+    else if (record.damaged)
+        complain(output, texts::record_not_read(shown(record.path), texts::RECORD_DAMAGED));
+    return record.record;
+}
+
 // The editor on a private copy, again after each wrong or doubtful edit a
 // person chose to go on with; the log is replaced only with a text without
 // problems, its doubts confirmed.
 int edit(CommandOutput& output, LogFolder& folder, const LogReading& read) {
+    const BillingRecord bills = record_of_bills(output, folder);
     const PrivateCopy copy(read.bytes.view(), to_path(folder.temp_file).filename());
     if (copy.without_place())
         return fail(output, texts::NO_PRIVATE_PLACE);
@@ -290,7 +306,9 @@ int edit(CommandOutput& output, LogFolder& folder, const LogReading& read) {
         if (!edited.read_to_end())
             return fail(output,
                         texts::edited_unreadable(edited.error.value_or(Fault::system(ENOENT))));
-        const CheckedLog checked = check_edited_log(read.bytes.view(), edited.bytes.view());
+        CheckedLog checked = check_edited_log(read.bytes.view(), edited.bytes.view());
+        if (checked.problems.isEmpty())
+            checked.doubts += billed_doubts(bills, read.bytes.view(), checked.bytes);
         if (checked.unchanged) {
             tell(output, texts::unchanged(shown(folder.temp_file)));
             return EXIT_DONE;

@@ -287,6 +287,15 @@ QString doubt(const Doubt& doubt) {
         return doubt.deleted == 1
                    ? QStringLiteral("Der einzige Eintrag ist gelöscht.")
                    : QStringLiteral("Alle %1 Einträge sind gelöscht.").arg(doubt.deleted);
+    case Doubt::Kind::BilledChanged:
+        return (doubt.entries == 1
+                    ? QStringLiteral("Ein Eintrag der Abrechnung %1 ist geändert oder gelöscht: ")
+                          .arg(doubt.bill)
+                    : QStringLiteral("%1 Einträge der Abrechnung %2 sind geändert oder gelöscht, "
+                                     "zuerst ")
+                          .arg(doubt.entries)
+                          .arg(doubt.bill)) +
+               QStringLiteral("%1 %2 „%3“.").arg(doubt.date, doubt.start, doubt.text);
     case Doubt::Kind::ManyDeleted:
         break;
     }
@@ -301,6 +310,8 @@ QString question(const Doubt& doubt) {
         return END_BEFORE_START_QUESTION;
     case Doubt::Kind::AllDeleted:
         return ALL_DELETED_QUESTION;
+    case Doubt::Kind::BilledChanged:
+        return BILLED_CHANGED_QUESTION;
     case Doubt::Kind::ManyDeleted:
         break;
     }
@@ -314,6 +325,12 @@ QString not_asked(const Doubt& doubt) {
                QStringLiteral("; für ein Ende am Tag danach bitte die Gesamtzeit %1 eintragen.")
                    .arg(doubt.total);
     return editor_texts::doubt(doubt) + unasked + u'.';
+}
+
+QString record_not_read(const QString& record, const QString& why) {
+    return QStringLiteral("Das Verzeichnis der Abrechnungen „%1“ kann nicht gelesen werden: %2 "
+                          "Änderungen an abgerechneten Einträgen werden nicht erkannt.")
+        .arg(record, why);
 }
 
 QString edit_kept(const QString& copy) {

@@ -67,6 +67,12 @@ inline const QString ALL_DELETED_QUESTION =
     QStringLiteral("Alle Einträge löschen? (j)a, (b)earbeiten, (v)erwerfen? ");
 inline const QString MANY_DELETED_QUESTION =
     QStringLiteral("So viele Einträge löschen? (j)a, (b)earbeiten, (v)erwerfen? ");
+inline const QString BILLED_CHANGED_QUESTION = QStringLiteral(
+    "Abgerechnete Einträge trotzdem ändern? (j)a, (b)earbeiten, (v)erwerfen? ");
+// The record of bills beside the log cannot be read, so no change to a billed
+// entry is asked about.
+QString record_not_read(const QString& record, const QString& why);
+inline const QString RECORD_DAMAGED = QStringLiteral("Es ist beschädigt.");
 QString question(const Doubt& doubt);
 QString not_asked(const Doubt& doubt);
 inline const QString DISCARDED =

@@ -80,6 +80,9 @@ struct Doubt {
         AllDeleted,
         // More than half of the `entries`, `deleted` of them, deleted.
         ManyDeleted,
+        // `entries` entries of the bill `bill` changed or deleted, the first
+        // of them as billed on `date` at `start` with `text`.
+        BilledChanged,
     };
     Kind kind = Kind::EndBeforeStart;
     qsizetype line = 0;
@@ -88,6 +91,9 @@ struct Doubt {
     QString total;
     qsizetype deleted = 0;
     qsizetype entries = 0;
+    QString bill;
+    QString date;
+    QString text;
     friend bool operator==(const Doubt&, const Doubt&) = default;
 };
 

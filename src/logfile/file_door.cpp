@@ -144,7 +144,8 @@ void remove_new_file(const NewFile& file) {
 }
 
 std::optional<Fault> write_whole_file(const HeldFolder& folder, const std::string& name,
-                                      QByteArrayView bytes, mode_t mode) {
+                                      QByteArrayView bytes, mode_t mode,
+                                      const std::function<void(int fd)>& prepare) {
     const std::variant<struct stat, int> standing = status_in(folder, name);
     if (const struct stat* status = std::get_if<struct stat>(&standing);
         status && !S_ISREG(status->st_mode))
@@ -155,6 +156,8 @@ std::optional<Fault> write_whole_file(const HeldFolder& folder, const std::strin
     if (const int* error = std::get_if<int>(&created))
         return Fault::system(*error);
     const NewFile& file = std::get<NewFile>(created);
+    if (prepare)
+        prepare(file.fd);
     int error = fill_and_sync(file, bytes);
     std::optional<RenameFailure> renamed;
     if (error == 0)

@@ -119,8 +119,11 @@ void remove_new_file(const NewFile& file);
 // there (which keeps nothing of it: mode and owner are `mode`'s and the
 // caller's). A link (OwnFileLinked), or anything else but a regular file
 // (NotAFile), under the name is refused untouched.
+// `prepare`, where given, runs on the new file's descriptor first, as giving
+// it to its folder's owner.
 std::optional<Fault> write_whole_file(const HeldFolder& folder, const std::string& name,
-                                      QByteArrayView bytes, mode_t mode);
+                                      QByteArrayView bytes, mode_t mode,
+                                      const std::function<void(int fd)>& prepare = {});
 
 // Gives the names to try for a new file, the first for 1, until it gives
 // none.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output_file.h"
 
+#include "logfile/billing_record.h"
 #include "logfile/file_door.h"
 #include "logfile/folder_sync.h"
 
@@ -161,6 +162,7 @@ std::vector<KeptFile> log_and_its_files(const std::filesystem::path& log,
     keep(beside.lock, OutputFailure::Kept::Lock);
     for (const std::filesystem::path& copy : beside.copies)
         keep(copy, OutputFailure::Kept::Copy);
+    keep(billing_record_path(log), OutputFailure::Kept::Record);
     return kept;
 }
 

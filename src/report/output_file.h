@@ -35,7 +35,7 @@ struct OutputFailure {
     // The writing library's own error code, where it said why.
     int library_error = 0;
     Fault::Found found = Fault::Found::Other;
-    enum class Kept { Log, Lock, Copy };
+    enum class Kept { Log, Lock, Copy, Record };
     Kept kept = Kept::Log;
 };
 
@@ -46,7 +46,8 @@ struct KeptFile {
     OutputFailure::Kept kind = OutputFailure::Kept::Log;
 };
 
-// The log a report read, by its stamp, and its lock and copies as they stand.
+// The log a report read, by its stamp, and its lock, copies and record of
+// bills as they stand.
 std::vector<KeptFile> log_and_its_files(const std::filesystem::path& log,
                                         const std::optional<FileStamp>& read);
 

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -100,6 +101,15 @@ struct RangeEntries {
     TextFilter filter;
     // The amounts' rates; none for a report without amounts.
     Rates rates;
+    // The bills each entry is on, by its row in the log, and what its note
+    // says of them; none where nothing is billed.
+    struct EntryBill {
+        QString number;
+        // The entry no longer stands in the log as it was billed.
+        bool changed_since = false;
+    };
+    QHash<qsizetype, QList<EntryBill>> bills;
+    QHash<qsizetype, QString> billing_notes;
 
     QByteArrayView line(const ReportEntry& entry) const;
     QString field(const ReportEntry& entry, int field) const;

@@ -4,6 +4,7 @@
 #include "command/command_texts.h"
 #include "command/report_status.h"
 #include "logfile/settings_file.h"
+#include "report/billed_entries.h"
 #include "report/log_lookup.h"
 #include "report/report_amounts.h"
 #include "report/report_options.h"
@@ -126,6 +127,22 @@ ReportOutcome timesheets(const ReportRequest& request, const LogLookup& log, Rep
     return said;
 }
 
+// A bill is recorded only once its report is written; a view for standard
+// output is given only once its bill is recorded, as it may go to the client.
+ReportOutcome with_bill_recorded(ReportOutcome said, const LogLookup& log, const BillsRead& bills,
+                                 const ReportRequest& request, const QDateTime& now) {
+    if (said.exit_code != EXIT_REPORTED)
+        return said;
+    BillRecorded recorded = record_bill(log.path, bills, log.reading.report, request, now);
+    const QStringList why =
+        recorded.failed ? QStringList{recorded.lines.takeLast()} : QStringList{};
+    for (const QString& line : recorded.lines)
+        said.err += message(line);
+    if (recorded.failed)
+        return failed(EXIT_OUTPUT_FAILED, said.err, said.status, why);
+    return said;
+}
+
 struct WithSettings {
     ParsedRequest parsed;
     // The line on standard error that names the settings file read.
@@ -180,19 +197,28 @@ ReportOutcome reported(const ParsedRequest& parsed, const QList<QByteArray>& arg
         return work_time_result(request, log, diagnostics(log, settings.read_line), settings.places,
                                 context.now);
     RangeEntries& report = log.reading.report;
+    const BillsRead bills = read_bills(log.path, report, request);
     if (request.filter.filters())
         leave_out_entries(report, request.filter);
     if (request.round_minutes > 0)
         round_entries(report, request.round_minutes, request.round_per);
     report.rates = request.rates;
-    ReportOutcome said = diagnostics(log, settings.read_line);
+    QByteArray read_lines = settings.read_line;
+    for (const QString& note : bills.notes)
+        read_lines += message(note);
+    ReportOutcome said = diagnostics(log, read_lines);
+    if (request.bill)
+        if (const std::optional<QString> refusal = take_bill(report, bills, request))
+            return failed(EXIT_OUTPUT_FAILED, said.err, said.status, {*refusal});
     if (request.format == ReportRequest::Format::Workbook)
-        return workbook(request, log, said);
-    if (request.format == ReportRequest::Format::Timesheet ||
-        request.format == ReportRequest::Format::Timesheets)
-        return timesheets(request, log, said, context);
-    said.out = view(request, log.reading.report);
-    return said;
+        said = workbook(request, log, said);
+    else if (request.format == ReportRequest::Format::Timesheet ||
+             request.format == ReportRequest::Format::Timesheets)
+        said = timesheets(request, log, said, context);
+    else
+        said.out = view(request, log.reading.report);
+    return request.bill ? with_bill_recorded(std::move(said), log, bills, request, context.now)
+                        : said;
 }
 
 // Standard output last, so that a failure to write it is said after the rest.

@@ -33,6 +33,15 @@ bool shows_entries(const RangeEntries& report) {
     return !report.rounded() || report.round_per != RoundingLevel::TextAndDay;
 }
 
+// What the entry's note says of its bills; nothing where it is on none. Most
+// reports bill nothing: no entry is looked up then.
+const QString* billing_note(const RangeEntries& report, const ReportEntry& entry) {
+    if (report.billing_notes.isEmpty())
+        return nullptr;
+    const auto note = report.billing_notes.constFind(entry.row);
+    return note == report.billing_notes.cend() ? nullptr : &*note;
+}
+
 // Each day's text-and-day blocks, when the view shows them.
 QList<QList<DayBlock>> blocks_of_days(const RangeEntries& report, const QList<DaySum>& days) {
     QList<QList<DayBlock>> blocks;
@@ -120,7 +129,7 @@ private:
                      entry.exact_seconds);
         text << GAP_BYTES;
         // A running entry says so where its end would stand.
-        append_text(entry.text, false, entry.seconds < 0);
+        append_text(entry.text, false, entry.seconds < 0, billing_note(report, entry));
     }
 
     // Where the start and end of an entry stand, a block has its entries' number.
@@ -135,10 +144,13 @@ private:
         append_text(block.text, block.running, block.negative);
     }
 
-    void append_text(int number, bool running, bool negative) {
+    // `billed`, where the entry is on a bill, says which.
+    void append_text(int number, bool running, bool negative, const QString* billed = nullptr) {
         text << shown_texts.of(number, [&] { return shown_name(report.texts.text(number)); });
         if (running || negative)
             text << mark_bytes(running, negative);
+        if (billed)
+            text << ("  [" + *billed + u']').toUtf8();
         text << '\n';
     }
 
@@ -205,6 +217,7 @@ public:
     void append_day(const DaySum& day, const QList<DayBlock>& blocks, qint64 day_hundredths) {
         const ShortText date = date_text(day.date);
         rows.clear();
+        billed_notes.clear();
         if (shows_entries(report))
             for (qsizetype index = day.first; index < day.first + day.count; ++index)
                 rows.append(entry_row(report.entries[index]));
@@ -244,7 +257,21 @@ private:
                 entries_rounded_alone(report) ? std::optional(entry.seconds) : std::nullopt,
                 entry.exact_seconds,
                 quoted_text(entry.text),
-                notes[note_index(entry.running, entry.seconds < 0)]};
+                entry_note(entry)};
+    }
+
+    // "läuft" or "negativ", then the bills the entry is on, as the text view
+    // has them.
+    QByteArrayView entry_note(const ReportEntry& entry) {
+        const QByteArray& marks = notes[note_index(entry.running, entry.seconds < 0)];
+        const QString* billed = billing_note(report, entry);
+        if (!billed)
+            return marks;
+        QByteArray note = marks;
+        if (!note.isEmpty())
+            note += ", ";
+        billed_notes.append(note + billed->toUtf8());
+        return billed_notes.last();
     }
 
     void append_row(const DayRow& row, QByteArrayView date, std::optional<qint64> hundredths) {
@@ -270,6 +297,8 @@ private:
     // Each day's, kept to spare allocating them anew.
     QList<DayRow> rows;
     QList<qint64> seconds;
+    // The notes of the day's billed entries, which its rows point into.
+    QList<QByteArray> billed_notes;
 };
 
 } // namespace

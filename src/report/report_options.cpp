@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_options.h"
 
+#include "report/bill_texts.h"
 #include "report/report_texts.h"
 #include "report/worktime_texts.h"
 #include "wording/wording.h"
@@ -61,6 +62,12 @@ QList<OptionGroup> make_option_groups() {
              {{TIMESHEET}, texts::FILE_VALUE, texts::TIMESHEET_HELP, {}},
              {{TIMESHEETS}, texts::FOLDER_VALUE, texts::TIMESHEETS_HELP, {}},
              {{SENDER}, texts::LINE_VALUE, texts::SENDER_HELP, {}, true},
+         }},
+        {bill_texts::BILL_HEADING,
+         {
+             {{BILL}, bill_texts::NUMBER_VALUE, bill_texts::BILL_HELP, {}},
+             {{OPEN}, {}, bill_texts::OPEN_HELP, {}},
+             {{BILL_AGAIN}, {}, bill_texts::BILL_AGAIN_HELP, {}},
          }},
         {texts::LOG_HEADING, {{{LOG}, texts::PATH_VALUE, texts::FILE_HELP, {}}}},
         {texts::OTHER_HEADING,

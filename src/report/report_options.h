@@ -60,6 +60,10 @@ inline const QString BREAKS = QStringLiteral("pause");
 inline const QString LEAVE = QStringLiteral("urlaub");
 inline const QString SICKNESS = QStringLiteral("krank");
 inline const QString CARRIED_BALANCE = QStringLiteral("saldo-vortrag");
+// A bill's number, which the report's entries are recorded as billed with.
+inline const QString BILL = QStringLiteral("abrechnen");
+inline const QString OPEN = QStringLiteral("offen");
+inline const QString BILL_AGAIN = QStringLiteral("erneut-abrechnen");
 inline const QString HELP = HELP_OPTION;
 inline const QString VERSION = VERSION_OPTION;
 // The descriptor the report writes its ReportStatus on.

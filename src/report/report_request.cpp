@@ -4,6 +4,7 @@
 #include "command/command_line.h"
 #include "command/command_texts.h"
 #include "command/typed_dates.h"
+#include "report/bill_texts.h"
 #include "report/report_options.h"
 #include "report/report_texts.h"
 #include "wording/visible_text.h"
@@ -101,7 +102,7 @@ const QList<std::pair<QString, QString>>& exclusive_pairs() {
         // rounds, chooses nor bills.
         {WORK_TIME, BY_DAY}, {WORK_TIME, BY_TEXT}, {WORK_TIME, GRID},    {WORK_TIME, BY_GROUP},
         {WORK_TIME, ROUND},  {WORK_TIME, ROUND_PER}, {WORK_TIME, RATE}, {WORK_TIME, ONLY},
-        {WORK_TIME, WITHOUT}};
+        {WORK_TIME, WITHOUT}, {WORK_TIME, BILL}, {WORK_TIME, OPEN}, {WORK_TIME, BILL_AGAIN}};
     static const QList<std::pair<QString, QString>> with_timesheets = [] {
         QList<std::pair<QString, QString>> all = pairs;
         for (const QString& timesheet : {TIMESHEET, TIMESHEETS})
@@ -217,6 +218,24 @@ std::optional<QString> billing(const GivenOptions& given, OptionsGiven part,
     return rates(given, request.rates);
 }
 
+// --abrechnen, --offen and --erneut-abrechnen, into `request`. A number is
+// a person's to type, but one that is empty or holds a control character is
+// a slip no invoice carries.
+std::optional<QString> bill_options(const GivenOptions& given, ReportRequest& request) {
+    request.open_only = given.has(OPEN);
+    request.bill_again = given.has(BILL_AGAIN);
+    if (request.bill_again && !given.has(BILL))
+        return bill_texts::bill_again_alone(given.written(BILL_AGAIN), dashed(BILL));
+    if (!given.has(BILL))
+        return std::nullopt;
+    const QString number = QString::fromUtf8(given.bytes(BILL)).trimmed();
+    if (number.isEmpty() || !given.bytes(BILL).isValidUtf8() ||
+        std::any_of(number.begin(), number.end(), is_control_character))
+        return bill_texts::bad_bill_number(visible_bytes(given.bytes(BILL)), given.written(BILL));
+    request.bill = number;
+    return std::nullopt;
+}
+
 ReportRequest::View chosen_view(const GivenOptions& given) {
     if (given.has(WORK_TIME))
         return ReportRequest::View::WorkTime;
@@ -316,6 +335,8 @@ ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven 
     if (const std::optional<QString> error = patterns(given, SENDER, request.sender))
         return wrong(*error);
     if (const std::optional<QString> error = read_work_time_options(given, request.work_time))
+        return wrong(*error);
+    if (const std::optional<QString> error = bill_options(given, request))
         return wrong(*error);
     request.range = range.range;
     request.view = chosen_view(given);

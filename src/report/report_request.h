@@ -52,6 +52,12 @@ struct ReportRequest {
     // Where the report writes its ReportStatus for the program that started
     // it; only on the command line.
     std::optional<int> status_fd;
+    // --abrechnen's number: the report's entries are recorded as on that bill.
+    std::optional<QString> bill;
+    // --offen: only the entries on no bill.
+    bool open_only = false;
+    // --erneut-abrechnen: the bill may take entries already on another.
+    bool bill_again = false;
 };
 
 using ParsedRequest = ParsedCommand<ReportRequest>;

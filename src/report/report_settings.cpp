@@ -14,11 +14,12 @@ namespace {
 using namespace option_names;
 
 // A file that named the log, the workbook or a timesheet would make every
-// report read or replace that one, help and version report nothing, and the
-// status is for the program that starts a report alone.
+// report read or replace that one, one that billed would record every report
+// as a bill, help and version report nothing, and the status is for the
+// program that starts a report alone.
 bool only_on_command_line(const QString& name) {
-    static const QStringList names{HELP,       VERSION,     LOG,      WORKBOOK, TIMESHEET,
-                                   TIMESHEETS, NO_SETTINGS, STATUS_FD};
+    static const QStringList names{HELP,       VERSION,     LOG,       WORKBOOK, TIMESHEET,
+                                   TIMESHEETS, NO_SETTINGS, STATUS_FD, BILL,     BILL_AGAIN};
     return names.contains(name);
 }
 

@@ -48,6 +48,9 @@ QString kept_file(OutputFailure::Kept kept) {
     case OutputFailure::Kept::Copy:
         return QStringLiteral("Unter diesem Namen steht eine Sicherungskopie des Protokolls, das "
                               "der Bericht liest.");
+    case OutputFailure::Kept::Record:
+        return QStringLiteral("Unter diesem Namen steht das Verzeichnis der Abrechnungen des "
+                              "Protokolls, das der Bericht liest.");
     case OutputFailure::Kept::Log:
         break;
     }
@@ -201,6 +204,16 @@ QString help_rules() {
         "  immer) oder keine gewöhnliche Datei, sondern etwa ein Ordner, eine Pipe\n"
         "  oder ein Gerät, wird nichts geschrieben.\n"
         "\n"
+        "Abrechnung:\n"
+        "  --abrechnen verzeichnet neben dem Protokoll in PROTOKOLL.abrechnungen die\n"
+        "  Nummer, den Tag, Zeitraum und Auswahl der Rechnung und jeden ihrer\n"
+        "  Einträge, sobald der Bericht geschrieben ist. Spätere Berichte zeigen\n"
+        "  „abgerechnet mit NUMMER“ beim Eintrag, im Hinweis der CSV und der\n"
+        "  Arbeitsmappe; ein Eintrag, der nach seiner Abrechnung geändert oder\n"
+        "  gelöscht wurde, wird auf der Standardfehlerausgabe genannt. Ein\n"
+        "  Verzeichnis, das sich nicht lesen lässt oder beschädigt ist, hält keinen\n"
+        "  Bericht auf: Er sagt es und zählt nichts als abgerechnet.\n"
+        "\n"
         "Aus dem Anwendungsmenü:\n"
         "  Der Eintrag von Pensumo bietet „Bericht dieser Woche“, „Bericht letzter\n"
         "  Woche“, „Bericht dieses Monats“, „Bericht letzten Monats“ und „Arbeitszeit\n"
@@ -219,7 +232,8 @@ QString help_rules() {
         "Exit-Status:\n"
         "  0  der Bericht ist ausgegeben\n"
         "  1  die Ausgabe, die Arbeitsmappe oder ein Stundennachweis konnte nicht\n"
-        "     geschrieben werden\n"
+        "     geschrieben werden, oder eine Abrechnung wurde abgelehnt oder nicht\n"
+        "     verzeichnet\n"
         "  2  falscher Aufruf, Einstellungen nicht lesbar oder mit einer Zeile, die\n"
         "     nicht passt, kein Protokoll gefunden, Protokoll nicht lesbar oder der\n"
         "     Bericht brach ab (etwa aus Mangel an Arbeitsspeicher)\n"

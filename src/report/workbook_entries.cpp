@@ -70,8 +70,11 @@ void write_entry(Sheet& sheet, const RangeEntries& report, const ReportEntry& en
     sheet.hours(column++, seconds, formats.hours);
     sheet.cell(column++, cells.groups.of(entry.text), formats.text);
     sheet.cell(column++, cells.texts.of(entry.text), formats.text);
-    if (entry.running || entry.seconds < 0)
-        sheet.text(column, report_texts::notes(entry.running, entry.seconds < 0), formats.text);
+    QStringList notes{report_texts::notes(entry.running, entry.seconds < 0),
+                      report.billing_notes.value(entry.row)};
+    notes.removeAll(QString());
+    if (!notes.isEmpty())
+        sheet.text(column, notes.join(QStringLiteral(", ")), formats.text);
 }
 
 QList<Column> entry_columns(const RangeEntries& report) {

@@ -3,6 +3,9 @@
 
 #include "logfile/file_door.h"
 #include "logfile/paths.h"
+#include "report/billed_entries.h"
+#include "report/bill_texts.h"
+#include "report/report_billing.h"
 #include "report/report_range.h"
 #include "report/report_texts.h"
 #include "report/view_parts.h"
@@ -25,6 +28,14 @@ QString shown(const std::filesystem::path& path) {
     std::error_code no_current_folder;
     const std::filesystem::path absolute = std::filesystem::absolute(path, no_current_folder);
     return visible_path(no_current_folder ? path : absolute.lexically_normal());
+}
+
+// A timesheet whose entries are all on one bill says so in its head.
+void name_its_bill(TimesheetHead& head, const RangeEntries& report, const QString& group = {}) {
+    if (const std::optional<QString> bill = one_bill_of(report, [&](const ReportEntry& entry) {
+            return group.isNull() || group_of(report.texts.text(entry.text)) == group;
+        }))
+        head.lines << bill_texts::timesheet_bill(visible_text(*bill));
 }
 
 TimesheetHead head_of(const RangeEntries& report, const ReportRequest& request, QDate made) {
@@ -72,16 +83,19 @@ QString unused(const QString& name, QSet<QString>& used) {
     return chosen;
 }
 
-TimesheetsWritten per_group(const Timesheet& sheet, TimesheetHead head,
-                            const ReportRequest& request, const std::vector<KeptFile>& kept) {
+TimesheetsWritten per_group(const RangeEntries& report, const Timesheet& sheet,
+                            const TimesheetHead& head, const ReportRequest& request,
+                            const std::vector<KeptFile>& kept) {
     if (sheet.groups.isEmpty())
         return {{texts::no_timesheets()}, {}, false};
     TimesheetsWritten result;
     QSet<QString> used;
     for (const TimesheetGroup& group : sheet.groups) {
         const QString name = unused(timesheet_file_name(group.name, request.range), used);
-        head.title = name.chopped(4);
-        write(request.timesheet / to_path(name), kept, of_group(group), head, result);
+        TimesheetHead own = head;
+        own.title = name.chopped(4);
+        name_its_bill(own, report, group.name);
+        write(request.timesheet / to_path(name), kept, of_group(group), own, result);
         if (result.failed)
             break;
     }
@@ -103,8 +117,9 @@ TimesheetsWritten write_timesheets(const RangeEntries& report, const ReportReque
     const Timesheet sheet = timesheet_of(report);
     TimesheetHead head = head_of(report, request, made);
     if (request.format == ReportRequest::Format::Timesheets)
-        return per_group(sheet, head, request, kept);
+        return per_group(report, sheet, head, request, kept);
     head.title = texts::TITLE + QStringLiteral(" ") + describe_range(request.range);
+    name_its_bill(head, report);
     TimesheetsWritten result;
     write(request.timesheet, kept, sheet, head, result);
     return result;

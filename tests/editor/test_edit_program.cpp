@@ -3,6 +3,7 @@
 // EDITOR: every stream, the exit code, the log and every file beside it.
 #include "editor/edit_fixture.h"
 #include "editor/editor_texts.h"
+#include "logfile/billing_record.h"
 #include "test_files.h"
 #include "wording/wording.h"
 
@@ -57,6 +58,8 @@ private slots:
     void asks_on_a_terminal();
     void asks_before_it_believes_data();
     void asks_before_it_believes();
+    void asks_before_changing_a_billed_entry_data();
+    void asks_before_changing_a_billed_entry();
     void command_line_data();
     void command_line();
     void root_editor_reaches_no_root_only_file_data();
@@ -528,7 +531,8 @@ TerminalRun run_on_terminal(const QByteArray& folder, const QProcessEnvironment&
     TerminalRun ran;
     const QList<QByteArray> prompts{
         editor_texts::PROMPT.toUtf8(), editor_texts::END_BEFORE_START_QUESTION.toUtf8(),
-        editor_texts::ALL_DELETED_QUESTION.toUtf8(), editor_texts::MANY_DELETED_QUESTION.toUtf8()};
+        editor_texts::ALL_DELETED_QUESTION.toUtf8(), editor_texts::MANY_DELETED_QUESTION.toUtf8(),
+        editor_texts::BILLED_CHANGED_QUESTION.toUtf8()};
     const auto asked = [&] {
         return std::any_of(prompts.begin(), prompts.end(),
                            [&](const QByteArray& prompt) { return ran.screen.endsWith(prompt); });
@@ -676,6 +680,69 @@ void TestEditProgram::asks_before_it_believes() {
     const QStringList replaced{u"tasks_log.tmp"_s, u"tasks_log.tmp.bak-STAMP"_s};
     QCOMPARE(work_files(), exit_code == 0 ? replaced : QStringList{u"tasks_log.tmp"_s});
     check_copies(work, LOG);
+}
+
+void TestEditProgram::asks_before_changing_a_billed_entry_data() {
+    QTest::addColumn<QByteArray>("change");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("exit_code");
+    QTest::addColumn<QByteArray>("said");
+    QTest::addColumn<bool>("replaced");
+    const QByteArray meeting = "sed -i 's/12:10:00|2:55:00/11:30:00|/' \"$1\"";
+    const QByteArray doubt = "Ein Eintrag der Abrechnung RE-1 ist geändert oder gelöscht: "
+                             "14.12.2026 09:15:00 „Besprechung“.";
+    QTest::newRow("changed, yes") << meeting << QByteArray("j") << 0
+                                  << doubt + '\n' + editor_texts::BILLED_CHANGED_QUESTION.toUtf8()
+                                  << true;
+    QTest::newRow("deleted, discard")
+        << QByteArray("sed -i /Besprechung/d \"$1\"") << QByteArray("v") << 1
+        << doubt + '\n' + editor_texts::BILLED_CHANGED_QUESTION.toUtf8() << false;
+    QTest::newRow("changed, no terminal to ask")
+        << meeting << QByteArray() << 1
+        << doubt + " Ohne Terminal lässt sich nicht nachfragen.\n" + KEPT << false;
+    QTest::newRow("an entry on no bill") << QByteArray("sed -i 's/E-Mails/Post/' \"$1\"")
+                                         << QByteArray() << 0 << QByteArray("ersetzt") << true;
+}
+
+// A change to an entry on a bill is asked about as every doubt is; once taken,
+// the next report names it.
+void TestEditProgram::asks_before_changing_a_billed_entry() {
+    QFETCH(QByteArray, change);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, exit_code);
+    QFETCH(QByteArray, said);
+    QFETCH(bool, replaced);
+    const std::filesystem::path log = (work + u"/tasks_log.tmp"_s).toStdString();
+    const BillingRecord record{{{u"RE-1"_s, QDate(2026, 12, 20), QDate(2026, 12, 14),
+                                 QDate(2026, 12, 14), {u"besprechung"_s}, {},
+                                 {billed_entry_of(LOG.split('\n')[1])}}}};
+    QCOMPARE(write_billing_record(log, read_billing_record(log), record, {}).error, std::nullopt);
+    write_editor(change);
+
+    QByteArray shown;
+    int ended = -1;
+    if (answer.isEmpty()) {
+        const Run ran = run({});
+        shown = ran.out + ran.err;
+        ended = ran.exit_code;
+    } else {
+        const TerminalRun ran = run_on_terminal(QFile::encodeName(work), environment, {answer});
+        shown = normal(ran.screen);
+        ended = ran.exit_code;
+    }
+    QVERIFY2(shown.contains(said), shown.constData());
+    QCOMPARE(ended, exit_code);
+    QCOMPARE(file_bytes(work + u"/tasks_log.tmp"_s) == LOG, !replaced);
+
+    QProcess report;
+    report.setProcessEnvironment(environment);
+    report.setWorkingDirectory(work);
+    report.start(QStringLiteral(REPORT_PROGRAM),
+                 {u"--keine-einstellungen"_s, u"--von"_s, u"14.12.2026"_s, u"--bis"_s,
+                  u"14.12.2026"_s});
+    QVERIFY(report.waitForFinished(60'000));
+    const bool named = report.readAllStandardError().contains("Nach der Abrechnung RE-1");
+    QCOMPARE(named, replaced && said != "ersetzt");
 }
 
 void TestEditProgram::command_line_data() {

@@ -217,6 +217,14 @@ void TestReportRefusals::errors_data() {
         << QStringList{QStringLiteral("--arbeitszeit"), QStringLiteral("--runden=15")}
         << Setup::Log
         << "pensumo-bericht: „--arbeitszeit“ und „--runden“ schließen einander aus.\n" + help_hint;
+    QTest::newRow("the working-time record billed")
+        << QStringList{QStringLiteral("--arbeitszeit"), QStringLiteral("--abrechnen=RE-1")}
+        << Setup::Log
+        << "pensumo-bericht: „--arbeitszeit“ und „--abrechnen“ schließen einander aus.\n" +
+               help_hint;
+    QTest::newRow("the working-time record of open entries only")
+        << QStringList{QStringLiteral("--offen"), QStringLiteral("--arbeitszeit")} << Setup::Log
+        << "pensumo-bericht: „--arbeitszeit“ und „--offen“ schließen einander aus.\n" + help_hint;
     QTest::newRow("a state the report does not know")
         << QStringList{QStringLiteral("--arbeitszeit"), QStringLiteral("--bundesland=XY")}
         << Setup::Log

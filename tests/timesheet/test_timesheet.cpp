@@ -69,6 +69,8 @@ private slots:
     void pages_of_a4_with_embedded_fonts();
     void a_file_per_group_data();
     void a_file_per_group();
+    void heads_name_their_bill_data();
+    void heads_name_their_bill();
     void file_names_data();
     void file_names();
     void refused_data();
@@ -347,6 +349,48 @@ void TestTimesheet::a_file_per_group() {
     QCOMPARE(groups, files.size());
     QCOMPARE(hundredths, total_hundredths(whole));
     QVERIFY(hundredths > 0);
+}
+
+void TestTimesheet::heads_name_their_bill_data() {
+    QTest::addColumn<QStringList>("billed");
+    // What is left is billed as RE-2 after it.
+    QTest::addColumn<bool>("second_bill");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<bool>("mueller");
+    QTest::addColumn<bool>("schaefer");
+    QTest::newRow("all on one bill")
+        << QStringList{"--abrechnen=RE-1"} << false << true << true << true;
+    QTest::newRow("one group on it") << QStringList{"--nur=kunde müller*", "--abrechnen=RE-1"}
+                                     << false << false << true << false;
+    QTest::newRow("one group on each of two")
+        << QStringList{"--nur=kunde müller*", "--abrechnen=RE-1"} << true << false << true << true;
+}
+
+// A timesheet, or a group's, whose entries are all on one bill names it in
+// its head; one with entries on none or on two names none.
+void TestTimesheet::heads_name_their_bill() {
+    QFETCH(QStringList, billed);
+    QFETCH(bool, second_bill);
+    QFETCH(bool, whole);
+    QFETCH(bool, mueller);
+    QFETCH(bool, schaefer);
+    const QStringList month{"--letzter-monat"};
+    QCOMPARE(run(month + billed).exit_code, EXIT_REPORTED);
+    if (second_bill)
+        QCOMPARE(run(month + QStringList{"--offen", "--abrechnen=RE-2"}).exit_code, EXIT_REPORTED);
+    QVERIFY(QDir().mkdir(QStringLiteral("nachweise")));
+    QCOMPARE(run(month + QStringList{"--pdf=ganz.pdf"}).exit_code, EXIT_REPORTED);
+    QCOMPARE(run(month + QStringList{"--pdf-je-gruppe=nachweise"}).exit_code, EXIT_REPORTED);
+    const auto names = [](const QString& pdf, const QString& bill) {
+        return pdf_text(pdf).contains(QStringLiteral("Abgerechnet mit der Rechnung ") + bill);
+    };
+    QCOMPARE(names(QStringLiteral("ganz.pdf"), QStringLiteral("RE-")), whole);
+    QCOMPARE(names(QStringLiteral("nachweise/Stundennachweis Kunde Müller 2026-12.pdf"),
+                   QStringLiteral("RE-1")),
+             mueller);
+    QCOMPARE(names(QStringLiteral("nachweise/Stundennachweis Büro Schäfer 2026-12.pdf"),
+                   whole ? QStringLiteral("RE-1") : QStringLiteral("RE-2")),
+             schaefer);
 }
 
 void TestTimesheet::file_names_data() {

@@ -176,14 +176,27 @@ void TestPowerCutOrder::operation_reaches_the_disk_in_order() {
 void TestPowerCutOrder::report_reaches_the_disk_in_order_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("change");
+    // A record of bills beside the log before the report; none where empty.
+    QTest::addColumn<QByteArray>("record");
     QTest::newRow("workbook") << u"\"$0\" --von=2026-12-14 --xlsx=bericht.xlsx"_s
-                              << u"^rename \\.bericht\\.xlsx\\.\\w+ -> bericht\\.xlsx$"_s;
-    QTest::newRow("CSV into a file") << u"\"$0\" --von=2026-12-14 --csv >&3"_s << QString();
+                              << u"^rename \\.bericht\\.xlsx\\.\\w+ -> bericht\\.xlsx$"_s
+                              << QByteArray();
+    QTest::newRow("CSV into a file") << u"\"$0\" --von=2026-12-14 --csv >&3"_s << QString()
+                                     << QByteArray();
+    const QString bill = u"\"$0\" --von=2026-12-14 --abrechnen=RE-1 >&3"_s;
+    QTest::newRow("a bill recorded")
+        << bill
+        << u"^rename \\.tasks_log\\.tmp\\.abrechnungen\\.\\w+ -> tasks_log\\.tmp\\.abrechnungen$"_s
+        << QByteArray();
+    QTest::newRow("a damaged record kept before a bill")
+        << bill << u"^(rename|link) \\S+ -> tasks_log\\.tmp\\.abrechnungen-\\d{8}-\\d{6}$"_s
+        << QByteArray("pensumo-abrechnungen 1\n");
 }
 
 void TestPowerCutOrder::report_reaches_the_disk_in_order() {
     QFETCH(QString, command);
     QFETCH(QString, change);
+    QFETCH(QByteArray, record);
     QTemporaryDir run;
     QVERIFY(run.isValid());
     const QString work = QFileInfo(run.path()).canonicalFilePath();
@@ -195,6 +208,11 @@ void TestPowerCutOrder::report_reaches_the_disk_in_order() {
     QVERIFY(log.open(QIODevice::WriteOnly));
     log.write("2026-12-14|08:00:00|09:30:00|1:30:00|Angebot|No Image|Stopped\n");
     log.close();
+    if (!record.isEmpty()) {
+        QFile damaged(run.filePath(u"tasks_log.tmp.abrechnungen"_s));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(record);
+    }
 
     // The shell's failing tests of the marks are faccessat calls; it opens
     // the CSV's file before the operation begins. The settings of the person
