@@ -286,6 +286,17 @@ BillingRecord record_of_bills(CommandOutput& output, const LogFolder& folder) {
     return record.record;
 }
 
+// The billed entries the edit changes or deletes, judged by the log it
+// would write; only a log with bills pays for that log a second time.
+QList<Doubt> doubts_of_bills(const BillingRecord& bills, const LogReading& read,
+                             const PageBuffer& edited, const CheckedLog& checked) {
+    if (bills.bills.isEmpty())
+        return {};
+    PageBuffer to_write(edited);
+    write_checked_log(checked, to_write);
+    return billed_doubts(bills, read.bytes.view(), to_write.view());
+}
+
 // The editor on a private copy, again after each wrong or doubtful edit a
 // person chose to go on with; the log is replaced only with a text without
 // problems, its doubts confirmed.
@@ -308,7 +319,7 @@ int edit(CommandOutput& output, LogFolder& folder, const LogReading& read) {
                         texts::edited_unreadable(edited.error.value_or(Fault::system(ENOENT))));
         CheckedLog checked = check_edited_log(read.bytes.view(), edited.bytes.view());
         if (checked.problems.isEmpty())
-            checked.doubts += billed_doubts(bills, read.bytes.view(), checked.bytes);
+            checked.doubts += doubts_of_bills(bills, read, edited.bytes, checked);
         if (checked.unchanged) {
             tell(output, texts::unchanged(shown(folder.temp_file)));
             return EXIT_DONE;
