@@ -60,7 +60,7 @@ QString billed_left_out(qsizetype count) {
 
 QString bad_bill_number(const QString& number, const QString& option) {
     return QStringLiteral("„%1“ bei %2 ist keine Rechnungsnummer: Sie darf weder leer sein noch "
-                          "Steuerzeichen enthalten.")
+                          "Steuerzeichen, „;“ oder „\"“ enthalten.")
         .arg(number, option);
 }
 

@@ -229,8 +229,11 @@ std::optional<QString> bill_options(const GivenOptions& given, ReportRequest& re
     if (!given.has(BILL))
         return std::nullopt;
     const QString number = QString::fromUtf8(given.bytes(BILL)).trimmed();
+    // A CSV's or a workbook's note names the bill as it stands: its field's
+    // separator or a quote would split or end the field.
+    const auto unfit = [](QChar c) { return is_control_character(c) || c == u';' || c == u'"'; };
     if (number.isEmpty() || !given.bytes(BILL).isValidUtf8() ||
-        std::any_of(number.begin(), number.end(), is_control_character))
+        std::any_of(number.begin(), number.end(), unfit))
         return bill_texts::bad_bill_number(visible_bytes(given.bytes(BILL)), given.written(BILL));
     request.bill = number;
     return std::nullopt;

@@ -225,6 +225,21 @@ void TestReportRefusals::errors_data() {
     QTest::newRow("the working-time record of open entries only")
         << QStringList{QStringLiteral("--offen"), QStringLiteral("--arbeitszeit")} << Setup::Log
         << "pensumo-bericht: „--arbeitszeit“ und „--offen“ schließen einander aus.\n" + help_hint;
+    const QByteArray not_a_number =
+        "“ bei --abrechnen ist keine Rechnungsnummer: Sie darf weder leer sein noch "
+        "Steuerzeichen, „;“ oder „\"“ enthalten.\n";
+    QTest::newRow("a bill number of blanks")
+        << QStringList{QStringLiteral("--abrechnen=  ")} << Setup::Log
+        << "pensumo-bericht: „  " + not_a_number + help_hint;
+    QTest::newRow("a bill number with the CSV's separator")
+        << QStringList{QStringLiteral("--abrechnen=RE;1")} << Setup::Log
+        << "pensumo-bericht: „RE;1" + not_a_number + help_hint;
+    QTest::newRow("a bill number with a quote")
+        << QStringList{QStringLiteral("--abrechnen=RE\"1")} << Setup::Log
+        << "pensumo-bericht: „RE\"1" + not_a_number + help_hint;
+    QTest::newRow("a bill number with an escape")
+        << QStringList{QStringLiteral("--abrechnen=RE\x1b[31m1")} << Setup::Log
+        << "pensumo-bericht: „RE\\x1b[31m1" + not_a_number + help_hint;
     QTest::newRow("a state the report does not know")
         << QStringList{QStringLiteral("--arbeitszeit"), QStringLiteral("--bundesland=XY")}
         << Setup::Log
