@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "command_line.h"
 
+#include "command/command_texts.h"
 #include "wording/visible_text.h"
 
 namespace {
@@ -108,4 +109,14 @@ QString dashed(const QString& name) {
 ScannedCommandLine scan_command_line(const QList<QByteArray>& arguments,
                                      const QList<OptionSpelling>& options) {
     return Scanner(arguments, options).scan();
+}
+
+std::optional<QString> GivenOptions::nonblank_values(const QString& name,
+                                                     QStringList& found) const {
+    for (const QByteArray& value : values.value(name)) {
+        found << QString::fromLocal8Bit(value);
+        if (found.last().trimmed().isEmpty())
+            return command_texts::missing_value(written(name));
+    }
+    return std::nullopt;
 }

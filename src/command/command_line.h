@@ -46,6 +46,9 @@ struct GivenOptions {
     // An option's name as the place it was given writes it: "--runden" on
     // the command line, "runden" in the settings.
     QString written(const QString& name) const;
+    // Each value of a repeatable option, appended to `values`; an empty one
+    // is most likely a quoting slip, and is named as a missing value.
+    std::optional<QString> nonblank_values(const QString& name, QStringList& values) const;
 };
 
 struct ScannedCommandLine {

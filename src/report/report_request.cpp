@@ -148,17 +148,6 @@ std::optional<RoundingLevel> rounding_level(const GivenOptions& given) {
     return level == levels.cend() ? std::nullopt : std::optional(*level);
 }
 
-// Each value of a repeatable option; an empty pattern (or sender's line) is
-// most likely a quoting slip, and would match only an empty text.
-std::optional<QString> patterns(const GivenOptions& given, const QString& name,
-                                QStringList& patterns) {
-    for (const QByteArray& value : given.values.value(name)) {
-        patterns << QString::fromLocal8Bit(value);
-        if (patterns.last().trimmed().isEmpty())
-            return command_texts::missing_value(given.written(name));
-    }
-    return std::nullopt;
-}
 
 // A group's rate, "Kunde Müller=95" on the command line or "satz Kunde
 // Müller = 95" in the settings: a rate for no group, or a second for a group
@@ -211,9 +200,9 @@ std::optional<QString> billing(const GivenOptions& given, OptionsGiven part,
     if (part == OptionsGiven::All && given.has(ROUND_PER) && !given.has(ROUND))
         return report_texts::level_without_rounding(given.written(ROUND_PER), given.written(ROUND));
     request.round_per = *level;
-    if (const auto error = patterns(given, ONLY, request.filter.only))
+    if (const auto error = given.nonblank_values(ONLY, request.filter.only))
         return error;
-    if (const auto error = patterns(given, WITHOUT, request.filter.without))
+    if (const auto error = given.nonblank_values(WITHOUT, request.filter.without))
         return error;
     return rates(given, request.rates);
 }
@@ -335,7 +324,7 @@ ParsedRequest request_from(const GivenOptions& given, QDate today, OptionsGiven 
     ReportRequest request;
     if (const std::optional<QString> error = billing(given, part, request))
         return wrong(*error);
-    if (const std::optional<QString> error = patterns(given, SENDER, request.sender))
+    if (const std::optional<QString> error = given.nonblank_values(SENDER, request.sender))
         return wrong(*error);
     if (const std::optional<QString> error = read_work_time_options(given, request.work_time))
         return wrong(*error);

@@ -70,17 +70,6 @@ std::optional<QString> targets(const GivenOptions& given, WorkContract& contract
     return std::nullopt;
 }
 
-// Each pattern of a repeatable option; an empty one is most likely a
-// quoting slip.
-std::optional<QString> patterns(const GivenOptions& given, const QString& name,
-                                QStringList& patterns) {
-    for (const QByteArray& value : given.values.value(name)) {
-        patterns << QString::fromLocal8Bit(value);
-        if (patterns.last().trimmed().isEmpty())
-            return command_texts::missing_value(given.written(name));
-    }
-    return std::nullopt;
-}
 
 std::optional<QString> state(const GivenOptions& given, std::optional<State>& state) {
     if (!given.has(STATE))
@@ -122,11 +111,11 @@ std::optional<QString> read_work_time_options(const GivenOptions& given,
         return error;
     if (const auto error = state(given, rules.state))
         return error;
-    if (const auto error = patterns(given, BREAKS, rules.break_patterns))
+    if (const auto error = given.nonblank_values(BREAKS, rules.break_patterns))
         return error;
-    if (const auto error = patterns(given, LEAVE, rules.leave_patterns))
+    if (const auto error = given.nonblank_values(LEAVE, rules.leave_patterns))
         return error;
-    if (const auto error = patterns(given, SICKNESS, rules.sickness_patterns))
+    if (const auto error = given.nonblank_values(SICKNESS, rules.sickness_patterns))
         return error;
     return carried(given, request);
 }
