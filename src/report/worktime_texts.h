@@ -107,5 +107,7 @@ inline const QString DAY_ROW = QStringLiteral("Tag");
 QString days_counted(int worked, int leave, int sick);
 inline const QString EMPLOYEE_SIGNATURE = QStringLiteral("Datum, Unterschrift Arbeitnehmer");
 inline const QString EMPLOYER_SIGNATURE = QStringLiteral("Datum, Unterschrift Arbeitgeber");
+// The report's line on standard error for --pdf's form.
+QString form_written(const QString& path);
 
 } // namespace work_time_texts
