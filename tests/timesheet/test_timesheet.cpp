@@ -426,7 +426,8 @@ void TestTimesheet::work_time_form_data() {
         << QStringList{} << 1;
     QTest::newRow("an open range, no balance carried, the heading row on every page")
         << QStringList{"--arbeitszeit", "--von=01.01.2026"}
-        << QStringList{"Zeitraum: 01.01.2026 bis 30.06.2026", "Mo 29.06.2026 08:00 16:40 0:45 7:55 8:00 -0:05",
+        << QStringList{"Zeitraum: 01.01.2026 bis 30.06.2026", "Do 04.06.2026 8:00 -8:00",
+                       "Mo 29.06.2026 08:00 16:40 0:00 8:40 8:00 0:40 8:40 Arbeitszeit",
                        "Datum, Unterschrift Arbeitnehmer"}
         << QStringList{"Saldo-Vortrag", "Saldo neu", "Bundesland: Bayern"} << 4;
 }
