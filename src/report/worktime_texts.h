@@ -29,7 +29,7 @@ inline const QString STATE_VALUE = QStringLiteral("LAND");
 inline const QString WORK_TIME_HELP = QStringLiteral(
     "je Tag Beginn, Ende, Pausen, Arbeitszeit, Soll,\nSaldo und Hinweise nach dem "
     "Arbeitszeitgesetz,\nmit Summen und Zeilen für die Unterschriften;\nmit --xlsx das Blatt "
-    "„Arbeitszeit“ allein, mit --pdf als Formular");
+    "„Arbeitszeit“ allein;\nmit --pdf als Formular");
 inline const QString TARGET_HELP = QStringLiteral(
     "Soll je Tag von Montag bis Freitag (ohne Angabe\n8:00); --soll 'freitag=6:00' das Soll "
     "eines\nWochentags, auch samstag und sonntag");
