@@ -5,11 +5,13 @@
 #include "report/report_texts.h"
 #include "tasklog/clock.h"
 #include "timesheet/timesheet_writer.h"
+#include "timesheet/worktime_pdf.h"
 
 int main(int argc, char* argv[]) {
     const auto report = [](const QList<QByteArray>& arguments, CommandOutput& output) {
         return run_report(arguments,
-                          {Clock::now(), menu_folder(), settings_file(), write_timesheets}, output);
+                          {Clock::now(), menu_folder(), settings_file(), write_timesheets,
+                           write_work_time_form}, output);
     };
     return run_command(argc, argv, report_texts::HALT, report, report_application);
 }

@@ -113,11 +113,7 @@ ReportOutcome workbook(const ReportRequest& request, const LogLookup& log, Repor
 
 // Nothing on standard output either: a line for each timesheet written, the
 // last one why the next was not.
-ReportOutcome timesheets(const ReportRequest& request, const LogLookup& log, ReportOutcome said,
-                         const ReportContext& context) {
-    TimesheetsWritten written = context.write_timesheets(
-        log.reading.report, request, log_and_its_files(log.path, log.reading.log.stamp),
-        context.now.date());
+ReportOutcome pdfs_written(TimesheetsWritten written, ReportOutcome said) {
     said.status.timesheets = written.written;
     const QStringList why = written.failed ? QStringList{written.lines.takeLast()} : QStringList{};
     for (const QString& line : written.lines)
@@ -141,6 +137,14 @@ ReportOutcome with_bill_recorded(ReportOutcome said, const LogLookup& log, const
     if (recorded.failed)
         return failed(EXIT_OUTPUT_FAILED, said.err, said.status, why);
     return said;
+}
+
+ReportOutcome timesheets(const ReportRequest& request, const LogLookup& log, ReportOutcome said,
+                         const ReportContext& context) {
+    return pdfs_written(context.write_timesheets(log.reading.report, request,
+                                                 log_and_its_files(log.path, log.reading.log.stamp),
+                                                 context.now.date()),
+                        std::move(said));
 }
 
 struct WithSettings {
@@ -175,6 +179,18 @@ WithSettings with_settings(const QList<QByteArray>& arguments, const ParsedReque
             {shown, applied.value_lines}};
 }
 
+ReportOutcome work_time(const ReportRequest& request, const LogLookup& log,
+                        const WithSettings& settings, const ReportContext& context) {
+    const auto printed_form = [&](const WorkTimeReport& report, ReportOutcome said) {
+        return pdfs_written(
+            context.write_work_time_pdf(report, request,
+                                        log_and_its_files(log.path, log.reading.log.stamp)),
+            std::move(said));
+    };
+    return work_time_result(request, log, diagnostics(log, settings.read_line), settings.places,
+                            context.now, printed_form);
+}
+
 ReportOutcome reported(const ParsedRequest& parsed, const QList<QByteArray>& arguments,
                        const ReportContext& context) {
     if (parsed.usage_error)
@@ -194,8 +210,7 @@ ReportOutcome reported(const ParsedRequest& parsed, const QList<QByteArray>& arg
     if (log.failure)
         return failed(EXIT_USAGE_OR_FILE, {}, {}, {*log.failure});
     if (request.view == ReportRequest::View::WorkTime)
-        return work_time_result(request, log, diagnostics(log, settings.read_line), settings.places,
-                                context.now);
+        return work_time(request, log, settings, context);
     RangeEntries& report = log.reading.report;
     const BillsRead bills = read_bills(log.path, report, request);
     if (request.filter.filters())

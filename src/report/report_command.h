@@ -32,6 +32,12 @@ using TimesheetWriter =
     std::function<TimesheetsWritten(const RangeEntries& report, const ReportRequest& request,
                                     const std::vector<KeptFile>& kept, QDate made)>;
 
+struct WorkTimeReport;
+// Writes the working-time record as --pdf's printed form, never over a file
+// of `kept`; on the same library as the timesheets.
+using WorkTimePdfWriter = std::function<TimesheetsWritten(
+    const WorkTimeReport& report, const ReportRequest& request, const std::vector<KeptFile>& kept)>;
+
 struct ReportContext {
     // The wall clock: "today" for the range shortcuts, "now" for a running entry.
     QDateTime now;
@@ -41,6 +47,8 @@ struct ReportContext {
     std::optional<std::filesystem::path> settings_file = std::nullopt;
     // Needed for --pdf and --pdf-je-gruppe alone.
     TimesheetWriter write_timesheets = nullptr;
+    // Needed for --arbeitszeit --pdf alone.
+    WorkTimePdfWriter write_work_time_pdf = nullptr;
 };
 
 // What a report prints, and what it tells the program that started it,

@@ -92,7 +92,8 @@ RangeChoice choose_range(const GivenOptions& given, QDate today) {
 // Pairs of options of which only one may be given: two views (--nach-gruppe
 // makes the grid one per group), two formats,
 // and a view beside the workbook, which holds them all, or beside a
-// timesheet, which has a layout of its own.
+// timesheet, which has a layout of its own (the working-time record prints
+// as a form of its own with --pdf).
 const QList<std::pair<QString, QString>>& exclusive_pairs() {
     static const QList<std::pair<QString, QString>> pairs{
         {BY_TEXT, GRID},     {CSV, WORKBOOK},      {BY_TEXT, WORKBOOK}, {GRID, WORKBOOK},
@@ -106,8 +107,10 @@ const QList<std::pair<QString, QString>>& exclusive_pairs() {
     static const QList<std::pair<QString, QString>> with_timesheets = [] {
         QList<std::pair<QString, QString>> all = pairs;
         for (const QString& timesheet : {TIMESHEET, TIMESHEETS})
-            for (const QString& other : {BY_DAY, BY_TEXT, GRID, BY_GROUP, CSV, WORKBOOK, WORK_TIME})
+            for (const QString& other : {BY_DAY, BY_TEXT, GRID, BY_GROUP, CSV, WORKBOOK})
                 all.append({other, timesheet});
+        // The record prints as one form, never one per group.
+        all.append({WORK_TIME, TIMESHEETS});
         all.append({TIMESHEET, TIMESHEETS});
         return all;
     }();

@@ -84,7 +84,8 @@ inline const QString WORKBOOK_HELP = QStringLiteral(
     "Text“ und „Nach Gruppe“");
 inline const QString TIMESHEET_HELP = QStringLiteral(
     "Stundennachweis als PDF (A4, PDF/A) in DATEI\nschreiben: je Gruppe ihre Zeilen nach Tag mit\n"
-    "Zeit, Stunden und Betrag, ihre Summe und die\nSumme des Ganzen");
+    "Zeit, Stunden und Betrag, ihre Summe und die\nSumme des Ganzen; mit --arbeitszeit den\n"
+    "Arbeitszeitnachweis");
 inline const QString TIMESHEETS_HELP = QStringLiteral(
     "je Gruppe einen Stundennachweis in den ORDNER\nschreiben, benannt nach Gruppe und Zeitraum\n"
     "(„Stundennachweis Kunde Müller 2026-12.pdf“)");

@@ -83,7 +83,7 @@ ReportRange range_to_read(const ReportRequest& request) {
 
 ReportOutcome work_time_result(const ReportRequest& request, const LogLookup& log,
                                ReportOutcome diagnostics, const SettingsPlaces& places,
-                               const QDateTime& now) {
+                               const QDateTime& now, const PrintedWorkTime& printed_form) {
     const RangeEntries& read = log.reading.report;
     const WorkTimeReport report = work_time_report(read, request.range, request.work_time, now);
     ReportOutcome said = std::move(diagnostics);
@@ -94,9 +94,10 @@ ReportOutcome work_time_result(const ReportRequest& request, const LogLookup& lo
     case ReportRequest::Format::Csv:
         said.out = work_time_csv(report);
         return said;
-    case ReportRequest::Format::Table:
-    // The request refuses a timesheet beside the record.
     case ReportRequest::Format::Timesheet:
+        return printed_form(report, said);
+    case ReportRequest::Format::Table:
+    // The request refuses timesheets per group beside the record.
     case ReportRequest::Format::Timesheets:
         break;
     }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // Where the settings gave the options a report uses: the file as shown, and
 // by option the line of each of its values, in order. Empty for an option
@@ -21,10 +22,14 @@ struct SettingsPlaces {
 // The range the log is read for: for --arbeitszeit from a week earlier.
 ReportRange range_to_read(const ReportRequest& request);
 
-// --arbeitszeit over the log read for it, as text, CSV or workbook.
+// The record as --pdf's printed form, said after what the report said.
+using PrintedWorkTime = std::function<ReportOutcome(const WorkTimeReport& report, ReportOutcome said)>;
+
+// --arbeitszeit over the log read for it, as text, CSV, workbook or
+// printed form.
 // `diagnostics` is what every report says first; after it each pattern of
 // pause, urlaub and krank that matches no entry of the range, with its
 // settings line where it has one.
 ReportOutcome work_time_result(const ReportRequest& request, const LogLookup& log,
                                ReportOutcome diagnostics, const SettingsPlaces& places,
-                               const QDateTime& now);
+                               const QDateTime& now, const PrintedWorkTime& printed_form);

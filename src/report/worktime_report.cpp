@@ -97,23 +97,8 @@ QString text_row(const QString& date, const QStringList& figures, const QString&
     return row + u'\n';
 }
 
-QString day_label(QDate date) {
-    return texts::short_weekday(date) + u' ' + report_texts::german_date(date);
-}
-
-// A day with neither work nor target nor absence shows only its date and
-// notes.
 QString day_text(const WorkTimeReport& report, const WorkDay& day) {
-    const bool counts = day.worked() || day.target_seconds > 0 || day.absence;
-    QStringList figures;
-    if (day.worked())
-        figures << time_of_day(day.begin) << time_of_day(day.end)
-                << work_clock(day.break_seconds) << work_clock(day.work_seconds);
-    else
-        figures << QString() << QString() << QString() << QString();
-    figures << (day.target_seconds > 0 ? work_clock(day.target_seconds) : QString())
-            << (counts ? work_clock(day.balance_seconds) : QString());
-    return text_row(day_label(day.date), figures,
+    return text_row(work_day_label(day.date), work_day_figures(day),
                     day_notes(report, day).join(texts::NOTES_SEPARATOR));
 }
 
@@ -134,32 +119,13 @@ QString sum_line(const QString& label, const QString& value) {
 }
 
 QString head_text(const WorkTimeReport& report) {
-    const WorkRules& rules = report.request.rules;
-    QString head = texts::TITLE + u'\n' +
-                   report_texts::range_line(describe_range(report.range)) + u'\n' +
-                   texts::state_line(rules.state) + u'\n' + texts::targets_line(rules.contract) +
-                   u'\n';
-    for (const auto& [kind, patterns] :
-         {std::pair{texts::BREAKS_KIND, rules.break_patterns},
-          std::pair{texts::LEAVE_KIND, rules.leave_patterns},
-          std::pair{texts::SICKNESS_KIND, rules.sickness_patterns}})
-        if (!patterns.isEmpty())
-            head += texts::patterns_line(kind, patterns) + u'\n';
-    return head;
+    return texts::TITLE + u'\n' + work_time_head_lines(report).join(u'\n') + u'\n';
 }
 
 QString sums_text(const WorkTimeReport& report) {
-    const WorkRecord& record = report.record;
-    QString sums = sum_line(texts::DAYS_WORKED, QString::number(days_worked(record))) +
-                   sum_line(texts::LEAVE_DAYS, QString::number(record.leave_days)) +
-                   sum_line(texts::SICK_DAYS, QString::number(record.sick_days)) +
-                   sum_line(texts::WORK_SUM, work_clock(record.work_seconds)) +
-                   sum_line(texts::TARGET_SUM, work_clock(record.target_seconds)) +
-                   sum_line(texts::BALANCE_SUM,
-                            work_clock(record.balance_seconds - record.carried_balance_seconds));
-    if (report.request.balance_carried)
-        sums += sum_line(texts::CARRIED_SUM, work_clock(record.carried_balance_seconds)) +
-                sum_line(texts::NEW_BALANCE, work_clock(record.balance_seconds));
+    QString sums;
+    for (const WorkSum& sum : work_time_sums(report))
+        sums += sum_line(sum.label, sum.value);
     return sums;
 }
 
@@ -171,6 +137,51 @@ QString signatures_text() {
 }
 
 } // namespace
+
+QStringList work_time_head_lines(const WorkTimeReport& report) {
+    const WorkRules& rules = report.request.rules;
+    QStringList lines{report_texts::range_line(describe_range(report.range)),
+                      texts::state_line(rules.state), texts::targets_line(rules.contract)};
+    for (const auto& [kind, patterns] :
+         {std::pair{texts::BREAKS_KIND, rules.break_patterns},
+          std::pair{texts::LEAVE_KIND, rules.leave_patterns},
+          std::pair{texts::SICKNESS_KIND, rules.sickness_patterns}})
+        if (!patterns.isEmpty())
+            lines << texts::patterns_line(kind, patterns);
+    return lines;
+}
+
+QString work_day_label(QDate date) {
+    return texts::short_weekday(date) + u' ' + report_texts::german_date(date);
+}
+
+QStringList work_day_figures(const WorkDay& day) {
+    const bool counts = day.worked() || day.target_seconds > 0 || day.absence;
+    QStringList figures;
+    if (day.worked())
+        figures << time_of_day(day.begin) << time_of_day(day.end)
+                << work_clock(day.break_seconds) << work_clock(day.work_seconds);
+    else
+        figures << QString() << QString() << QString() << QString();
+    figures << (day.target_seconds > 0 ? work_clock(day.target_seconds) : QString())
+            << (counts ? work_clock(day.balance_seconds) : QString());
+    return figures;
+}
+
+QList<WorkSum> work_time_sums(const WorkTimeReport& report) {
+    const WorkRecord& record = report.record;
+    QList<WorkSum> sums{
+        {texts::DAYS_WORKED, QString::number(days_worked(record))},
+        {texts::LEAVE_DAYS, QString::number(record.leave_days)},
+        {texts::SICK_DAYS, QString::number(record.sick_days)},
+        {texts::WORK_SUM, work_clock(record.work_seconds)},
+        {texts::TARGET_SUM, work_clock(record.target_seconds)},
+        {texts::BALANCE_SUM, work_clock(record.balance_seconds - record.carried_balance_seconds)}};
+    if (report.request.balance_carried)
+        sums << WorkSum{texts::CARRIED_SUM, work_clock(record.carried_balance_seconds)}
+             << WorkSum{texts::NEW_BALANCE, work_clock(record.balance_seconds)};
+    return sums;
+}
 
 QByteArray work_time_text(const WorkTimeReport& report) {
     QString text = head_text(report) + u'\n';

@@ -37,6 +37,22 @@ WorkTimeReport work_time_report(const RangeEntries& read, const ReportRange& ran
 // entry runs or ends on a later day, then what the Working Hours Act asks.
 QStringList day_notes(const WorkTimeReport& report, const WorkDay& day);
 
+// The head's lines under the title: the range, the state, the contract's
+// targets and the patterns given.
+QStringList work_time_head_lines(const WorkTimeReport& report);
+// "Mo 02.03.2026".
+QString work_day_label(QDate date);
+// Beginn, Ende, Pausen, Arbeitszeit, Soll and Saldo of a day; a day with
+// neither work nor target nor absence shows none.
+QStringList work_day_figures(const WorkDay& day);
+// The range's sums as they are named, the balances carried and new where
+// one was carried.
+struct WorkSum {
+    QString label;
+    QString value;
+};
+QList<WorkSum> work_time_sums(const WorkTimeReport& report);
+
 // The record for the terminal or the printer: the head, a row a day, the
 // range's sums and the lines to sign.
 QByteArray work_time_text(const WorkTimeReport& report);

@@ -200,4 +200,8 @@ QString days_counted(int worked, int leave, int sick) {
         .arg(sick == 1 ? QStringLiteral("Krankheitstag") : SICK_DAYS);
 }
 
+QString form_written(const QString& path) {
+    return TITLE + QStringLiteral(": ") + path;
+}
+
 } // namespace work_time_texts

@@ -29,7 +29,7 @@ inline const QString STATE_VALUE = QStringLiteral("LAND");
 inline const QString WORK_TIME_HELP = QStringLiteral(
     "je Tag Beginn, Ende, Pausen, Arbeitszeit, Soll,\nSaldo und Hinweise nach dem "
     "Arbeitszeitgesetz,\nmit Summen und Zeilen für die Unterschriften;\nmit --xlsx das Blatt "
-    "„Arbeitszeit“ allein");
+    "„Arbeitszeit“ allein;\nmit --pdf als Formular");
 inline const QString TARGET_HELP = QStringLiteral(
     "Soll je Tag von Montag bis Freitag (ohne Angabe\n8:00); --soll 'freitag=6:00' das Soll "
     "eines\nWochentags, auch samstag und sonntag");
@@ -107,5 +107,7 @@ inline const QString DAY_ROW = QStringLiteral("Tag");
 QString days_counted(int worked, int leave, int sick);
 inline const QString EMPLOYEE_SIGNATURE = QStringLiteral("Datum, Unterschrift Arbeitnehmer");
 inline const QString EMPLOYER_SIGNATURE = QStringLiteral("Datum, Unterschrift Arbeitgeber");
+// The report's line on standard error for --pdf's form.
+QString form_written(const QString& path);
 
 } // namespace work_time_texts

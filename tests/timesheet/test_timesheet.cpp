@@ -5,6 +5,7 @@
 #include "report/report_command.h"
 #include "test_files.h"
 #include "timesheet/timesheet_writer.h"
+#include "timesheet/worktime_pdf.h"
 
 #include <QDir>
 #include <QProcess>
@@ -73,6 +74,8 @@ private slots:
     void heads_name_their_bill();
     void file_names_data();
     void file_names();
+    void work_time_form_data();
+    void work_time_form();
     void refused_data();
     void refused();
 
@@ -112,7 +115,9 @@ TestTimesheet::ReportResult TestTimesheet::run(const QStringList& arguments,
         encoded << argument.toUtf8();
     RecordedOutput output;
     const int exit_code = run_report(
-        encoded, {NOW, {{}, MenuFolder::Missing::HomeUnset}, settings, write_timesheets}, output);
+        encoded, {NOW, {{}, MenuFolder::Missing::HomeUnset}, settings, write_timesheets,
+                                   write_work_time_form},
+                                  output);
     return {exit_code, output.out_bytes, output.err_bytes};
 }
 
@@ -432,6 +437,89 @@ void TestTimesheet::file_names() {
     QVERIFY(name.toUtf8().size() <= 255);
 }
 
+void TestTimesheet::work_time_form_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("absent");
+    QTest::addColumn<int>("least_pages");
+    const QStringList month{"--arbeitszeit", "--von=01.06.2026", "--bis=30.06.2026",
+                            "--bundesland=BY", "--pause=Mittagspause", "--urlaub=Urlaub"};
+    QTest::newRow("a month with a holiday, leave, a long day and a balance carried in")
+        << month + QStringList{"--saldo-vortrag=12:30", "--absender=Erika Muster"}
+        << QStringList{"Erika Muster",
+                       "Arbeitszeitnachweis",
+                       "Zeitraum: 01.06.2026 bis 30.06.2026 (Juni 2026)",
+                       "Bundesland: Bayern",
+                       "Soll: Mo–Fr 8:00",
+                       "Datum Beginn Ende Pausen Arbeitszeit Soll Saldo Hinweis",
+                       "Mo 01.06.2026 07:45 16:30 0:30 8:15 8:00 0:15",
+                       "Do 04.06.2026 Feiertag: Fronleichnam",
+                       "Mo 15.06.2026 8:00 0:00 Urlaub",
+                       "Mi 10.06.2026 07:30 19:00 0:45 10:45 8:00 2:45 6:15 ohne Pause",
+                       "(höchstens 10 Stunden)",
+                       "Di 30.06.2026 08:00 16:50 0:30 8:20 8:00 0:20",
+                       "Tage mit Arbeit: 19",
+                       "Urlaubstage: 2",
+                       "Krankheitstage: 0",
+                       "Arbeitszeit: 155:35",
+                       "Soll: 168:00",
+                       "Saldo des Zeitraums: 3:35",
+                       "Saldo-Vortrag: 12:30",
+                       "Saldo neu: 16:05",
+                       "Datum, Unterschrift Arbeitnehmer Datum, Unterschrift Arbeitgeber"}
+        << QStringList{} << 1;
+    QTest::newRow("an open range, no balance carried, the heading row on every page")
+        << QStringList{"--arbeitszeit", "--von=01.01.2026"}
+        << QStringList{"Zeitraum: 01.01.2026 bis 30.06.2026", "Do 04.06.2026 8:00 -8:00",
+                       "Mo 29.06.2026 08:00 16:40 0:00 8:40 8:00 0:40 8:40 Arbeitszeit",
+                       "Datum, Unterschrift Arbeitnehmer"}
+        << QStringList{"Saldo-Vortrag", "Saldo neu", "Bundesland: Bayern"} << 4;
+}
+
+// The form read back as its reader sees it: each line's words in order on
+// A4 pages, every page with its number and, where days stand on it, the
+// table's heading row; its fonts embedded.
+void TestTimesheet::work_time_form() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, absent);
+    QFETCH(int, least_pages);
+    const ReportResult result = run(arguments + QStringList{QStringLiteral("--pdf=form.pdf")},
+                                    file_bytes(QStringLiteral(REPORT_FIXTURES) +
+                                               QStringLiteral("/arbeitsmonat.log")));
+    QCOMPARE(result.exit_code, EXIT_REPORTED);
+    QVERIFY2(result.err.contains("Arbeitszeitnachweis: " +
+                                 QDir::current().filePath(QStringLiteral("form.pdf")).toUtf8()),
+             result.err.constData());
+    QVERIFY(result.out.isEmpty());
+    const QString text = pdf_text(QStringLiteral("form.pdf"));
+    for (const QString& line : lines)
+        QVERIFY2(line_pattern(line).match(text).hasMatch(), qPrintable(line + u'\n' + text));
+    for (const QString& line : absent)
+        QVERIFY2(!text.contains(line), qPrintable(line));
+    const QString info = tool_output(QStringLiteral("pdfinfo"), {QStringLiteral("form.pdf")});
+    QVERIFY2(info.contains(QStringLiteral("595 x 842 pts (A4)")), qPrintable(info));
+    const QStringList fonts = tool_output(QStringLiteral("pdffonts"), {QStringLiteral("form.pdf")})
+                                  .split(u'\n', Qt::SkipEmptyParts)
+                                  .mid(2);
+    QVERIFY(!fonts.isEmpty());
+    for (const QString& font : fonts)
+        QVERIFY2(font.contains(QRegularExpression(QStringLiteral("\\byes\\s+(yes|no)\\s+yes\\b"))),
+                 qPrintable(font));
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() >= least_pages, qPrintable(info));
+    const QRegularExpression day_row(QStringLiteral("^[A-Z][a-z] \\d\\d\\.\\d\\d\\.2026"),
+                                     QRegularExpression::MultilineOption);
+    const QRegularExpression heading = line_pattern(QStringLiteral("Datum Beginn Ende Pausen"));
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        QVERIFY2(pages[page].contains(
+                     QStringLiteral("Seite %1 von %2").arg(page + 1).arg(pages.size())),
+                 qPrintable(pages[page]));
+        if (day_row.match(pages[page]).hasMatch())
+            QVERIFY2(heading.match(pages[page]).hasMatch(), qPrintable(pages[page]));
+    }
+}
+
 void TestTimesheet::refused_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("settings_lines");
@@ -446,6 +534,9 @@ void TestTimesheet::refused_data() {
                                   << EXIT_USAGE_OR_FILE << "--csv";
     QTest::newRow("beside the other") << QStringList{"--pdf=n.pdf", "--pdf-je-gruppe=."}
                                       << QByteArray() << EXIT_USAGE_OR_FILE << "--pdf-je-gruppe";
+    QTest::newRow("the working-time record per group")
+        << QStringList{"--arbeitszeit", "--pdf-je-gruppe=."} << QByteArray() << EXIT_USAGE_OR_FILE
+        << "--pdf-je-gruppe";
     QTest::newRow("without a file")
         << QStringList{"--pdf="} << QByteArray() << EXIT_USAGE_OR_FILE << "--pdf";
     QTest::newRow("an empty sender's line") << QStringList{"--pdf=n.pdf", "--absender="}
