@@ -18,17 +18,6 @@ constexpr qsizetype MOST_CELL_CHARACTERS = 32767;
 // spreadsheet's locale.
 constexpr auto AMOUNT_FORMAT = "#,##0.00\\ [$\u20ac-407]";
 
-// Number formats in the file's own notation, which every spreadsheet shows
-// in its locale: "0.00" as 1,50 under a German one.
-lxw_format* cell_format(lxw_workbook* book, const char* number_format, bool bold) {
-    lxw_format* format = workbook_add_format(book);
-    if (number_format)
-        format_set_num_format(format, number_format);
-    if (bold)
-        format_set_bold(format);
-    return format;
-}
-
 Formats make_formats(lxw_workbook* book) {
     Formats formats;
     formats.heading = cell_format(book, nullptr, true);
@@ -59,6 +48,17 @@ QString with_literal_escapes(QString text) {
 }
 
 } // namespace
+
+// Number formats in the file's own notation, which every spreadsheet shows
+// in its locale: "0.00" as 1,50 under a German one.
+lxw_format* cell_format(lxw_workbook* book, const char* number_format, bool bold) {
+    lxw_format* format = workbook_add_format(book);
+    if (number_format)
+        format_set_num_format(format, number_format);
+    if (bold)
+        format_set_bold(format);
+    return format;
+}
 
 Book::Book(const std::filesystem::path& path, const std::string& temporary_folder) {
     lxw_workbook_options options{LXW_TRUE, const_cast<char*>(temporary_folder.c_str()), LXW_TRUE};

@@ -19,6 +19,11 @@ namespace workbook_parts {
 
 constexpr double SECONDS_PER_DAY = 24 * 60 * 60;
 
+// A format of a number in the file's own notation, which every spreadsheet
+// shows in its locale ("0.00" as 1,50 under a German one), bold or not;
+// none for text.
+lxw_format* cell_format(lxw_workbook* book, const char* number_format, bool bold);
+
 struct Formats {
     lxw_format* heading = nullptr;
     lxw_format* heading_right = nullptr;

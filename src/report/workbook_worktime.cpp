@@ -23,21 +23,13 @@ struct RecordFormats {
     lxw_format* signature = nullptr;
 };
 
-lxw_format* number_format(lxw_workbook* book, const char* format, bool bold) {
-    lxw_format* made = workbook_add_format(book);
-    format_set_num_format(made, format);
-    if (bold)
-        format_set_bold(made);
-    return made;
-}
-
 RecordFormats record_formats(lxw_workbook* book) {
     RecordFormats formats;
-    formats.clock = number_format(book, "hh:mm", false);
-    formats.duration = number_format(book, "[h]:mm", false);
-    formats.balance = number_format(book, "[h]:mm;-[h]:mm", false);
-    formats.sum_duration = number_format(book, "[h]:mm", true);
-    formats.sum_balance = number_format(book, "[h]:mm;-[h]:mm", true);
+    formats.clock = cell_format(book, "hh:mm", false);
+    formats.duration = cell_format(book, "[h]:mm", false);
+    formats.balance = cell_format(book, "[h]:mm;-[h]:mm", false);
+    formats.sum_duration = cell_format(book, "[h]:mm", true);
+    formats.sum_balance = cell_format(book, "[h]:mm;-[h]:mm", true);
     formats.signature = workbook_add_format(book);
     format_set_top(formats.signature, LXW_BORDER_THIN);
     return formats;

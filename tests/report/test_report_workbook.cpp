@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/output_file.h"
 #include "report_fixture.h"
+#include "workbook_reading.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
 #include <clocale>
 #include <cmath>
 #include <fstream>
@@ -41,16 +39,10 @@ namespace {
 // high, rows atop every page, the page header's left and right and the
 // footer's centre.
 QHash<QString, QString> spreadsheet_cells(const QString& workbook) {
-    QProcess reader;
-    reader.start(QStringLiteral(SYSTEM_PYTHON3),
-                 {QStringLiteral(READ_WORKBOOK_SCRIPT), workbook});
-    if (!reader.waitForFinished(60'000) || reader.exitCode() != 0)
-        return {{QStringLiteral("error"), QString::fromUtf8(reader.readAllStandardError())}};
     QHash<QString, QString> cells;
-    for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
-        QStringList fields;
-        for (const QJsonValue& field : QJsonDocument::fromJson(line).array())
-            fields << (field.isNull() ? QStringLiteral("-") : field.toString());
+    for (const QStringList& fields : workbook_lines(workbook)) {
+        if (fields.value(0) == QLatin1String("error"))
+            return {{fields[0], fields.value(1)}};
         if (fields.value(0) == QLatin1String("sheet"))
             cells[fields[1]] = fields.mid(2).join(u' ');
         else if (fields.value(0) == QLatin1String("print"))

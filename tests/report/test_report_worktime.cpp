@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report_fixture.h"
+#include "workbook_reading.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
 #include <clocale>
 
 // pensumo-bericht --arbeitszeit as a function: the record as text and CSV
@@ -120,16 +118,10 @@ namespace {
 // "Sheet!A1" to the cell's type and value as openpyxl reads them, durations
 // as seconds; "Sheet printed" to its print settings; "sheets" to the names.
 QHash<QString, QString> spreadsheet_cells(const QString& workbook) {
-    QProcess reader;
-    reader.start(QStringLiteral(SYSTEM_PYTHON3),
-                 {QStringLiteral(READ_WORKBOOK_SCRIPT), workbook});
-    if (!reader.waitForFinished(60'000) || reader.exitCode() != 0)
-        return {{QStringLiteral("error"), QString::fromUtf8(reader.readAllStandardError())}};
     QHash<QString, QString> cells;
-    for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
-        QStringList fields;
-        for (const QJsonValue& field : QJsonDocument::fromJson(line).array())
-            fields << (field.isNull() ? QStringLiteral("-") : field.toString());
+    for (const QStringList& fields : workbook_lines(workbook)) {
+        if (fields.value(0) == QLatin1String("error"))
+            return {{fields[0], fields.value(1)}};
         if (fields.value(0) == QLatin1String("sheet"))
             cells[QStringLiteral("sheets")] += fields[1] + u';';
         else if (fields.value(0) == QLatin1String("print"))
