@@ -161,10 +161,9 @@ QStringList notes(const CheckedLog& checked) {
 // The edit becomes the log in its own memory, so that a long log is held
 // twice at most; the text as the editor left it is still in the copy.
 int take_edit(CommandOutput& output, LogFolder& folder, const LogReading& read,
-              const PrivateCopy& copy, PageBuffer& edited, const CheckedLog& checked) {
+              const PrivateCopy& copy, const CheckedLog& checked, const PageBuffer& edited) {
     QStringList done = notes(checked);
     done << texts::replaced(shown(folder.temp_file), checked);
-    write_checked_log(checked, edited);
     switch (replace(output, folder, read, edited.view(), done)) {
     case Replacement::Done:
         return EXIT_DONE;
@@ -287,14 +286,16 @@ BillingRecord record_of_bills(CommandOutput& output, const LogFolder& folder) {
 }
 
 // The billed entries the edit changes or deletes, judged by the log it
-// would write; only a log with bills pays for that log a second time.
+// would write, which is kept in `written` for the replacement; only a log
+// with bills has it made beside the edit.
 QList<Doubt> doubts_of_bills(const BillingRecord& bills, const LogReading& read,
-                             const PageBuffer& edited, const CheckedLog& checked) {
+                             const PageBuffer& edited, const CheckedLog& checked,
+                             std::optional<PageBuffer>& written) {
     if (bills.bills.isEmpty())
         return {};
-    PageBuffer to_write(edited);
-    write_checked_log(checked, to_write);
-    return billed_doubts(bills, read.bytes.view(), to_write.view());
+    written.emplace(edited);
+    write_checked_log(checked, *written);
+    return billed_doubts(bills, read.bytes.view(), written->view());
 }
 
 // The editor on a private copy, again after each wrong or doubtful edit a
@@ -318,15 +319,19 @@ int edit(CommandOutput& output, LogFolder& folder, const LogReading& read) {
             return fail(output,
                         texts::edited_unreadable(edited.error.value_or(Fault::system(ENOENT))));
         CheckedLog checked = check_edited_log(read.bytes.view(), edited.bytes.view());
+        std::optional<PageBuffer> written;
         if (checked.problems.isEmpty())
-            checked.doubts += doubts_of_bills(bills, read, edited.bytes, checked);
+            checked.doubts += doubts_of_bills(bills, read, edited.bytes, checked, written);
         if (checked.unchanged) {
             tell(output, texts::unchanged(shown(folder.temp_file)));
             return EXIT_DONE;
         }
         const Answer answer = answer_to(output, checked);
-        if (answer == Answer::Yes)
-            return take_edit(output, folder, read, copy, edited.bytes, checked);
+        if (answer == Answer::Yes) {
+            if (!written)
+                write_checked_log(checked, edited.bytes);
+            return take_edit(output, folder, read, copy, checked, written ? *written : edited.bytes);
+        }
         if (answer == Answer::Edit)
             continue;
         if (answer == Answer::Discard)

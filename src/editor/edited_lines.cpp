@@ -46,7 +46,6 @@ bool is_status(QByteArrayView field, const char* status) {
     return field.size() == qsizetype(length) && std::memcmp(field.data(), status, length) == 0;
 }
 
-
 // The fields of a text with exactly seven, found from both ends, as all but
 // the text are short.
 Fields fields_of(QByteArrayView text) {

@@ -38,7 +38,6 @@ qsizetype common_end(QByteArrayView one, QByteArrayView other, qsizetype most) {
     return length;
 }
 
-
 // What an edit must change to change the log: the lines that are not blank,
 // without the spaces at their ends, which the window drops as well.
 QList<QByteArrayView> content_lines(QByteArrayView bytes) {
@@ -48,10 +47,6 @@ QList<QByteArrayView> content_lines(QByteArrayView bytes) {
             content.append(trimmed_line(line.bytes));
     return content;
 }
-
-
-// The rows of the log between the alignment's ends. A line that is not
-// UTF-8 reads as QString::fromUtf8 reads it, its bytes kept in `decoded`.
 
 using Key = QByteArray (*)(const Row&);
 

@@ -32,6 +32,8 @@ bool ended_by_hand(const Fields& entry) {
     return is_running(entry) && !entry[END_FIELD].isEmpty();
 }
 
+// The rows of the log between the alignment's ends. A line that is not
+// UTF-8 reads as QString::fromUtf8 reads it, its bytes kept in `decoded`.
 QList<Row> original_rows(QByteArrayView original, const Alignment& at, QList<QByteArray>& decoded) {
     QList<Row> rows;
     for_each_line(original, at.prefix, at.original_suffix, 1, [&](const RawLine& line) {
@@ -163,11 +165,11 @@ private:
         ++checked.aligned_rows;
         if (line.start >= at.edited_suffix && in_a_middle(text))
             checked.suffix_shares_text = true;
-        if (row.ended)
+        if (row.ended) {
             mark_unwritten(line);
-        if (row.ended)
             checked.aligned_ended.append({line.number, QString::fromLatin1(entry[END_FIELD]),
                                           QString::fromLatin1(entry[TOTAL_FIELD])});
+        }
     }
 
     void add_middle_text(QByteArrayView text) {
