@@ -143,12 +143,6 @@ QString shown_day(QByteArrayView field) {
     return day ? day->toString(QStringLiteral("dd.MM.yyyy")) : visible_bytes(field);
 }
 
-QString shown_path(const std::filesystem::path& path) {
-    std::error_code no_current_folder;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, no_current_folder);
-    return visible_path(no_current_folder ? path : absolute.lexically_normal());
-}
-
 QString change_note(const BillChange& change) {
     const QString day = shown_day(change.entry.date);
     const QString start = visible_bytes(change.entry.start);
@@ -161,9 +155,9 @@ QString change_note(const BillChange& change) {
 // billed and says so.
 std::optional<QString> record_note(const RecordReading& record) {
     if (record.error)
-        return bill_texts::record_unreadable(shown_path(record.path), *record.error);
+        return bill_texts::record_unreadable(visible_absolute_path(record.path), *record.error);
     if (record.damaged)
-        return bill_texts::record_damaged(shown_path(record.path), record.damaged_line);
+        return bill_texts::record_damaged(visible_absolute_path(record.path), record.damaged_line);
     return std::nullopt;
 }
 
@@ -248,7 +242,7 @@ std::optional<QString> take_bill(RangeEntries& report, const BillsRead& read,
                                  const ReportRequest& request) {
     const QString& number = *request.bill;
     if (read.record.error)
-        return bill_texts::record_refused(number, shown_path(read.record.path), *read.record.error);
+        return bill_texts::record_refused(number, visible_absolute_path(read.record.path), *read.record.error);
     for (const Bill& bill : read.record.record.bills)
         if (bill.number == number)
             return bill_texts::number_used(number, bill.made);
@@ -282,8 +276,8 @@ BillRecorded record_bill(const std::filesystem::path& log, const BillsRead& read
     BillRecorded recorded;
     if (written.damaged_copy)
         recorded.lines << bill_texts::damaged_record_kept(
-            shown_path(to_path(*written.damaged_copy)));
-    const QString shown = shown_path(read.record.path);
+            visible_absolute_path(to_path(*written.damaged_copy)));
+    const QString shown = visible_absolute_path(read.record.path);
     if (written.error && written.error->kind != Fault::Kind::FolderNotDurable) {
         recorded.lines << bill_texts::bill_not_recorded(bill.number, shown, *written.error);
         recorded.failed = true;

@@ -40,12 +40,6 @@ ReportOutcome usage_error(const QString& text) {
                   {text, command_texts::help_hint(report_texts::PROGRAM)});
 }
 
-QString absolute_path(const std::filesystem::path& path) {
-    std::error_code no_current_folder;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, no_current_folder);
-    return visible_path(no_current_folder ? path : absolute.lexically_normal());
-}
-
 wording::SkippedLines skipped_of(const RangeEntries& report) {
     return {report.skipped_lines, report.lines_not_utf8.size(),
             report.lines_not_utf8.first(
@@ -58,7 +52,7 @@ wording::SkippedLines skipped_of(const RangeEntries& report) {
 // likely a misspelt group.
 ReportOutcome diagnostics(const LogLookup& log, const QByteArray& settings_line) {
     ReportOutcome said;
-    said.err = message(report_texts::log_read(absolute_path(log.path))) + settings_line;
+    said.err = message(report_texts::log_read(visible_absolute_path(log.path))) + settings_line;
     const RangeEntries& report = log.reading.report;
     said.status.skipped = skipped_of(report);
     said.status.rates_without_entries = rates_without_entries(report);
@@ -98,7 +92,7 @@ QByteArray view(const ReportRequest& request, const RangeEntries& report) {
 // Nothing on standard output: the workbook is the report, its name goes to
 // standard error after the log's.
 ReportOutcome workbook(const ReportRequest& request, const LogLookup& log, ReportOutcome said) {
-    const QString shown = absolute_path(request.workbook);
+    const QString shown = visible_absolute_path(request.workbook);
     if (const std::optional<OutputFailure> failure = write_into_place(
             request.workbook, log_and_its_files(log.path, log.reading.log.stamp),
             [&](const std::filesystem::path& file, const std::filesystem::path& folder) {

@@ -17,12 +17,6 @@ QByteArray message(const QString& text) {
     return QByteArray(report_texts::PROGRAM) + ": " + text.toUtf8() + '\n';
 }
 
-QString absolute_path(const std::filesystem::path& path) {
-    std::error_code no_current_folder;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, no_current_folder);
-    return visible_path(no_current_folder ? path : absolute.lexically_normal());
-}
-
 bool matches_some_day(const QString& pattern, const WorkTimeReport& report,
                       const RangeEntries& read) {
     return std::any_of(read.entries.begin(), read.entries.end(), [&](const ReportEntry& entry) {
@@ -57,7 +51,7 @@ void unmatched_patterns(const WorkTimeReport& report, const RangeEntries& read,
 
 ReportOutcome workbook(const ReportRequest& request, const LogLookup& log,
                        const WorkTimeReport& report, ReportOutcome said) {
-    const QString shown = absolute_path(request.workbook);
+    const QString shown = visible_absolute_path(request.workbook);
     if (const std::optional<OutputFailure> failure = write_into_place(
             request.workbook, log_and_its_files(log.path, log.reading.log.stamp),
             [&](const std::filesystem::path& file, const std::filesystem::path& folder) {

@@ -24,12 +24,6 @@ namespace texts = timesheet_texts;
 
 constexpr qsizetype MOST_NAME_BYTES = 255;
 
-QString shown(const std::filesystem::path& path) {
-    std::error_code no_current_folder;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, no_current_folder);
-    return visible_path(no_current_folder ? path : absolute.lexically_normal());
-}
-
 // A timesheet whose entries are all on one bill says so in its head.
 void name_its_bill(TimesheetHead& head, const RangeEntries& report, const QString& group = {}) {
     if (const std::optional<QString> bill = one_bill_of(report, [&](const ReportEntry& entry) {
@@ -67,11 +61,11 @@ void write(const std::filesystem::path& path, const std::vector<KeptFile>& kept,
         });
     result.failed = failure.has_value();
     if (failure) {
-        result.lines << report_texts::output_not_written(shown(path), *failure);
+        result.lines << report_texts::output_not_written(visible_absolute_path(path), *failure);
         return;
     }
-    result.lines << texts::timesheet_written(shown(path));
-    result.written << shown(path);
+    result.lines << texts::timesheet_written(visible_absolute_path(path));
+    result.written << visible_absolute_path(path);
 }
 
 // "Name (2).pdf" for a second group whose name a folder holds alike.

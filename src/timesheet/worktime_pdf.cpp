@@ -150,12 +150,6 @@ private:
     QPdfWriter& writer;
 };
 
-QString shown(const std::filesystem::path& path) {
-    std::error_code no_current_folder;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, no_current_folder);
-    return visible_path(no_current_folder ? path : absolute.lexically_normal());
-}
-
 std::optional<OutputFailure> write_file(const std::filesystem::path& file,
                                         const WorkTimeReport& report, const QStringList& sender) {
     QFile device;
@@ -186,7 +180,7 @@ TimesheetsWritten write_work_time_form(const WorkTimeReport& report, const Repor
                                        const std::vector<KeptFile>& kept) {
     if (const std::optional<QString> missing = load_fonts())
         return {{timesheet_texts::font_missing(*missing)}, {}, true};
-    const QString path = shown(request.timesheet);
+    const QString path = visible_absolute_path(request.timesheet);
     const std::optional<OutputFailure> failure = write_into_place(
         request.timesheet, kept, [&](const std::filesystem::path& file, const std::filesystem::path&) {
             return write_file(file, report, request.sender);

@@ -51,3 +51,9 @@ QString visible_bytes(QByteArrayView bytes) {
 QString visible_path(const std::filesystem::path& path) {
     return visible_bytes(QByteArrayView(path.native().data(), qsizetype(path.native().size())));
 }
+
+QString visible_absolute_path(const std::filesystem::path& path) {
+    std::error_code no_current_folder;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, no_current_folder);
+    return visible_path(no_current_folder ? path : absolute.lexically_normal());
+}

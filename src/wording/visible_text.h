@@ -21,3 +21,6 @@ bool is_control_character(QChar c);
 // visible_text shows them, every byte that is no part of one as "\xe4".
 QString visible_bytes(QByteArrayView bytes);
 QString visible_path(const std::filesystem::path& path);
+// The same from the root, as messages name a file: a relative path made
+// absolute against the working folder, where there is one.
+QString visible_absolute_path(const std::filesystem::path& path);
