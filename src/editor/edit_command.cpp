@@ -330,7 +330,8 @@ int edit(CommandOutput& output, LogFolder& folder, const LogReading& read) {
         if (answer == Answer::Yes) {
             if (!written)
                 write_checked_log(checked, edited.bytes);
-            return take_edit(output, folder, read, copy, checked, written ? *written : edited.bytes);
+            return take_edit(output, folder, read, copy, checked,
+                             written ? *written : edited.bytes);
         }
         if (answer == Answer::Edit)
             continue;

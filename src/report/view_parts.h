@@ -34,7 +34,7 @@ struct HeadNote {
 QList<HeadNote> head_notes(const RangeEntries& report, bool in_parentheses);
 // The range, then the head's notes.
 QString head_lines(const RangeEntries& report, const ReportRange& range, bool in_parentheses);
-// `billed` is billed_total(report).
+// `billed` is total_hours(report).
 QString grand_total_line(const RangeEntries& report, const Billed& billed);
 // "[läuft]", "[negativ]" or both after a text; nothing when neither applies.
 QString marks(bool running, bool negative);

@@ -97,7 +97,7 @@ void write_sums(Sheet& sheet, const WorkTimeReport& report, const RecordFormats&
     sheet.duration(BREAKS, breaks, formats.sum_duration);
     sheet.duration(WORK, record.work_seconds, formats.sum_duration);
     sheet.duration(TARGET, record.target_seconds, formats.sum_duration);
-    sheet.duration(BALANCE, record.balance_seconds - record.carried_balance_seconds,
+    sheet.duration(BALANCE, record.period_balance_seconds(),
                    formats.sum_balance);
     sheet.next_row();
     write_count(sheet, texts::DAYS_WORKED,

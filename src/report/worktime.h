@@ -101,6 +101,9 @@ struct WorkRecord {
     // Days of leave and of sickness that had a target.
     int leave_days = 0;
     int sick_days = 0;
+
+    // The balance of the range's own days, without what was carried in.
+    qint64 period_balance_seconds() const { return balance_seconds - carried_balance_seconds; }
 };
 
 // Every day from `first` to `last`. Entries before `first` give only the

@@ -176,7 +176,7 @@ QList<WorkSum> work_time_sums(const WorkTimeReport& report) {
         {texts::SICK_DAYS, QString::number(record.sick_days)},
         {texts::WORK_SUM, work_clock(record.work_seconds)},
         {texts::TARGET_SUM, work_clock(record.target_seconds)},
-        {texts::BALANCE_SUM, work_clock(record.balance_seconds - record.carried_balance_seconds)}};
+        {texts::BALANCE_SUM, work_clock(record.period_balance_seconds())}};
     if (report.request.balance_carried)
         sums << WorkSum{texts::CARRIED_SUM, work_clock(record.carried_balance_seconds)}
              << WorkSum{texts::NEW_BALANCE, work_clock(record.balance_seconds)};
@@ -231,13 +231,13 @@ QByteArray work_time_csv(const WorkTimeReport& report) {
         csv, csv_sum(texts::TOTAL,
                      {work_clock(break_sum(record)), work_clock(record.work_seconds),
                       work_clock(record.target_seconds),
-                      work_clock(record.balance_seconds - record.carried_balance_seconds)},
+                      work_clock(record.period_balance_seconds())},
                      texts::days_counted(days_worked(record), record.leave_days,
                                          record.sick_days)));
     if (report.request.balance_carried) {
         view_parts::append_csv_line(
-            csv, csv_sum(texts::CARRIED_SUM, {{}, {}, {}, work_clock(record.carried_balance_seconds)},
-                         {}));
+            csv, csv_sum(texts::CARRIED_SUM,
+                         {{}, {}, {}, work_clock(record.carried_balance_seconds)}, {}));
         view_parts::append_csv_line(
             csv, csv_sum(texts::NEW_BALANCE, {{}, {}, {}, work_clock(record.balance_seconds)}, {}));
     }

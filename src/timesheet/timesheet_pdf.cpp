@@ -93,10 +93,11 @@ public:
                 draw(painter, bold, {LEFT + PAD, top, columns.date, height}, texts::DATE_HEADING);
                 draw(painter, bold, {columns.task_x() + PAD, top, columns.task, height},
                      texts::TASK_HEADING);
-                right(painter, bold, columns.time_x(), columns.time, top, texts::TIME_HEADING);
-                right(painter, bold, columns.hours_x(), columns.hours, top, texts::HOURS_HEADING);
+                draw_right(painter, bold, columns.time_x(), columns.time, top, texts::TIME_HEADING);
+                draw_right(painter, bold, columns.hours_x(), columns.hours, top,
+                           texts::HOURS_HEADING);
                 if (head.amounts)
-                    right(painter, bold, columns.amount_x(), columns.amount, top,
+                    draw_right(painter, bold, columns.amount_x(), columns.amount, top,
                           texts::AMOUNT_HEADING);
                 painter.drawLine(QPointF(LEFT, top + height + PAD / 2),
                                  QPointF(LEFT + WIDTH, top + height + PAD / 2));
@@ -106,11 +107,6 @@ public:
 private:
     qreal line_height(const QFont& chosen) const {
         return pdf_pages::line_height(chosen, &writer);
-    }
-
-    static void right(QPainter& painter, const QFont& chosen, qreal x, qreal width, qreal top,
-                      const QString& text) {
-        draw_right(painter, chosen, x, width, top, text);
     }
 
     void add_text(const QString& text, const QFont& chosen) {
@@ -150,11 +146,12 @@ private:
     void paint_figures(QPainter& painter, const QFont& chosen, qreal top, const QString& date,
                        qint64 seconds, const Billed& billed) const {
         draw(painter, chosen, {LEFT + PAD, top, columns.date, mm(10)}, date);
-        right(painter, chosen, columns.time_x(), columns.time, top, view_parts::total(seconds));
-        right(painter, chosen, columns.hours_x(), columns.hours, top,
+        draw_right(painter, chosen, columns.time_x(), columns.time, top,
+                   view_parts::total(seconds));
+        draw_right(painter, chosen, columns.hours_x(), columns.hours, top,
               decimal_hundredths(billed.hundredths));
         if (head.amounts && billed.cents)
-            right(painter, chosen, columns.amount_x(), columns.amount, top,
+            draw_right(painter, chosen, columns.amount_x(), columns.amount, top,
                   report_texts::euros(*billed.cents));
     }
 
