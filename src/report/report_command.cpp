@@ -23,14 +23,10 @@
 
 namespace {
 
-QByteArray message(const QString& text) {
-    return QByteArray(report_texts::PROGRAM) + ": " + text.toUtf8() + '\n';
-}
-
 // Standard error: what the report said before it failed, then why.
 ReportOutcome failed(int exit_code, QByteArray err, ReportStatus status, const QStringList& why) {
     for (const QString& sentence : why)
-        err += message(sentence);
+        err += said_line(sentence);
     status.failure = why;
     return {exit_code, {}, err, status};
 }
@@ -52,20 +48,20 @@ wording::SkippedLines skipped_of(const RangeEntries& report) {
 // likely a misspelt group.
 ReportOutcome diagnostics(const LogLookup& log, const QByteArray& settings_line) {
     ReportOutcome said;
-    said.err = message(report_texts::log_read(visible_absolute_path(log.path))) + settings_line;
+    said.err = said_line(report_texts::log_read(visible_absolute_path(log.path))) + settings_line;
     const RangeEntries& report = log.reading.report;
     said.status.skipped = skipped_of(report);
     said.status.rates_without_entries = rates_without_entries(report);
     if (said.status.skipped.total() > 0)
-        said.err += message(report_texts::skipped(said.status.skipped));
+        said.err += said_line(report_texts::skipped(said.status.skipped));
     if (report.left_out.entries > 0) {
         QList<std::pair<QString, qint64>> texts;
         for (const auto& [text, seconds] : report.left_out.texts)
             texts.append({visible_text(text), seconds});
-        said.err += message(report_texts::left_out(report.left_out.entries, texts));
+        said.err += said_line(report_texts::left_out(report.left_out.entries, texts));
     }
     for (const QString& group : said.status.rates_without_entries)
-        said.err += message(report_texts::rate_without_entries(group));
+        said.err += said_line(report_texts::rate_without_entries(group));
     return said;
 }
 
@@ -92,17 +88,11 @@ QByteArray view(const ReportRequest& request, const RangeEntries& report) {
 // Nothing on standard output: the workbook is the report, its name goes to
 // standard error after the log's.
 ReportOutcome workbook(const ReportRequest& request, const LogLookup& log, ReportOutcome said) {
-    const QString shown = visible_absolute_path(request.workbook);
-    if (const std::optional<OutputFailure> failure = write_into_place(
-            request.workbook, log_and_its_files(log.path, log.reading.log.stamp),
-            [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
-                return write_workbook(log.reading.report, request.range, file, folder);
-            }))
-        return failed(EXIT_OUTPUT_FAILED, said.err, said.status,
-                      {report_texts::output_not_written(shown, *failure)});
-    said.status.workbook = shown;
-    said.err += message(report_texts::workbook_written(shown));
-    return said;
+    return workbook_written_by(
+        request, log, std::move(said),
+        [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
+            return write_workbook(log.reading.report, request.range, file, folder);
+        });
 }
 
 // Nothing on standard output either: a line for each timesheet written, the
@@ -111,7 +101,7 @@ ReportOutcome pdfs_written(TimesheetsWritten written, ReportOutcome said) {
     said.status.timesheets = written.written;
     const QStringList why = written.failed ? QStringList{written.lines.takeLast()} : QStringList{};
     for (const QString& line : written.lines)
-        said.err += message(line);
+        said.err += said_line(line);
     if (written.failed)
         return failed(EXIT_OUTPUT_FAILED, said.err, said.status, why);
     return said;
@@ -127,7 +117,7 @@ ReportOutcome with_bill_recorded(ReportOutcome said, const LogLookup& log, const
     const QStringList why =
         recorded.failed ? QStringList{recorded.lines.takeLast()} : QStringList{};
     for (const QString& line : recorded.lines)
-        said.err += message(line);
+        said.err += said_line(line);
     if (recorded.failed)
         return failed(EXIT_OUTPUT_FAILED, said.err, said.status, why);
     return said;
@@ -168,7 +158,7 @@ WithSettings with_settings(const QList<QByteArray>& arguments, const ParsedReque
         return fail(report_texts::settings_refused(shown, applied.error->line,
                                                    visible_text(applied.error->why)));
     return {applied.parsed,
-            message(report_texts::settings_read(shown)),
+            said_line(report_texts::settings_read(shown)),
             std::nullopt,
             {shown, applied.value_lines}};
 }
@@ -214,7 +204,7 @@ ReportOutcome reported(const ParsedRequest& parsed, const QList<QByteArray>& arg
     report.rates = request.rates;
     QByteArray read_lines = settings.read_line;
     for (const QString& note : bills.notes)
-        read_lines += message(note);
+        read_lines += said_line(note);
     ReportOutcome said = diagnostics(log, read_lines);
     if (request.bill)
         if (const std::optional<QString> refusal = take_bill(report, bills, request))
@@ -250,4 +240,20 @@ int run_report(const QList<QByteArray>& arguments, const ReportContext& context,
                CommandOutput& output) {
     const ParsedRequest parsed = parse_request(arguments, context.now.date());
     return print(reported(parsed, arguments, context), output, parsed.request.status_fd);
+}
+
+QByteArray said_line(const QString& text) {
+    return QByteArray(report_texts::PROGRAM) + ": " + text.toUtf8() + '\n';
+}
+
+ReportOutcome workbook_written_by(const ReportRequest& request, const LogLookup& log,
+                                  ReportOutcome said, const OutputWriter& write) {
+    const QString shown = visible_absolute_path(request.workbook);
+    if (const std::optional<OutputFailure> failure = write_into_place(
+            request.workbook, log_and_its_files(log.path, log.reading.log.stamp), write))
+        return failed(EXIT_OUTPUT_FAILED, said.err, said.status,
+                      {report_texts::output_not_written(shown, *failure)});
+    said.status.workbook = shown;
+    said.err += said_line(report_texts::workbook_written(shown));
+    return said;
 }

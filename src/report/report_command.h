@@ -65,6 +65,16 @@ inline constexpr int EXIT_REPORTED = EXIT_DONE;
 inline constexpr int EXIT_OUTPUT_FAILED = 1;
 inline constexpr int EXIT_USAGE_OR_FILE = EXIT_FAILED;
 
+struct LogLookup;
+
+// A line of the report's standard error, its name before it.
+QByteArray said_line(const QString& text);
+// The workbook `write` fills, at --xlsx's name and never over the log or its
+// files; its name, or why it was not written, goes to standard error after
+// what `said` holds.
+ReportOutcome workbook_written_by(const ReportRequest& request, const LogLookup& log,
+                                  ReportOutcome said, const OutputWriter& write);
+
 // The whole of pensumo-bericht: `arguments` as the program receives them, its
 // first one the program's name, as bytes, since a file name need not be
 // UTF-8. Reads the settings file and the log, never writes or locks them;

@@ -13,10 +13,6 @@
 
 namespace {
 
-QByteArray message(const QString& text) {
-    return QByteArray(report_texts::PROGRAM) + ": " + text.toUtf8() + '\n';
-}
-
 bool matches_some_day(const QString& pattern, const WorkTimeReport& report,
                       const RangeEntries& read) {
     return std::any_of(read.entries.begin(), read.entries.end(), [&](const ReportEntry& entry) {
@@ -40,7 +36,7 @@ void unmatched_patterns(const WorkTimeReport& report, const RangeEntries& read,
                 continue;
             said.status.patterns_matching_nothing.append({name, patterns[at]});
             const QString shown = visible_text(patterns[at]);
-            said.err += message(
+            said.err += said_line(
                 at < lines.size() ? report_texts::settings_refused(
                                         places.file, lines[at],
                                         work_time_texts::pattern_matches_nothing(shown, name))
@@ -51,21 +47,11 @@ void unmatched_patterns(const WorkTimeReport& report, const RangeEntries& read,
 
 ReportOutcome workbook(const ReportRequest& request, const LogLookup& log,
                        const WorkTimeReport& report, ReportOutcome said) {
-    const QString shown = visible_absolute_path(request.workbook);
-    if (const std::optional<OutputFailure> failure = write_into_place(
-            request.workbook, log_and_its_files(log.path, log.reading.log.stamp),
-            [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
-                return write_work_time_workbook(report, file, folder);
-            })) {
-        const QString why = report_texts::output_not_written(shown, *failure);
-        said.err += message(why);
-        said.status.failure = {why};
-        said.exit_code = EXIT_OUTPUT_FAILED;
-        return said;
-    }
-    said.status.workbook = shown;
-    said.err += message(report_texts::workbook_written(shown));
-    return said;
+    return workbook_written_by(
+        request, log, std::move(said),
+        [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
+            return write_work_time_workbook(report, file, folder);
+        });
 }
 
 } // namespace
