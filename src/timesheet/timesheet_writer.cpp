@@ -40,25 +40,11 @@ TimesheetHead head_of(const RangeEntries& report, const ReportRequest& request, 
     return head;
 }
 
-std::optional<OutputFailure> write_pdf(const std::filesystem::path& file, const Timesheet& sheet,
-                                       const TimesheetHead& head) {
-    QFile device;
-    if (!open_new_file(device, file))
-        return OutputFailure{OutputFailure::Step::Create, errno};
-    errno = 0;
-    if (!write_timesheet_pdf(sheet, head, device) || !device.flush() ||
-        device.error() != QFileDevice::NoError)
-        return OutputFailure{OutputFailure::Step::Write, errno};
-    return std::nullopt;
-}
-
 // Writes one timesheet, with the line that says it was written, or why not.
 void write(const std::filesystem::path& path, const std::vector<KeptFile>& kept,
            const Timesheet& sheet, const TimesheetHead& head, TimesheetsWritten& result) {
-    const std::optional<OutputFailure> failure = write_into_place(
-        path, kept, [&](const std::filesystem::path& file, const std::filesystem::path&) {
-            return write_pdf(file, sheet, head);
-        });
+    const std::optional<OutputFailure> failure = write_pdf_into_place(
+        path, kept, [&](QIODevice& device) { return write_timesheet_pdf(sheet, head, device); });
     result.failed = failure.has_value();
     if (failure) {
         result.lines << report_texts::output_not_written(visible_absolute_path(path), *failure);
@@ -144,4 +130,19 @@ std::unique_ptr<QCoreApplication> report_application(const QList<QByteArray>& ar
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(drop_qt_messages);
     return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+std::optional<OutputFailure> write_pdf_into_place(const std::filesystem::path& path,
+                                                  const std::vector<KeptFile>& kept,
+                                                  const std::function<bool(QIODevice&)>& paint) {
+    return write_into_place(
+        path, kept, [&](const std::filesystem::path& file, const std::filesystem::path&) {
+            QFile device;
+            if (!open_new_file(device, file))
+                return std::optional(OutputFailure{OutputFailure::Step::Create, errno});
+            errno = 0;
+            if (!paint(device) || !device.flush() || device.error() != QFileDevice::NoError)
+                return std::optional(OutputFailure{OutputFailure::Step::Write, errno});
+            return std::optional<OutputFailure>();
+        });
 }

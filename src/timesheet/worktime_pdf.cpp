@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worktime_pdf.h"
 
-#include "logfile/file_door.h"
 #include "report/report_range.h"
 #include "report/report_texts.h"
 #include "report/worktime_texts.h"
 #include "timesheet/pdf_pages.h"
 #include "timesheet/timesheet_pdf.h"
 #include "timesheet/timesheet_texts.h"
+#include "timesheet/timesheet_writer.h"
 #include "wording/visible_text.h"
 
-#include <QFile>
 #include <array>
-#include <cerrno>
 
 namespace {
 
@@ -150,18 +148,6 @@ private:
     QPdfWriter& writer;
 };
 
-std::optional<OutputFailure> write_file(const std::filesystem::path& file,
-                                        const WorkTimeReport& report, const QStringList& sender) {
-    QFile device;
-    if (!open_new_file(device, file))
-        return OutputFailure{OutputFailure::Step::Create, errno};
-    errno = 0;
-    if (!write_work_time_pdf(report, sender, device) || !device.flush() ||
-        device.error() != QFileDevice::NoError)
-        return OutputFailure{OutputFailure::Step::Write, errno};
-    return std::nullopt;
-}
-
 } // namespace
 
 bool write_work_time_pdf(const WorkTimeReport& report, const QStringList& sender,
@@ -181,9 +167,9 @@ TimesheetsWritten write_work_time_form(const WorkTimeReport& report, const Repor
     if (const std::optional<QString> missing = load_fonts())
         return {{timesheet_texts::font_missing(*missing)}, {}, true};
     const QString path = visible_absolute_path(request.timesheet);
-    const std::optional<OutputFailure> failure = write_into_place(
-        request.timesheet, kept, [&](const std::filesystem::path& file, const std::filesystem::path&) {
-            return write_file(file, report, request.sender);
+    const std::optional<OutputFailure> failure =
+        write_pdf_into_place(request.timesheet, kept, [&](QIODevice& device) {
+            return write_work_time_pdf(report, request.sender, device);
         });
     if (failure)
         return {{report_texts::output_not_written(path, *failure)}, {}, true};
