@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pensumo-bericht: totals of Pensumo's log per day or per text.
 #include "logfile/settings_file.h"
+#include "report/pdf_library.h"
 #include "report/report_command.h"
 #include "report/report_texts.h"
 #include "tasklog/clock.h"
-#include "timesheet/timesheet_writer.h"
-#include "timesheet/worktime_pdf.h"
 
 int main(int argc, char* argv[]) {
-    const auto report = [](const QList<QByteArray>& arguments, CommandOutput& output) {
+    PdfLibrary pdf;
+    const auto report = [&](const QList<QByteArray>& arguments, CommandOutput& output) {
         return run_report(arguments,
-                          {Clock::now(), menu_folder(), settings_file(), write_timesheets,
-                           write_work_time_form}, output);
+                          {Clock::now(), menu_folder(), settings_file(), pdf.timesheet_writer(),
+                           pdf.work_time_writer()},
+                          output);
     };
-    return run_command(argc, argv, report_texts::HALT, report, report_application);
+    const auto application = [&](const QList<QByteArray>& arguments, int& argc, char** argv) {
+        return report_application(arguments, argc, argv, pdf);
+    };
+    return run_command(argc, argv, report_texts::HALT, report, application);
 }

@@ -530,4 +530,11 @@ QString month_note(QDate first) {
     return QStringLiteral(" (%1)").arg(german().toString(first, u"MMMM yyyy"));
 }
 
+QString pdf_library_missing(const std::filesystem::path& path, const QString& reason) {
+    return QStringLiteral("Es wurde kein PDF geschrieben: Die Bibliothek „%1“, mit der Pensumo PDFs "
+                          "zeichnet, lässt sich nicht laden (%2). Pensumo neu zu installieren "
+                          "bringt sie wieder.")
+        .arg(visible_absolute_path(path), visible_text(reason));
+}
+
 } // namespace report_texts

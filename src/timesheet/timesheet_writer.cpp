@@ -14,7 +14,6 @@
 #include "wording/visible_text.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QSet>
 #include <cerrno>
 
@@ -86,8 +85,6 @@ bool is_unsafe(QChar character) {
     return character == u'/' || character.category() == QChar::Other_Control;
 }
 
-void drop_qt_messages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 } // namespace
 
 TimesheetsWritten write_timesheets(const RangeEntries& report, const ReportRequest& request,
@@ -119,17 +116,6 @@ QString timesheet_file_name(const QString& group, const ReportRange& range) {
     if (name.startsWith(u'.') || name.startsWith(u'-'))
         name[0] = u'_';
     return name;
-}
-
-std::unique_ptr<QCoreApplication> report_application(const QList<QByteArray>& arguments, int& argc,
-                                                     char** argv) {
-    const ReportRequest::Format format =
-        parse_request(arguments, QDate::currentDate()).request.format;
-    if (format != ReportRequest::Format::Timesheet && format != ReportRequest::Format::Timesheets)
-        return std::make_unique<QCoreApplication>(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(drop_qt_messages);
-    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 std::optional<OutputFailure> write_pdf_into_place(const std::filesystem::path& path,

@@ -3,13 +3,9 @@
 
 #include "report/report_command.h"
 
-#include <QByteArray>
-#include <QCoreApplication>
 #include <QIODevice>
-#include <QList>
 #include <QString>
 #include <functional>
-#include <memory>
 
 // --pdf's timesheet of the whole report, or --pdf-je-gruppe's of each group
 // in the folder given, each named by timesheet_file_name, each written
@@ -27,11 +23,3 @@ std::optional<OutputFailure> write_pdf_into_place(const std::filesystem::path& p
 // characters made "_", as a name's first "." or "-" is, and the group's name
 // shortened to keep it within 255 bytes.
 QString timesheet_file_name(const QString& group, const ReportRange& range);
-
-// The application pensumo-bericht runs in: for timesheets Qt's GUI on the
-// platform without a screen, chosen here whatever the environment names, so
-// that the report runs over SSH and in a terminal without a display, and
-// with Qt's own warnings kept off the report's standard error; else Qt Core
-// alone. `arguments` are the program's, as parse_request takes them.
-std::unique_ptr<QCoreApplication> report_application(const QList<QByteArray>& arguments, int& argc,
-                                                     char** argv);
