@@ -134,24 +134,34 @@ qint64 line_start_after(int fd, qint64 offset, qint64 size) {
     return size;
 }
 
+// Pieces of a part read at a time, small enough to stay in the processor's
+// cache while they are scanned.
+constexpr qint64 DATED_PIECE = qint64(64) << 10;
+
+// A part of the log and all the memory its scan writes, made before its
+// thread starts: a page touched first by one thread while another maps
+// memory waits for it, and with a dozen threads doing both the scan took
+// twice as long.
 struct DatedPart {
-    qint64 start = 0;
-    qint64 end = 0;
-    DatedLines lines;
+    DatedPart(const DatedRows& days, qint64 start, qint64 end)
+        : start(start), end(end), scan(days, end - start), buffer(DATED_PIECE, '\0') {}
+    qint64 start;
+    qint64 end;
+    DateScan scan;
+    // Grows only for a line longer than a piece.
+    QByteArray buffer;
     std::optional<Fault> error;
     // The file ended before `end`: another program cut it short meanwhile.
     bool cut_short = false;
 };
 
-// Reads the part a piece at a time into a buffer that stays in the
-// processor's cache, and scans the whole lines of each piece; a line cut
-// by the piece's end waits for the next.
-void scan_part(int fd, const DatedRows& days, DatedPart& part) {
-    DateScan scan(days, part.end - part.start);
-    QByteArray buffer;
+// Reads the part a piece at a time and scans the whole lines of each piece;
+// a line cut by the piece's end waits for the next.
+void scan_part(int fd, DatedPart& part) {
+    QByteArray& buffer = part.buffer;
     qint64 carried = 0;
     for (qint64 at = part.start; at < part.end;) {
-        const qint64 wanted = std::min(READ_PIECE, part.end - at);
+        const qint64 wanted = std::min(DATED_PIECE, part.end - at);
         if (buffer.size() < carried + wanted)
             buffer.resize(carried + wanted);
         const qint64 count = read_into(fd, buffer.data() + carried, at, wanted, part.error);
@@ -166,40 +176,42 @@ void scan_part(int fd, const DatedRows& days, DatedPart& part) {
                                  : (line_feed ? static_cast<const char*>(line_feed) -
                                                     buffer.constData() + 1
                                               : 0);
-        scan.scan(QByteArrayView(buffer.constData(), whole));
+        part.scan.scan(QByteArrayView(buffer.constData(), whole));
         carried = filled - whole;
         std::memmove(buffer.data(), buffer.constData() + whole, std::size_t(carried));
         if (part.cut_short)
             break;
     }
-    part.lines = std::move(scan).finish();
 }
 
 // The parts of a log of `size` bytes, each starting a line.
-std::vector<DatedPart> dated_parts(int fd, qint64 size) {
+std::vector<DatedPart> dated_parts(int fd, qint64 size, const DatedRows& days) {
     const qint64 count = std::clamp<qint64>(size / DATED_PART_BYTES, 1, MAX_DATED_PARTS);
-    std::vector<DatedPart> parts(static_cast<std::size_t>(count));
-    for (std::size_t at = 1; at < parts.size(); ++at)
-        parts[at].start = line_start_after(fd, std::max(parts[at - 1].start, size * qint64(at) / count), size);
-    for (std::size_t at = 0; at < parts.size(); ++at)
-        parts[at].end = at + 1 < parts.size() ? parts[at + 1].start : size;
+    std::vector<qint64> starts{0};
+    for (qint64 at = 1; at < count; ++at)
+        starts.push_back(line_start_after(fd, std::max(starts.back(), size * at / count), size));
+    std::vector<DatedPart> parts;
+    parts.reserve(starts.size());
+    for (std::size_t at = 0; at < starts.size(); ++at)
+        parts.emplace_back(days, starts[at], at + 1 < starts.size() ? starts[at + 1] : size);
     return parts;
 }
 
 // Scans every part but the first on a thread of its own, where the system
 // grants one, and the first on this one.
-void scan_parts(int fd, const DatedRows& days, std::vector<DatedPart>& parts) {
+void scan_parts(int fd, std::vector<DatedPart>& parts) {
     std::vector<std::future<void>> others;
+    others.reserve(parts.size());
     for (std::size_t at = 1; at < parts.size(); ++at) {
         DatedPart& part = parts[at];
         try {
-            others.push_back(std::async(std::launch::async, [&] { scan_part(fd, days, part); }));
+            others.push_back(std::async(std::launch::async, [&] { scan_part(fd, part); }));
         } catch (const std::system_error&) {
             // No thread to be had: one reading is slower, never less.
-            scan_part(fd, days, part);
+            scan_part(fd, part);
         }
     }
-    scan_part(fd, days, parts.front());
+    scan_part(fd, parts.front());
     for (std::future<void>& other : others)
         other.get();
 }
@@ -208,28 +220,31 @@ void scan_parts(int fd, const DatedRows& days, std::vector<DatedPart>& parts) {
 // what a whole reading counts of the others; where another program cut the
 // file short meanwhile, scanned again, as it is now, on one thread.
 std::optional<Fault> read_days(int fd, qint64 size, const DatedRows& days, LogReading& reading) {
-    std::vector<DatedPart> parts = dated_parts(fd, size);
-    scan_parts(fd, days, parts);
+    std::vector<DatedPart> parts = dated_parts(fd, size, days);
+    scan_parts(fd, parts);
     if (std::any_of(parts.begin(), parts.end(), [](const DatedPart& part) { return part.cut_short; })) {
         struct stat status {};
         if (::fstat(fd, &status) != 0)
             return Fault::system(errno);
-        parts.assign(1, DatedPart{0, qint64(status.st_size), {}, std::nullopt, false});
-        scan_part(fd, days, parts.front());
+        parts.clear();
+        parts.emplace_back(days, 0, qint64(status.st_size));
+        scan_part(fd, parts.front());
     }
     // The parts' rows side by side once, in room made for all of them.
-    DatedLines lines;
+    std::vector<DatedLines> scanned;
     qsizetype kept_bytes = 0, kept_rows = 0;
-    for (const DatedPart& part : parts) {
+    for (DatedPart& part : parts) {
         if (part.error)
             return part.error;
-        kept_bytes += part.lines.bytes.size();
-        kept_rows += part.lines.index.rows.size();
+        scanned.push_back(std::move(part.scan).finish());
+        kept_bytes += scanned.back().bytes.size();
+        kept_rows += scanned.back().index.rows.size();
     }
+    DatedLines lines;
     lines.bytes.reserve(kept_bytes);
     lines.index.rows.reserve(kept_rows);
-    for (DatedPart& part : parts)
-        append_dated(lines, std::move(part.lines));
+    for (DatedLines& part : scanned)
+        append_dated(lines, std::move(part));
     reading.bytes = std::move(lines.bytes);
     reading.index = std::move(lines.index);
     reading.undated_rows = lines.undated_rows;

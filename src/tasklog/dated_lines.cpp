@@ -12,34 +12,50 @@ constexpr qsizetype DATE_BYTES = 10;
 // Seven fields of a date and six separators.
 constexpr qsizetype SHORTEST_ROW = DATE_BYTES + TaskEntry::FIELD_COUNT - 1;
 
-bool is_digit(char byte) {
-    return byte >= '0' && byte <= '9';
+// Whether the bytes of `word` under `mask` are all ASCII digits, eight at a
+// time: each such byte is 0x3N, and adding 6 keeps it 0x3N only for N up to
+// 9. Once every one is 0x3N, adding 6 carries into no other byte.
+constexpr bool digits_under(quint64 word, quint64 mask) {
+    constexpr quint64 HIGH_NIBBLES = 0xF0F0F0F0F0F0F0F0;
+    constexpr quint64 THREES = 0x3030303030303030;
+    constexpr quint64 SIXES = 0x0606060606060606;
+    return (word & HIGH_NIBBLES & mask) == (THREES & mask) &&
+           ((word + (SIXES & mask)) & HIGH_NIBBLES & mask) == (THREES & mask);
 }
 
-// "2026-12-14|": the date as the window writes it, then the separator.
+// "2026-12-14|": the date as the window writes it, then the separator. The
+// first eight bytes are read as one word, little-endian: digits in bytes 0 to
+// 3, 5 and 6, "-" in 4 and 7.
 bool starts_with_written_date(QByteArrayView line) {
-    if (line.size() <= DATE_BYTES || line[DATE_BYTES] != FIELD_SEPARATOR || line[4] != '-' ||
-        line[7] != '-')
+    constexpr quint64 DIGITS = 0x00FFFF00FFFFFFFF;
+    constexpr quint64 DASHES = 0x2D00002D00000000;
+    if (line.size() <= DATE_BYTES || line[DATE_BYTES] != FIELD_SEPARATOR)
         return false;
-    for (const qsizetype at : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!is_digit(line[at]))
-            return false;
-    return true;
+    const auto word = qFromLittleEndian<quint64>(line.data());
+    return (word & ~DIGITS) == DASHES && digits_under(word, DIGITS) &&
+           digits_under(qFromLittleEndian<quint16>(line.data() + 8), 0xFFFF);
 }
 
 WrittenDate written_date(const char* date) {
     return {qFromBigEndian<quint64>(date), qFromBigEndian<quint16>(date + 8)};
 }
 
-// Every month has the days 1 to 28 in every year from 1 on; the others, and
-// year 0, are asked of the calendar.
-bool date_exists(QByteArrayView date) {
-    const int month = (date[5] - '0') * 10 + (date[6] - '0');
-    const int day = (date[8] - '0') * 10 + (date[9] - '0');
-    const bool year_zero = qFromBigEndian<quint32>(date.data()) == qFromBigEndian<quint32>("0000");
-    if (month >= 1 && month <= 12 && day >= 1 && day <= 28 && !year_zero)
-        return true;
-    return parse_date(date).has_value();
+int two_digits(const char* digits) {
+    return (digits[0] - '0') * 10 + (digits[1] - '0');
+}
+
+// Whether a date written as "2026-12-14", all digits, is a day of the
+// calendar the whole reading asks (QDate's proleptic Gregorian one, which
+// has no year 0), counted here as every line not kept asks.
+bool date_exists(const char* date) {
+    const int year = two_digits(date) * 100 + two_digits(date + 2);
+    const int month = two_digits(date + 5);
+    const int day = two_digits(date + 8);
+    if (year == 0 || month < 1 || month > 12 || day < 1)
+        return false;
+    constexpr int MONTH_DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return day <= MONTH_DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 // A bound as written, or, where no written date can reach it, below or
@@ -67,14 +83,16 @@ DateScan::DateScan(const DatedRows& days, qsizetype bytes)
     lines.index.rows.reserve(bytes / SHORTEST_ROW + 1);
 }
 
-bool DateScan::kept_day(QByteArrayView line) {
+inline bool DateScan::kept_day(QByteArrayView line) {
     if (starts_with_written_date(line)) {
         const WrittenDate date = written_date(line.data());
-        if (date >= first_written && date <= last_written)
-            return true;
-        if (!date_exists(line.first(DATE_BYTES)))
+        if (date != seen.date) {
+            const bool kept = date >= first_written && date <= last_written;
+            seen = {date, kept, kept || date_exists(line.data())};
+        }
+        if (!seen.exists)
             ++lines.undated_rows;
-        return false;
+        return seen.kept;
     }
     const std::optional<QDate> date = parse_date(line_field(line, DATE_FIELD));
     if (!date) {
@@ -85,7 +103,7 @@ bool DateScan::kept_day(QByteArrayView line) {
            (!days.last.isValid() || *date <= days.last);
 }
 
-void DateScan::take_line(QByteArrayView bytes, const LineScan& scan) {
+inline void DateScan::take_line(QByteArrayView bytes, const LineScan& scan) {
     const QByteArrayView line = trimmed_line(bytes.sliced(scan.start, scan.end - scan.start));
     if (line.isEmpty())
         return;

@@ -63,6 +63,14 @@ private:
     // number, or a bound below or above every date so written.
     WrittenDate first_written;
     WrittenDate last_written;
+    // The date of the row before and what was learnt of it: a log holds
+    // each day's rows together, so most rows ask about the date just asked
+    // about. No written date is all zero bytes.
+    struct SeenDate {
+        WrittenDate date;
+        bool kept = false;
+        bool exists = false;
+    } seen;
     DatedLines lines;
 };
 

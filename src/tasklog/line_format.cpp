@@ -16,10 +16,6 @@ namespace {
 // A date, a time, "No Image", "Stopped" and six separators, with short texts.
 constexpr qsizetype SHORTEST_PLAUSIBLE_LINE = 48;
 
-quint64 last_word(QByteArrayView bytes) {
-    return qFromUnaligned<quint64>(bytes.data() + bytes.size() - sizeof(quint64));
-}
-
 // Trimming takes only white space, so the line keeps the separators counted.
 // True when the line became a row as it stands, with nothing trimmed.
 bool index_line(QByteArrayView bytes, const LineScan& scan, ParsedLog& log) {
@@ -37,15 +33,6 @@ bool index_line(QByteArrayView bytes, const LineScan& scan, ParsedLog& log) {
 }
 
 } // namespace
-
-// With exactly seven fields, the status is what follows the last "|". That
-// "|" and "Running" are one word's bytes, compared at once: a call to
-// endsWith for every line was a tenth of reading a log.
-bool has_running_status(QByteArrayView line) {
-    static_assert(std::char_traits<char>::length(STATUS_RUNNING) + 1 == sizeof(quint64));
-    static const quint64 running_end = last_word(FIELD_SEPARATOR + QByteArray(STATUS_RUNNING));
-    return line.size() >= qsizetype(sizeof(quint64)) && last_word(line) == running_end;
-}
 
 PartIndex::PartIndex(qsizetype begin, qsizetype log_size, NotUtf8 not_utf8)
     : next(begin)

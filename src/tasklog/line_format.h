@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QtEndian>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -117,8 +118,21 @@ qsizetype newest_lines_start(QByteArrayView bytes, qsizetype wanted);
 
 QByteArray format_line(const TaskEntry& entry);
 
-// Whether a line of seven fields has the status "Running".
-bool has_running_status(QByteArrayView line);
+// Whether a line of seven fields has the status "Running": its last eight
+// bytes, "|Running", compared as one word. Inline, as every line read asks;
+// a call to endsWith for every line was a tenth of reading a log.
+inline bool has_running_status(QByteArrayView line) {
+    static_assert(std::char_traits<char>::length(STATUS_RUNNING) + 1 == sizeof(quint64));
+    // The word as a little-endian load reads "|Running".
+    constexpr quint64 RUNNING_END = [] {
+        quint64 word = 0;
+        for (int at = sizeof(quint64) - 2; at >= 0; --at)
+            word = word << 8 | uchar(STATUS_RUNNING[at]);
+        return word << 8 | uchar(FIELD_SEPARATOR);
+    }();
+    return line.size() >= qsizetype(sizeof(quint64)) &&
+           qFromLittleEndian<quint64>(line.data() + line.size() - sizeof(quint64)) == RUNNING_END;
+}
 
 // The given field of a line that has seven fields.
 QByteArrayView line_field(QByteArrayView line, int field);

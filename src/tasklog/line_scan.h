@@ -60,21 +60,27 @@ inline ByteMarks mark_words(const char* data) {
 }
 
 #ifdef __SSE2__
-// Every amd64 processor has SSE2: sixteen bytes a step.
+// Sixteen of the 64 bytes, `step` of four, into their place in `marks`.
+inline void mark_sixteen(const char* data, int step, ByteMarks& marks) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * step));
+    const auto ends = unsigned(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
+                     _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')))));
+    const auto separators =
+        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(FIELD_SEPARATOR))));
+    marks.ends |= quint64(ends) << (16 * step);
+    marks.separators |= quint64(separators) << (16 * step);
+    marks.high |= quint64(unsigned(_mm_movemask_epi8(chunk))) << (16 * step);
+}
+
+// Every amd64 processor has SSE2: sixteen bytes a step, the four steps
+// written out, as g++ kept them a loop that cost a tenth of a scan.
 inline ByteMarks mark_bytes(const char* data) {
-    const __m128i line_feed = _mm_set1_epi8('\n');
-    const __m128i carriage_return = _mm_set1_epi8('\r');
-    const __m128i separator = _mm_set1_epi8(FIELD_SEPARATOR);
     ByteMarks marks;
-    for (int step = 0; step < 4; ++step) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * step));
-        const auto ends = unsigned(_mm_movemask_epi8(_mm_or_si128(
-            _mm_cmpeq_epi8(chunk, line_feed), _mm_cmpeq_epi8(chunk, carriage_return))));
-        const auto separators = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, separator)));
-        marks.ends |= quint64(ends) << (16 * step);
-        marks.separators |= quint64(separators) << (16 * step);
-        marks.high |= quint64(unsigned(_mm_movemask_epi8(chunk))) << (16 * step);
-    }
+    mark_sixteen(data, 0, marks);
+    mark_sixteen(data, 1, marks);
+    mark_sixteen(data, 2, marks);
+    mark_sixteen(data, 3, marks);
     return marks;
 }
 #else

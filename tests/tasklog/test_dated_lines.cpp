@@ -88,6 +88,13 @@ void TestDatedLines::scan_chooses_what_a_whole_reading_does_data() {
                row("2025-05-00", "null") + '\n' + row("0000-05-05", "Jahr null") + '\n' +
                row("2025-13-01", "Monat 13") + '\n' + row("2025-05-29", "gut") + '\n'
         << may_first << may_last;
+    QByteArray month_ends;
+    for (const char* date : {"2024-02-29", "2100-02-29", "2000-02-29", "1900-02-29", "1600-02-29",
+                             "0004-02-29", "2025-06-31", "2025-06-31", "2025-09-30", "2025-11-31",
+                             "2025-12-31", "2025-12-31", "9999-12-31", "2025-05-15"})
+        month_ends += row(date, "Monatsende") + '\n';
+    QTest::newRow("leap days and month ends, each twice in a row or once")
+        << month_ends << may_first << may_last;
     QTest::newRow("a day the month lacks inside the range")
         << row("2025-04-31", "April hat 30") + '\n' + row("2025-04-29", "gut") + '\n'
         << QDate(2025, 4, 1) << may_last;
