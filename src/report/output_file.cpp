@@ -124,7 +124,7 @@ std::optional<OutputFailure> refusal(const HeldFolder& folder, const std::string
 OutputFailure rename_failure(const RenameFailure& failure) {
     if (failure.name_taken_over)
         return OutputFailure{OutputFailure::Step::NameTakenOver};
-    return OutputFailure{OutputFailure::Step::Rename, failure.system_error, 0};
+    return OutputFailure{OutputFailure::Step::Rename, failure.system_error};
 }
 
 // Written through the new file's descriptor only: its name may be swapped by
@@ -134,11 +134,11 @@ std::optional<OutputFailure> fill_and_rename(const NewFile& file, const HeldFold
                                              const std::string& name, const OutputWriter& write) {
     const WritersFolder own(folder, name);
     if (own.error())
-        return OutputFailure{OutputFailure::Step::Create, own.error(), 0};
+        return OutputFailure{OutputFailure::Step::Create, own.error()};
     if (std::optional<OutputFailure> failure = write(through_descriptor(file), own.path()))
         return failure;
     if (const int error = sync_contents(file.fd))
-        return OutputFailure{OutputFailure::Step::Sync, error, 0};
+        return OutputFailure{OutputFailure::Step::Sync, error};
     BeforeRename::run();
     if (const std::optional<RenameFailure> failure =
             rename_into_place(file, name, Replacing::Allowed))
@@ -171,13 +171,13 @@ std::optional<OutputFailure> write_into_place(const std::filesystem::path& path,
                                               const OutputWriter& write) {
     const HeldFolder folder(folder_of(path));
     if (folder.error())
-        return OutputFailure{OutputFailure::Step::Create, folder.error(), 0};
+        return OutputFailure{OutputFailure::Step::Create, folder.error()};
     const std::string name = path.filename().native();
     if (std::optional<OutputFailure> refused = refusal(folder, name, kept))
         return refused;
     const std::variant<NewFile, int> created = create_in(folder, name, 0666, true);
     if (const int* error = std::get_if<int>(&created))
-        return OutputFailure{OutputFailure::Step::Create, *error, 0};
+        return OutputFailure{OutputFailure::Step::Create, *error};
     const NewFile& file = std::get<NewFile>(created);
     const RemovedOnTermination pending(file);
     const std::optional<OutputFailure> failure = fill_and_rename(file, folder, name, write);

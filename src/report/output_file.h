@@ -28,12 +28,16 @@ struct OutputFailure {
         Rename,
         // Another program put something else under its temporary name.
         NameTakenOver,
+        // The module that writes it could not be loaded (`module`); nothing
+        // was made.
+        ModuleMissing,
     };
     Step step = Step::Write;
     // errno, where the system said why.
     int system_error = 0;
-    // The writing library's own error code, where it said why.
-    int library_error = 0;
+    // The writing library's own words, where it said why, or the loader's.
+    QString library_words = {};
+    std::filesystem::path module = {};
     Fault::Found found = Fault::Found::Other;
     enum class Kept { Log, Lock, Copy, Record };
     Kept kept = Kept::Log;

@@ -13,7 +13,6 @@
 #include "report/report_rounding.h"
 #include "report/report_settings.h"
 #include "report/report_texts.h"
-#include "report/report_workbook.h"
 #include "report/worktime_command.h"
 #include "wording/visible_text.h"
 #include "wording/wording.h"
@@ -87,11 +86,12 @@ QByteArray view(const ReportRequest& request, const RangeEntries& report) {
 
 // Nothing on standard output: the workbook is the report, its name goes to
 // standard error after the log's.
-ReportOutcome workbook(const ReportRequest& request, const LogLookup& log, ReportOutcome said) {
+ReportOutcome workbook(const ReportRequest& request, const LogLookup& log, ReportOutcome said,
+                       const ReportContext& context) {
     return workbook_written_by(
         request, log, std::move(said),
         [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
-            return write_workbook(log.reading.report, request.range, file, folder);
+            return context.write_workbook(log.reading.report, request.range, file, folder);
         });
 }
 
@@ -172,7 +172,7 @@ ReportOutcome work_time(const ReportRequest& request, const LogLookup& log,
             std::move(said));
     };
     return work_time_result(request, log, diagnostics(log, settings.read_line), settings.places,
-                            context.now, printed_form);
+                            context.now, {printed_form, context.write_work_time_workbook});
 }
 
 ReportOutcome reported(const ParsedRequest& parsed, const QList<QByteArray>& arguments,
@@ -210,7 +210,7 @@ ReportOutcome reported(const ParsedRequest& parsed, const QList<QByteArray>& arg
         if (const std::optional<QString> refusal = take_bill(report, bills, request))
             return failed(EXIT_OUTPUT_FAILED, said.err, said.status, {*refusal});
     if (request.format == ReportRequest::Format::Workbook)
-        said = workbook(request, log, said);
+        said = workbook(request, log, said, context);
     else if (request.format == ReportRequest::Format::Timesheet ||
              request.format == ReportRequest::Format::Timesheets)
         said = timesheets(request, log, said, context);

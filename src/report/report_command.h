@@ -38,6 +38,16 @@ struct WorkTimeReport;
 using WorkTimePdfWriter = std::function<TimesheetsWritten(
     const WorkTimeReport& report, const ReportRequest& request, const std::vector<KeptFile>& kept)>;
 
+// Writes --xlsx's workbook of the report as it is counted into `file`, the
+// library's temporary files in `folder`; report_workbook.h says what it holds.
+using WorkbookWriter = std::function<std::optional<OutputFailure>(
+    const RangeEntries& report, const ReportRange& range, const std::filesystem::path& file,
+    const std::filesystem::path& folder)>;
+// The same for the working-time record's workbook.
+using WorkTimeWorkbookWriter = std::function<std::optional<OutputFailure>(
+    const WorkTimeReport& report, const std::filesystem::path& file,
+    const std::filesystem::path& folder)>;
+
 struct ReportContext {
     // The wall clock: "today" for the range shortcuts, "now" for a running entry.
     QDateTime now;
@@ -49,6 +59,10 @@ struct ReportContext {
     TimesheetWriter write_timesheets = nullptr;
     // Needed for --arbeitszeit --pdf alone.
     WorkTimePdfWriter write_work_time_pdf = nullptr;
+    // Needed for --xlsx alone, the first without --arbeitszeit, the second
+    // with it.
+    WorkbookWriter write_workbook = nullptr;
+    WorkTimeWorkbookWriter write_work_time_workbook = nullptr;
 };
 
 // What a report prints, and what it tells the program that started it,

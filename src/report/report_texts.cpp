@@ -10,7 +10,6 @@
 #include "wording/visible_text.h"
 
 #include <QLocale>
-#include <xlsxwriter.h>
 
 namespace report_texts {
 
@@ -27,6 +26,7 @@ QString failed_step(const OutputFailure& failure) {
     case OutputFailure::Step::NotAFile:
     case OutputFailure::Step::KeptFile:
     case OutputFailure::Step::NameTakenOver:
+    case OutputFailure::Step::ModuleMissing:
         break;
     case OutputFailure::Step::Create:
         return QStringLiteral("Neben ihr kann keine Datei angelegt werden");
@@ -61,9 +61,8 @@ QString kept_file(OutputFailure::Kept kept) {
 QString failure_reason(const OutputFailure& failure) {
     if (failure.system_error != 0)
         return qt_error_string(failure.system_error);
-    if (failure.library_error != 0)
-        return QStringLiteral("libxlsxwriter meldet „%1“")
-            .arg(QString::fromUtf8(lxw_strerror(lxw_error(failure.library_error))));
+    if (!failure.library_words.isEmpty())
+        return QStringLiteral("libxlsxwriter meldet „%1“").arg(failure.library_words);
     return QStringLiteral("Grund unbekannt");
 }
 
@@ -400,6 +399,9 @@ QString output_not_written(const QString& path, const OutputFailure& failure) {
         return refused.arg(path) +
                QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei, sondern %1.")
                    .arg(wording::found(failure.found));
+    if (failure.step == OutputFailure::Step::ModuleMissing)
+        return refused.arg(path) + module_missing(Module::Workbook, failure.module,
+                                                  failure.library_words);
     if (failure.step == OutputFailure::Step::NameTakenOver)
         return QStringLiteral("Die Arbeitsmappe „%1“ kann nicht geschrieben werden: Unter ihrem "
                               "vorläufigen Namen steht inzwischen etwas anderes, das ein anderes "
@@ -530,11 +532,16 @@ QString month_note(QDate first) {
     return QStringLiteral(" (%1)").arg(german().toString(first, u"MMMM yyyy"));
 }
 
-QString pdf_library_missing(const std::filesystem::path& path, const QString& reason) {
-    return QStringLiteral("Es wurde kein PDF geschrieben: Die Bibliothek „%1“, mit der Pensumo PDFs "
-                          "zeichnet, lässt sich nicht laden (%2). Pensumo neu zu installieren "
-                          "bringt sie wieder.")
-        .arg(visible_absolute_path(path), visible_text(reason));
+QString module_missing(Module module, const std::filesystem::path& path, const QString& reason) {
+    const QString what = module == Module::Pdf ? QStringLiteral("PDFs zeichnet")
+                                               : QStringLiteral("Arbeitsmappen schreibt");
+    return QStringLiteral("Die Bibliothek „%1“, mit der Pensumo %2, lässt sich nicht laden "
+                          "(%3). Pensumo neu zu installieren bringt sie wieder.")
+        .arg(visible_absolute_path(path), what, visible_text(reason));
+}
+
+QString no_pdf_written(const QString& why) {
+    return QStringLiteral("Es wurde kein PDF geschrieben: ") + why;
 }
 
 } // namespace report_texts

@@ -248,9 +248,11 @@ QString month_note(QDate first);
 
 // Standard output could not be written, for the system's `reason`.
 QString output_failed(const QString& reason);
-// The library that draws PDFs could not be loaded from `path`; `reason` is
-// the loader's.
-QString pdf_library_missing(const std::filesystem::path& path, const QString& reason);
+// A module of the report's could not be loaded from `path`; `reason` is the
+// loader's.
+enum class Module { Pdf, Workbook };
+QString module_missing(Module module, const std::filesystem::path& path, const QString& reason);
+QString no_pdf_written(const QString& why);
 
 // For printf alone, as they are written when memory may have run out.
 inline constexpr HaltTexts HALT{PROGRAM, "%s: Nicht genug Arbeitsspeicher für den Bericht.\n",

@@ -27,6 +27,6 @@ std::optional<OutputFailure> write_workbook(const RangeEntries& report, const Re
     write_texts(book, report, range);
     write_groups(book, report, range);
     if (const lxw_error error = book.close())
-        return OutputFailure{OutputFailure::Step::Write, errno, int(error)};
+        return OutputFailure{OutputFailure::Step::Write, errno, QString::fromUtf8(lxw_strerror(error))};
     return std::nullopt;
 }

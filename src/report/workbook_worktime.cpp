@@ -169,6 +169,6 @@ std::optional<OutputFailure> write_work_time_workbook(const WorkTimeReport& repo
         write_signatures(sheet, formats);
     }
     if (const lxw_error error = book.close())
-        return OutputFailure{OutputFailure::Step::Write, errno, int(error)};
+        return OutputFailure{OutputFailure::Step::Write, errno, QString::fromUtf8(lxw_strerror(error))};
     return std::nullopt;
 }

@@ -46,11 +46,12 @@ void unmatched_patterns(const WorkTimeReport& report, const RangeEntries& read,
 }
 
 ReportOutcome workbook(const ReportRequest& request, const LogLookup& log,
-                       const WorkTimeReport& report, ReportOutcome said) {
+                       const WorkTimeReport& report, ReportOutcome said,
+                       const WorkTimeWorkbookWriter& write) {
     return workbook_written_by(
         request, log, std::move(said),
         [&](const std::filesystem::path& file, const std::filesystem::path& folder) {
-            return write_work_time_workbook(report, file, folder);
+            return write(report, file, folder);
         });
 }
 
@@ -63,19 +64,19 @@ ReportRange range_to_read(const ReportRequest& request) {
 
 ReportOutcome work_time_result(const ReportRequest& request, const LogLookup& log,
                                ReportOutcome diagnostics, const SettingsPlaces& places,
-                               const QDateTime& now, const PrintedWorkTime& printed_form) {
+                               const QDateTime& now, const WorkTimeOutputs& outputs) {
     const RangeEntries& read = log.reading.report;
     const WorkTimeReport report = work_time_report(read, request.range, request.work_time, now);
     ReportOutcome said = std::move(diagnostics);
     unmatched_patterns(report, read, places, said);
     switch (request.format) {
     case ReportRequest::Format::Workbook:
-        return workbook(request, log, report, said);
+        return workbook(request, log, report, said, outputs.write_workbook);
     case ReportRequest::Format::Csv:
         said.out = work_time_csv(report);
         return said;
     case ReportRequest::Format::Timesheet:
-        return printed_form(report, said);
+        return outputs.printed_form(report, said);
     case ReportRequest::Format::Table:
     // The request refuses timesheets per group beside the record.
     case ReportRequest::Format::Timesheets:

@@ -22,8 +22,13 @@ struct SettingsPlaces {
 // The range the log is read for: for --arbeitszeit from a week earlier.
 ReportRange range_to_read(const ReportRequest& request);
 
-// The record as --pdf's printed form, said after what the report said.
+// The record as --pdf's printed form, said after what the report said, and
+// the writer of its workbook.
 using PrintedWorkTime = std::function<ReportOutcome(const WorkTimeReport& report, ReportOutcome said)>;
+struct WorkTimeOutputs {
+    PrintedWorkTime printed_form;
+    WorkTimeWorkbookWriter write_workbook;
+};
 
 // --arbeitszeit over the log read for it, as text, CSV, workbook or
 // printed form.
@@ -32,4 +37,4 @@ using PrintedWorkTime = std::function<ReportOutcome(const WorkTimeReport& report
 // settings line where it has one.
 ReportOutcome work_time_result(const ReportRequest& request, const LogLookup& log,
                                ReportOutcome diagnostics, const SettingsPlaces& places,
-                               const QDateTime& now, const PrintedWorkTime& printed_form);
+                               const QDateTime& now, const WorkTimeOutputs& outputs);

@@ -79,8 +79,9 @@ DateScan::DateScan(const DatedRows& days, qsizetype bytes)
     , first_written(written_bound(days.first, true))
     , last_written(written_bound(days.last, false)) {
     // Each row kept takes its line's break, or a byte more at the end.
-    lines.bytes.reserve(bytes + 1);
-    lines.index.rows.reserve(bytes / SHORTEST_ROW + 1);
+    // A range often keeps little of a long log, and only some parts keep it.
+    lines.bytes.reserve_in_ordinary_pages(bytes + 1);
+    lines.index.rows.reserve_in_ordinary_pages(bytes / SHORTEST_ROW + 1);
 }
 
 inline bool DateScan::kept_day(QByteArrayView line) {

@@ -45,8 +45,10 @@ Mapping map_aligned(qsizetype size) {
     return {start, size, huge};
 }
 
-Mapping map_pages(qsizetype wanted) {
-    if (wanted >= PageBuffer::SMALLEST_HUGE_BUFFER)
+enum class Pages { HugeWhereLarge, Ordinary };
+
+Mapping map_pages(qsizetype wanted, Pages pages = Pages::HugeWhereLarge) {
+    if (wanted >= PageBuffer::SMALLEST_HUGE_BUFFER && pages == Pages::HugeWhereLarge)
         return map_aligned(round_up(wanted, PageBuffer::HUGE_PAGE));
     const qsizetype size = round_up(wanted, SMALL_PAGE);
     void* raw = ::mmap(nullptr, std::size_t(size), PROT_READ | PROT_WRITE,
@@ -99,13 +101,24 @@ void PageBuffer::reserve(qsizetype bytes) {
     if (bytes <= mapped)
         return;
     const Mapping grown = map_pages(std::max(bytes, mapped + mapped / GROWTH_DIVISOR));
+    move_to(grown.start, grown.size, grown.huge);
+}
+
+void PageBuffer::reserve_in_ordinary_pages(qsizetype bytes) {
+    if (bytes <= mapped)
+        return;
+    const Mapping grown = map_pages(bytes, Pages::Ordinary);
+    move_to(grown.start, grown.size, grown.huge);
+}
+
+void PageBuffer::move_to(char* mapping, qsizetype size, bool huge_pages) {
     if (used > 0)
-        std::memcpy(grown.start, start, std::size_t(used));
+        std::memcpy(mapping, start, std::size_t(used));
     const qsizetype kept = used;
     release();
-    start = grown.start;
-    mapped = grown.size;
-    huge = grown.huge;
+    start = mapping;
+    mapped = size;
+    huge = huge_pages;
     used = kept;
 }
 

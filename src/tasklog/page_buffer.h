@@ -36,6 +36,11 @@ public:
     // Grows in large steps, so appending one line at a time to a huge log
     // copies it only a few times. Throws std::bad_alloc when refused.
     void reserve(qsizetype bytes);
+    // Room that only a little of may ever be written, by one of many threads
+    // at once: a huge page's first touch may wait for the kernel to compact
+    // memory, which held a month's scan up by several milliseconds, and
+    // ordinary pages cost only what is written.
+    void reserve_in_ordinary_pages(qsizetype bytes);
     // For reading straight into the buffer: new bytes are not written, so
     // their pages are not touched until the reader fills them.
     void resize(qsizetype bytes);
@@ -53,6 +58,8 @@ public:
 
 private:
     void release();
+    // Takes the bytes used into the mapping given, and gives the old one back.
+    void move_to(char* mapping, qsizetype size, bool huge_pages);
 
     char* start = nullptr;
     qsizetype used = 0;
@@ -69,6 +76,9 @@ public:
     qsizetype size() const { return buffer.size() / qsizetype(sizeof(T)); }
     bool isEmpty() const { return buffer.isEmpty(); }
     void reserve(qsizetype count) { buffer.reserve(count * qsizetype(sizeof(T))); }
+    void reserve_in_ordinary_pages(qsizetype count) {
+        buffer.reserve_in_ordinary_pages(count * qsizetype(sizeof(T)));
+    }
     void append(const T& value) { buffer.append(QByteArrayView(as_bytes(&value), sizeof(T))); }
     void append(const PageArray& values) { buffer.append(values.buffer.view()); }
     void remove(qsizetype index) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The library pensumo-bericht loads to write its PDFs.
-#include "report/pdf_library.h"
+#include "report/report_modules.h"
 #include "timesheet/timesheet_writer.h"
 #include "timesheet/worktime_pdf.h"
 

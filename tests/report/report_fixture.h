@@ -4,6 +4,8 @@
 #include "in_child.h"
 #include "logfile/log_file.h"
 #include "report/report_command.h"
+#include "report/report_workbook.h"
+#include "report/worktime_report.h"
 #include "test_files.h"
 
 #include <QDateTime>
@@ -87,7 +89,10 @@ protected:
                                     ? MenuFolder{{}, MenuFolder::Missing::HomeUnset}
                                     : MenuFolder{menu_folder.toStdString(), std::nullopt};
         RecordedOutput output;
-        const int exit_code = run_report(encoded, {now, menu, settings}, output);
+        const int exit_code = run_report(
+            encoded,
+            {now, menu, settings, nullptr, nullptr, write_workbook, write_work_time_workbook},
+            output);
         return {exit_code, output.out_bytes, output.err_bytes};
     }
 
@@ -95,7 +100,9 @@ protected:
         RecordedOutput output;
         const int exit_code =
             run_report(QList<QByteArray>{"pensumo-bericht"} + arguments,
-                       {now, {{}, MenuFolder::Missing::HomeUnset}, settings}, output);
+                       {now, {{}, MenuFolder::Missing::HomeUnset}, settings, nullptr, nullptr,
+                        write_workbook, write_work_time_workbook},
+                       output);
         return {exit_code, output.out_bytes, output.err_bytes};
     }
 

@@ -3,6 +3,7 @@
 // pdftotext for the text, pdfinfo for the pages and the metadata, pdffonts
 // for the fonts.
 #include "report/report_command.h"
+#include "report/report_workbook.h"
 #include "test_files.h"
 #include "timesheet/timesheet_writer.h"
 #include "timesheet/worktime_pdf.h"
@@ -116,7 +117,7 @@ TestTimesheet::ReportResult TestTimesheet::run(const QStringList& arguments,
     RecordedOutput output;
     const int exit_code = run_report(
         encoded, {NOW, {{}, MenuFolder::Missing::HomeUnset}, settings, write_timesheets,
-                                   write_work_time_form},
+                                   write_work_time_form, write_workbook, write_work_time_workbook},
                                   output);
     return {exit_code, output.out_bytes, output.err_bytes};
 }

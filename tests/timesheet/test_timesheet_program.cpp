@@ -13,8 +13,8 @@ class TestTimesheetProgram : public QObject {
 private slots:
     void written_without_a_display_data();
     void written_without_a_display();
-    void said_when_the_pdf_library_is_missing_data();
-    void said_when_the_pdf_library_is_missing();
+    void said_when_a_module_is_missing_data();
+    void said_when_a_module_is_missing();
 };
 
 void TestTimesheetProgram::written_without_a_display_data() {
@@ -59,21 +59,42 @@ void TestTimesheetProgram::written_without_a_display() {
     QVERIFY(file_bytes(folder.filePath(QStringLiteral("nachweis.pdf"))).startsWith("%PDF-1.4"));
 }
 
-void TestTimesheetProgram::said_when_the_pdf_library_is_missing_data() {
+void TestTimesheetProgram::said_when_a_module_is_missing_data() {
     QTest::addColumn<QStringList>("output");
-    QTest::addColumn<int>("exit_code");
-    QTest::newRow("timesheet") << QStringList{QStringLiteral("--pdf=nachweis.pdf")} << 1;
-    QTest::newRow("one per group") << QStringList{QStringLiteral("--pdf-je-gruppe=.")} << 1;
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("writes");
+    const QString pdf = QStringLiteral(PDF_MODULE_PATH);
+    const QString workbook = QStringLiteral(WORKBOOK_MODULE_PATH);
+    const QString no_pdf = QStringLiteral("Es wurde kein PDF geschrieben: ");
+    const QString no_workbook =
+        QStringLiteral("Die Arbeitsmappe „%1/mappe.xlsx“ wird nicht geschrieben: ");
+    const QString pdfs = QStringLiteral("PDFs zeichnet");
+    const QString workbooks = QStringLiteral("Arbeitsmappen schreibt");
+    QTest::newRow("timesheet") << QStringList{QStringLiteral("--pdf=nachweis.pdf")} << pdf
+                               << no_pdf << pdfs;
+    QTest::newRow("one per group") << QStringList{QStringLiteral("--pdf-je-gruppe=.")} << pdf
+                                   << no_pdf << pdfs;
     QTest::newRow("working-time form")
-        << QStringList{QStringLiteral("--arbeitszeit"), QStringLiteral("--pdf=nachweis.pdf")} << 1;
-    QTest::newRow("no PDF asked for") << QStringList{QStringLiteral("--csv")} << 0;
+        << QStringList{QStringLiteral("--arbeitszeit"), QStringLiteral("--pdf=nachweis.pdf")} << pdf
+        << no_pdf << pdfs;
+    QTest::newRow("workbook") << QStringList{QStringLiteral("--xlsx=mappe.xlsx")} << workbook
+                              << no_workbook << workbooks;
+    QTest::newRow("working-time workbook")
+        << QStringList{QStringLiteral("--arbeitszeit"), QStringLiteral("--xlsx=mappe.xlsx")}
+        << workbook << no_workbook << workbooks;
+    QTest::newRow("neither asked for") << QStringList{QStringLiteral("--csv")} << QString()
+                                       << QString() << QString();
 }
 
-// A copy of the program without the library beside it: every report but a
-// PDF runs as ever, a PDF is refused with the place the library was looked for.
-void TestTimesheetProgram::said_when_the_pdf_library_is_missing() {
+// A copy of the program without its modules beside it: every report but a
+// PDF or a workbook runs as ever; those are refused, naming the place the
+// module was looked for, and nothing is written.
+void TestTimesheetProgram::said_when_a_module_is_missing() {
     QFETCH(QStringList, output);
-    QFETCH(int, exit_code);
+    QFETCH(QString, module);
+    QFETCH(QString, refused);
+    QFETCH(QString, writes);
     const QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString program = folder.filePath(QStringLiteral("bin/pensumo-bericht"));
@@ -92,25 +113,29 @@ void TestTimesheetProgram::said_when_the_pdf_library_is_missing() {
     const QString err = QString::fromUtf8(report.readAllStandardError());
     const QByteArray out = report.readAllStandardOutput();
     QCOMPARE(report.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(report.exitCode(), exit_code);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("tasks_log.tmp")});
-    if (exit_code == 0) {
+    if (module.isEmpty()) {
+        QCOMPARE(report.exitCode(), 0);
         QVERIFY(out.contains("Kunde Müller: Angebot"));
         return;
     }
+    QCOMPARE(report.exitCode(), 1);
     QVERIFY(out.isEmpty());
-    // Where the library lies from the program in the build, so from the copy.
-    const QString beside = QFileInfo(QStringLiteral(REPORT_PROGRAM_PATH))
-                               .dir()
-                               .relativeFilePath(QStringLiteral(PDF_LIBRARY_PATH));
-    const QString library = QDir::cleanPath(folder.filePath(QStringLiteral("bin/") + beside));
-    QVERIFY2(err.endsWith(QStringLiteral("pensumo-bericht: Es wurde kein PDF geschrieben: Die "
-                                         "Bibliothek „%1“, mit der Pensumo PDFs zeichnet, lässt "
-                                         "sich nicht laden (cannot open shared object file: No "
-                                         "such file or directory). Pensumo neu zu installieren "
-                                         "bringt sie wieder.\n")
-                              .arg(library)),
-             qPrintable(err));
+    // Where the module lies from the program in the build, so from the copy.
+    const QString beside =
+        QFileInfo(QStringLiteral(REPORT_PROGRAM_PATH)).dir().relativeFilePath(module);
+    const QString looked_for = QDir::cleanPath(folder.filePath(QStringLiteral("bin/") + beside));
+    // The loader's own words between, in the language it speaks then.
+    const QString named =
+        QStringLiteral("pensumo-bericht: %1Die Bibliothek „%2“, mit der Pensumo %3, lässt sich "
+                       "nicht laden (")
+            .arg(QString(refused).replace(QStringLiteral("%1"), folder.path()), looked_for, writes);
+    const QString advised =
+        QStringLiteral("). Pensumo neu zu installieren bringt sie wieder.\n");
+    const QString last_line = err.section(u'\n', -2);
+    QVERIFY2(last_line.startsWith(named) && last_line.endsWith(advised) &&
+                 last_line.size() > named.size() + advised.size(),
+             qPrintable(last_line));
 }
 
 QTEST_GUILESS_MAIN(TestTimesheetProgram)
