@@ -143,10 +143,13 @@ constexpr qint64 DATED_PIECE = qint64(64) << 10;
 // memory waits for it, and with a dozen threads doing both the scan took
 // twice as long.
 struct DatedPart {
-    DatedPart(const DatedRows& days, qint64 start, qint64 end)
-        : start(start), end(end), scan(days, end - start), buffer(DATED_PIECE, '\0') {}
+    DatedPart(const DatedRows& days, qint64 start, qint64 end, char* room)
+        : start(start), end(end), room(room), scan(days, end - start, room),
+          buffer(DATED_PIECE, '\0') {}
     qint64 start;
     qint64 end;
+    // Where its rows' bytes go: its own place in the room of all parts.
+    char* room;
     DateScan scan;
     // Grows only for a line longer than a piece.
     QByteArray buffer;
@@ -184,17 +187,43 @@ void scan_part(int fd, DatedPart& part) {
     }
 }
 
-// The parts of a log of `size` bytes, each starting a line.
-std::vector<DatedPart> dated_parts(int fd, qint64 size, const DatedRows& days) {
+// The parts of a log of `size` bytes, each starting a line. Each keeps its
+// rows in `kept` from its own start on, shifted by a byte for each part
+// before it: a part's rows take at most its bytes and one more.
+std::vector<DatedPart> dated_parts(int fd, qint64 size, const DatedRows& days, PageBuffer& kept) {
     const qint64 count = std::clamp<qint64>(size / DATED_PART_BYTES, 1, MAX_DATED_PARTS);
     std::vector<qint64> starts{0};
     for (qint64 at = 1; at < count; ++at)
         starts.push_back(line_start_after(fd, std::max(starts.back(), size * at / count), size));
+    kept.reserve_in_ordinary_pages(size + count);
     std::vector<DatedPart> parts;
     parts.reserve(starts.size());
     for (std::size_t at = 0; at < starts.size(); ++at)
-        parts.emplace_back(days, starts[at], at + 1 < starts.size() ? starts[at + 1] : size);
+        parts.emplace_back(days, starts[at], at + 1 < starts.size() ? starts[at + 1] : size,
+                           kept.data() + starts[at] + qint64(at));
     return parts;
+}
+
+// The parts' rows one after the other from the start of `kept`: each part's
+// room starts where those before it could end at the most, so a range that
+// keeps most of the log moves little, and one that keeps a month its month.
+DatedLines joined_parts(std::vector<DatedPart>& parts, PageBuffer& kept) {
+    std::vector<DatedLines> scanned;
+    qsizetype kept_rows = 0;
+    for (DatedPart& part : parts) {
+        scanned.push_back(std::move(part.scan).finish());
+        kept_rows += scanned.back().index.rows.size();
+    }
+    DatedLines lines;
+    lines.index.rows.reserve(kept_rows);
+    for (std::size_t at = 0; at < parts.size(); ++at) {
+        const qsizetype joined = lines.kept_bytes;
+        std::memmove(kept.data() + joined, parts[at].room, std::size_t(scanned[at].kept_bytes));
+        append_dated_rows(lines, scanned[at], joined);
+    }
+    kept.resize(lines.kept_bytes);
+    lines.bytes = std::move(kept);
+    return lines;
 }
 
 // Scans every part but the first on a thread of its own, where the system
@@ -220,31 +249,23 @@ void scan_parts(int fd, std::vector<DatedPart>& parts) {
 // what a whole reading counts of the others; where another program cut the
 // file short meanwhile, scanned again, as it is now, on one thread.
 std::optional<Fault> read_days(int fd, qint64 size, const DatedRows& days, LogReading& reading) {
-    std::vector<DatedPart> parts = dated_parts(fd, size, days);
+    PageBuffer kept;
+    std::vector<DatedPart> parts = dated_parts(fd, size, days, kept);
     scan_parts(fd, parts);
     if (std::any_of(parts.begin(), parts.end(), [](const DatedPart& part) { return part.cut_short; })) {
         struct stat status {};
         if (::fstat(fd, &status) != 0)
             return Fault::system(errno);
         parts.clear();
-        parts.emplace_back(days, 0, qint64(status.st_size));
+        kept.clear();
+        kept.reserve_in_ordinary_pages(status.st_size + 1);
+        parts.emplace_back(days, 0, qint64(status.st_size), kept.data());
         scan_part(fd, parts.front());
     }
-    // The parts' rows side by side once, in room made for all of them.
-    std::vector<DatedLines> scanned;
-    qsizetype kept_bytes = 0, kept_rows = 0;
-    for (DatedPart& part : parts) {
+    for (const DatedPart& part : parts)
         if (part.error)
             return part.error;
-        scanned.push_back(std::move(part.scan).finish());
-        kept_bytes += scanned.back().bytes.size();
-        kept_rows += scanned.back().index.rows.size();
-    }
-    DatedLines lines;
-    lines.bytes.reserve(kept_bytes);
-    lines.index.rows.reserve(kept_rows);
-    for (DatedLines& part : scanned)
-        append_dated(lines, std::move(part));
+    DatedLines lines = joined_parts(parts, kept);
     reading.bytes = std::move(lines.bytes);
     reading.index = std::move(lines.index);
     reading.undated_rows = lines.undated_rows;

@@ -4,6 +4,7 @@
 #include "tasklog/line_scan.h"
 
 #include <algorithm>
+#include <cstring>
 #include <QtEndian>
 
 namespace {
@@ -74,14 +75,26 @@ WrittenDate written_bound(QDate date, bool first) {
 
 } // namespace
 
-DateScan::DateScan(const DatedRows& days, qsizetype bytes)
+DateScan::DateScan(const DatedRows& days, qsizetype bytes, char* room)
     : days(days)
     , first_written(written_bound(days.first, true))
-    , last_written(written_bound(days.last, false)) {
-    // Each row kept takes its line's break, or a byte more at the end.
+    , last_written(written_bound(days.last, false))
+    , room(room) {
     // A range often keeps little of a long log, and only some parts keep it.
-    lines.bytes.reserve_in_ordinary_pages(bytes + 1);
     lines.index.rows.reserve_in_ordinary_pages(bytes / SHORTEST_ROW + 1);
+}
+
+// Each row kept takes its line's break, or a byte more at the end.
+DateScan::DateScan(const DatedRows& days, qsizetype bytes)
+    : DateScan(days, bytes, nullptr) {
+    lines.bytes.reserve_in_ordinary_pages(bytes + 1);
+    room = lines.bytes.data();
+}
+
+DatedLines DateScan::finish() && {
+    if (room == lines.bytes.data())
+        lines.bytes.resize(lines.kept_bytes);
+    return std::move(lines);
 }
 
 inline bool DateScan::kept_day(QByteArrayView line) {
@@ -124,9 +137,10 @@ inline void DateScan::take_line(QByteArrayView bytes, const LineScan& scan) {
         lines.index.running_row = lines.index.rows.size();
         lines.running_elsewhere = false;
     }
-    lines.index.rows.append({quint32(lines.bytes.size()), quint32(line.size())});
-    lines.bytes.append(line);
-    lines.bytes.append(LINE_BREAK);
+    lines.index.rows.append({quint32(lines.kept_bytes), quint32(line.size())});
+    std::memcpy(room + lines.kept_bytes, line.data(), std::size_t(line.size()));
+    lines.kept_bytes += line.size();
+    room[lines.kept_bytes++] = '\n';
 }
 
 void DateScan::scan(QByteArrayView bytes) {
@@ -151,7 +165,7 @@ void DateScan::scan(QByteArrayView bytes) {
     }
 }
 
-void append_dated(DatedLines& first, DatedLines second) {
+void append_dated_rows(DatedLines& first, const DatedLines& second, qsizetype second_at) {
     ParsedLog& log = first.index;
     const ParsedLog& more = second.index;
     if (more.running_row >= 0) {
@@ -161,22 +175,21 @@ void append_dated(DatedLines& first, DatedLines second) {
         log.running_row = -1;
         first.running_elsewhere = true;
     }
-    if (log.rows.isEmpty() && first.bytes.isEmpty()) {
-        // Nothing to shift: a month often lies in one part.
-        log.rows = std::move(second.index.rows);
-        first.bytes = std::move(second.bytes);
-    }
-    const auto shift = quint32(first.bytes.size());
     for (LineSpan span : more.rows) {
-        span.offset += shift;
+        span.offset += quint32(second_at);
         log.rows.append(span);
     }
-    first.bytes.append(second.bytes.view());
+    first.kept_bytes += second.kept_bytes;
     log.skipped_lines += more.skipped_lines;
     for (const qsizetype line : more.lines_not_utf8)
         log.lines_not_utf8.append(log.lines + line);
     log.lines += more.lines;
     first.undated_rows += second.undated_rows;
+}
+
+void append_dated(DatedLines& first, DatedLines second) {
+    append_dated_rows(first, second, first.bytes.size());
+    first.bytes.append(second.bytes.view());
 }
 
 DatedLines dated_lines(QByteArrayView bytes, const DatedRows& days) {

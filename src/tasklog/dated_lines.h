@@ -18,8 +18,11 @@ struct DatedRows {
 // other line what a whole reading counts of it, so that a report of a month
 // says of the log what a report of all of it says.
 struct DatedLines {
-    // The rows kept, each followed by a line feed, in the order of the log.
+    // The rows kept, each followed by a line feed, in the order of the log;
+    // empty where the scan kept them in room its caller gave.
     PageBuffer bytes;
+    // How many bytes the rows kept take, wherever they are.
+    qsizetype kept_bytes = 0;
     // Their rows in `bytes`; the running row among them when the log's last
     // running row is one of them. The lines skipped, those not UTF-8 and the
     // lines read are counted over all the lines scanned.
@@ -49,10 +52,14 @@ public:
     // Room for rows of all `bytes` is made up front, so that keeping rows
     // never copies those kept; pages never written cost nothing.
     DateScan(const DatedRows& days, qsizetype bytes);
+    // Keeps the rows' bytes in `room`, which holds `bytes` and one more: a
+    // part of one buffer for all the parts of a log, so that a range that
+    // keeps most of a long log is not copied once more to be joined.
+    DateScan(const DatedRows& days, qsizetype bytes, char* room);
     // Scans `bytes`, which are whole lines: only the log's last line may end
     // without a break.
     void scan(QByteArrayView bytes);
-    DatedLines finish() && { return std::move(lines); }
+    DatedLines finish() &&;
 
 private:
     void take_line(QByteArrayView bytes, const LineScan& scan);
@@ -72,10 +79,14 @@ private:
         bool exists = false;
     } seen;
     DatedLines lines;
+    char* room = nullptr;
 };
 
 // The lines of `second` come after those of `first`.
 void append_dated(DatedLines& first, DatedLines second);
+// The same but for the bytes, which the caller puts after those of `first`
+// at `second_at`.
+void append_dated_rows(DatedLines& first, const DatedLines& second, qsizetype second_at);
 
 // The rows of `days` of a log in memory, scanned in one piece.
 DatedLines dated_lines(QByteArrayView bytes, const DatedRows& days);
