@@ -24,20 +24,18 @@ constexpr bool digits_under(quint64 word, quint64 mask) {
            ((word + (SIXES & mask)) & HIGH_NIBBLES & mask) == (THREES & mask);
 }
 
-// "2026-12-14|": the date as the window writes it, then the separator. The
-// first eight bytes are read as one word, little-endian: digits in bytes 0 to
-// 3, 5 and 6, "-" in 4 and 7.
+// "2026-12-14": the date as the window writes it; the separator after it is
+// the caller's to check. The first eight bytes are read as one word,
+// little-endian: digits in bytes 0 to 3, 5 and 6, "-" in 4 and 7.
 bool starts_with_written_date(QByteArrayView line) {
     constexpr quint64 DIGITS = 0x00FFFF00FFFFFFFF;
     constexpr quint64 DASHES = 0x2D00002D00000000;
-    if (line.size() <= DATE_BYTES || line[DATE_BYTES] != FIELD_SEPARATOR)
-        return false;
     const auto word = qFromLittleEndian<quint64>(line.data());
     return (word & ~DIGITS) == DASHES && digits_under(word, DIGITS) &&
            digits_under(qFromLittleEndian<quint16>(line.data() + 8), 0xFFFF);
 }
 
-WrittenDate written_date(const char* date) {
+inline WrittenDate written_date(const char* date) {
     return {qFromBigEndian<quint64>(date), qFromBigEndian<quint16>(date + 8)};
 }
 
@@ -97,13 +95,28 @@ DatedLines DateScan::finish() && {
     return std::move(lines);
 }
 
+// The same ten bytes as the date seen last are a written date too, so most
+// lines are compared with it alone.
+inline bool DateScan::look_at(QByteArrayView line) {
+    if (line.size() <= DATE_BYTES || line[DATE_BYTES] != FIELD_SEPARATOR)
+        return false;
+    const WrittenDate written = written_date(line.data());
+    if (written == seen.date)
+        return true;
+    if (!starts_with_written_date(line))
+        return false;
+    const bool kept = written >= first_written && written <= last_written;
+    seen = {written, kept, kept || date_exists(line.data())};
+    return true;
+}
+
+inline bool DateScan::passed_over(QByteArrayView line) {
+    return look_at(line) && !seen.kept && seen.exists &&
+           !has_running_status(trimmed_line(line));
+}
+
 inline bool DateScan::kept_day(QByteArrayView line) {
-    if (starts_with_written_date(line)) {
-        const WrittenDate date = written_date(line.data());
-        if (date != seen.date) {
-            const bool kept = date >= first_written && date <= last_written;
-            seen = {date, kept, kept || date_exists(line.data())};
-        }
+    if (look_at(line)) {
         if (!seen.exists)
             ++lines.undated_rows;
         return seen.kept;
@@ -143,25 +156,59 @@ inline void DateScan::take_line(QByteArrayView bytes, const LineScan& scan) {
     room[lines.kept_bytes++] = '\n';
 }
 
-void DateScan::scan(QByteArrayView bytes) {
-    for (qsizetype from = 0; from < bytes.size();) {
-        qsizetype not_utf8_start = -1;
-        scan_lines(bytes, from, bytes.size(), [&](const LineScan& line) {
+qsizetype DateScan::pass_lines(QByteArrayView bytes, qsizetype from) {
+    qsizetype start = from;
+    for (qsizetype block = from; block < bytes.size(); block += MARKED_BYTES) {
+        const qsizetype left = bytes.size() - block;
+        quint64 ends = left >= MARKED_BYTES ? mark_line_ends(bytes.data() + block)
+                                            : mark_last_bytes(bytes.data() + block, left).ends;
+        for (; ends != 0; ends &= ends - 1) {
+            const qsizetype at = block + std::countr_zero(ends);
+            // The LF of a CR LF, which ends no line of its own.
+            if (at < start)
+                continue;
+            if (!passed_over(bytes.sliced(start, at - start)))
+                return start;
             ++lines.index.lines;
-            if (!line.valid_utf8) {
-                not_utf8_start = line.start;
-                return false;
-            }
+            start = after_line_end(bytes, at);
+        }
+    }
+    if (start < bytes.size() && passed_over(bytes.sliced(start))) {
+        ++lines.index.lines;
+        return bytes.size();
+    }
+    return start;
+}
+
+qsizetype DateScan::read_lines(QByteArrayView bytes, qsizetype from) {
+    qsizetype stop = bytes.size();
+    scan_lines(bytes, from, bytes.size(), [&](const LineScan& line) {
+        const qsizetype end =
+            line.valid_utf8 ? line.end
+                            : std::find_if(bytes.begin() + line.start, bytes.end(), is_line_end) -
+                                  bytes.begin();
+        if (passed_over(bytes.sliced(line.start, end - line.start))) {
+            stop = line.start;
+            return false;
+        }
+        ++lines.index.lines;
+        if (line.valid_utf8) {
             take_line(bytes, line);
             return true;
-        });
-        if (not_utf8_start < 0)
-            return;
+        }
         // Passed over: the next line starts after this one's break.
         lines.index.lines_not_utf8.append(lines.index.lines);
-        const qsizetype line_end =
-            std::find_if(bytes.begin() + not_utf8_start, bytes.end(), is_line_end) - bytes.begin();
-        from = line_end < bytes.size() ? after_line_end(bytes, line_end) : bytes.size();
+        stop = end < bytes.size() ? after_line_end(bytes, end) : bytes.size();
+        return false;
+    });
+    return stop;
+}
+
+void DateScan::scan(QByteArrayView bytes) {
+    for (qsizetype at = 0; at < bytes.size();) {
+        at = pass_lines(bytes, at);
+        if (at < bytes.size())
+            at = read_lines(bytes, at);
     }
 }
 

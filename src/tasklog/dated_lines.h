@@ -41,12 +41,16 @@ struct WrittenDate {
     friend auto operator<=>(const WrittenDate&, const WrittenDate&) = default;
 };
 
-// Scans a log's lines as a whole reading passing over lines that are not
-// UTF-8 checks them, and keeps the rows of the days asked for. A row's day
-// is found from its first eleven bytes where it starts with its date as the
-// window writes it, "2026-12-14|", compared as ten bytes; nothing more is
-// read of a row of another day but whether that date exists. The log's order
-// is not assumed: a log edited by hand may hold its days in any order.
+// Scans a log's lines for the rows of the days asked for, and checks the
+// lines that may hold one as a whole reading passing over lines that are not
+// UTF-8 does. A line's day is found from its first eleven bytes where it
+// starts with a date as the window writes it, "2026-12-14|", compared as ten
+// bytes. A line of a day that exists but is not asked for is counted and
+// read no further unless it ends as a running row does: whether it is in the
+// log's format or UTF-8 says nothing of the range, and reading every byte of
+// a long log was most of a month's report. Lines of another form, of a date
+// that does not exist and running rows are checked whole. The log's order is
+// not assumed: a log edited by hand may hold its days in any order.
 class DateScan {
 public:
     // Room for rows of all `bytes` is made up front, so that keeping rows
@@ -62,8 +66,17 @@ public:
     DatedLines finish() &&;
 
 private:
+    // From `from`, a line's start: the lines passed over, then those read
+    // whole up to the next line to pass over; each returns where it stopped.
+    qsizetype pass_lines(QByteArrayView bytes, qsizetype from);
+    qsizetype read_lines(QByteArrayView bytes, qsizetype from);
+    // A line of a day not asked for, which exists, and not running.
+    bool passed_over(QByteArrayView line);
     void take_line(QByteArrayView bytes, const LineScan& scan);
     bool kept_day(QByteArrayView line);
+    // Whether the line starts with a written date, then the verdict on it in
+    // `seen`, from the line before where it is the same.
+    bool look_at(QByteArrayView line);
 
     DatedRows days;
     // The days' bounds as the log writes dates, ten bytes read as one

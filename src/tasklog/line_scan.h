@@ -83,9 +83,26 @@ inline ByteMarks mark_bytes(const char* data) {
     mark_sixteen(data, 3, marks);
     return marks;
 }
+
+// The line ends alone of 64 bytes, for a reading that only passes lines over.
+inline quint64 mark_line_ends(const char* data) {
+    quint64 ends = 0;
+    for (int step = 0; step < 4; ++step) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * step));
+        ends |= quint64(unsigned(_mm_movemask_epi8(
+                    _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
+                                 _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))))))
+                << (16 * step);
+    }
+    return ends;
+}
 #else
 inline ByteMarks mark_bytes(const char* data) {
     return mark_words(data);
+}
+
+inline quint64 mark_line_ends(const char* data) {
+    return mark_words(data).ends;
 }
 #endif
 

@@ -2,6 +2,7 @@
 #include "tasklog/dated_lines.h"
 #include "tasklog/line_format.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 class TestDatedLines : public QObject {
@@ -47,8 +48,33 @@ QStringList report_view(const QByteArrayView bytes, const ParsedLog& index, cons
     return seen;
 }
 
+// A line the reading of a range passes over unread: it starts with a day
+// that exists, written as the window writes it, outside the range, and does
+// not end as a running row does.
+bool passed_over(const QByteArray& line, const DatedRows& days) {
+    static const QRegularExpression written_date(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d\\|"));
+    if (!written_date.match(QString::fromLatin1(line.left(11))).hasMatch())
+        return false;
+    const QDate date = QDate::fromString(QString::fromLatin1(line.left(10)), u"yyyy-MM-dd");
+    const bool outside = (days.first.isValid() && date < days.first) ||
+                         (days.last.isValid() && date > days.last);
+    return date.isValid() && outside && !line.trimmed().endsWith("|Running");
+}
+
+// The whole reading of the log with the lines a range passes over made
+// blank, a space each, which counts them and keeps every line's number.
 QStringList whole_reading(const QByteArray& log, const DatedRows& days) {
-    return report_view(log, parse_log(log, NotUtf8::Skipped), days, 0);
+    static const QRegularExpression line_break(QStringLiteral("\r\n|\r|\n"));
+    QByteArray blanked;
+    qsizetype start = 0;
+    for (const QRegularExpressionMatch& end : line_break.globalMatch(QString::fromLatin1(log))) {
+        const QByteArray line = log.mid(start, end.capturedStart() - start);
+        blanked += (passed_over(line, days) ? QByteArray(" ") : line) + end.captured().toLatin1();
+        start = end.capturedEnd();
+    }
+    const QByteArray last = log.mid(start);
+    blanked += passed_over(last, days) ? QByteArray(" ") : last;
+    return report_view(blanked, parse_log(blanked, NotUtf8::Skipped), days, 0);
 }
 
 QStringList scanned(const DatedLines& lines, const DatedRows& days) {
@@ -113,6 +139,12 @@ void TestDatedLines::scan_chooses_what_a_whole_reading_does_data() {
     QTest::newRow("the last running row inside the range")
         << row("2025-04-01", "lief", "Running") + '\n' + row("2025-05-02", "läuft", "Running") +
                '\n' + row("2025-06-01", "fertig")
+        << may_first << may_last;
+    QTest::newRow("lines passed over: long, lone CRs, running rows broken or not UTF-8")
+        << row("2025-04-01", QByteArray(300, 'x').constData()) + '\r' + row("2025-05-01", "Mai") +
+               "\r\r\n" + "2025-04-02|kaputt|Running\n" + row("2025-04-03", "\xff", "Running") +
+               '\r' + row("2025-06-01", QByteArray(130, 'y').constData()) + '\n' +
+               row("2025-04-04", "lief", "Running") + "   \n" + row("2025-06-02", "ohne Ende")
         << may_first << may_last;
     QTest::newRow("bounds beyond the years written")
         << in_order << QDate(-5, 1, 1) << QDate(10000, 1, 1);
