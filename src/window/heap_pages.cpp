@@ -22,15 +22,15 @@ void give_heap_huge_pages(std::size_t bytes) {
         return;
     // A block taken from the top and given back at once leaves the top where
     // it was, so the next large block lies where this one did. Only the huge
-    // pages that block fills at least half of are advised: a huge page is
-    // backed whole once touched, and the rest costs ordinary pages only.
+    // pages that `bytes` from there fill at least half of are advised: a huge
+    // page is backed whole once touched, and the rest costs ordinary pages
+    // only. The block reaches past the last of them.
     const std::size_t span = bytes + HUGE_PAGE;
     void* const block = std::malloc(span);
     if (!block)
         return;
     const std::uintptr_t start = (std::uintptr_t(block) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
-    const std::uintptr_t end =
-        (std::uintptr_t(block) + bytes + HUGE_PAGE / 2) & ~(HUGE_PAGE - 1);
+    const std::uintptr_t end = (std::uintptr_t(block) + bytes + HUGE_PAGE / 2) & ~(HUGE_PAGE - 1);
     if (end > start)
         ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
     std::free(block);
