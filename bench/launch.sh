@@ -69,7 +69,8 @@ empty_rss=
 
 echo "Start bis sichtbares Fenster unter Xvfb, Median aus $pairs Durchgängen"
 echo "A = pensumo, B = leeres Qt-Fenster, C = leeres Qt-Fenster mit einer Textzeile${earlier:+, V = $earlier}"
-printf '%-6s %8s %8s %8s %8s %8s %8s %8s %9s %9s %8s %8s %8s %8s %8s %8s %12s %9s %8s %9s %12s\n' \
+# printf pads by bytes: each "ü" takes one place more.
+printf '%-6s %8s %8s %8s %8s %8s %8s %8s %9s %9s %8s %8s %8s %8s %8s %8s %13s %10s %8s %10s %13s\n' \
   Log "A ms" "B ms" "C ms" "A/B" "A/C" Ziel "V/C" "A fertig" "C fertig" "A/C f." Ziel "V/C f." \
   "A MiB" "B MiB" "C MiB" "A über leer" "A über C" Ziel "V über C" "V über leer"
 empty_earlier_rss=
@@ -124,4 +125,5 @@ echo "A fertig: ms bis zur letzten Arbeit von pensumo nach dem Zeigen, alle Eint
 echo "(auf die Millisekunde genau, an der Prozessoruhr des Kernels gemessen); C fertig ebenso für C,"
 echo "A/C f. und V/C f. ihre Verhältnisse."
 echo "Speicher: höchster belegter Arbeitsspeicher (max RSS), bis pensumo danach zur Ruhe kommt;"
-echo "A über leer: über pensumo mit leerem Log, A über C und V über C: über C mit demselben Log."
+echo "A über leer und V über leer: über dem eigenen Speicher mit leerem Log; A über C und V über C:"
+echo "über C mit demselben Log."
