@@ -9,13 +9,25 @@
 
 namespace {
 
-// Buffers below SMALLEST_HUGE_BUFFER are mapped in whole ordinary pages.
+// Buffers without a huge page are mapped in whole ordinary pages.
 constexpr qsizetype SMALL_PAGE = 4096;
 // Each growth adds at least half of what is there.
 constexpr qsizetype GROWTH_DIVISOR = 2;
 
 qsizetype round_up(qsizetype bytes, qsizetype unit) {
     return (bytes + unit - 1) / unit * unit;
+}
+
+// How much of a mapping of `wanted` bytes, of which the first `filled` are
+// written at once, may come in huge pages. A huge page is backed whole when
+// first touched: room that may stay empty gets only the huge pages it holds
+// whole, and bytes written also the one they end in when they fill at least
+// half of it. So rounding adds at most 1 MiB a buffer, and at most 2 MiB of
+// it are touched in ordinary pages.
+qsizetype huge_part(qsizetype wanted, qsizetype filled) {
+    const qsizetype half = PageBuffer::HUGE_PAGE / 2;
+    return std::max(wanted / PageBuffer::HUGE_PAGE * PageBuffer::HUGE_PAGE,
+                    (filled + half) / PageBuffer::HUGE_PAGE * PageBuffer::HUGE_PAGE);
 }
 
 struct Mapping {
@@ -25,8 +37,9 @@ struct Mapping {
 };
 
 // A huge page must start at a 2 MiB boundary, which mmap does not promise:
-// map more than needed and give back what lies before and after.
-Mapping map_aligned(qsizetype size) {
+// map more than needed and give back what lies before and after. Only the
+// first `advised` bytes may come in huge pages.
+Mapping map_aligned(qsizetype size, qsizetype advised) {
     const qsizetype slack = PageBuffer::HUGE_PAGE;
     void* raw = ::mmap(nullptr, std::size_t(size + slack), PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -41,21 +54,24 @@ Mapping map_aligned(qsizetype size) {
         ::munmap(reinterpret_cast<char*>(aligned) + size, std::size_t(tail));
     char* const start = reinterpret_cast<char*>(aligned);
     // Refused on kernels without transparent huge pages; ordinary pages serve.
-    const bool huge = ::madvise(start, std::size_t(size), MADV_HUGEPAGE) == 0;
+    const bool huge = ::madvise(start, std::size_t(advised), MADV_HUGEPAGE) == 0;
     return {start, size, huge};
 }
 
-enum class Pages { HugeWhereLarge, Ordinary };
-
-Mapping map_pages(qsizetype wanted, Pages pages = Pages::HugeWhereLarge) {
-    if (wanted >= PageBuffer::SMALLEST_HUGE_BUFFER && pages == Pages::HugeWhereLarge)
-        return map_aligned(round_up(wanted, PageBuffer::HUGE_PAGE));
+// Room in ordinary pages alone, which may come from anywhere.
+Mapping map_ordinary(qsizetype wanted) {
     const qsizetype size = round_up(wanted, SMALL_PAGE);
     void* raw = ::mmap(nullptr, std::size_t(size), PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
         throw std::bad_alloc();
     return {static_cast<char*>(raw), size, false};
+}
+
+Mapping map_pages(qsizetype wanted, qsizetype filled) {
+    if (const qsizetype huge = huge_part(wanted, filled); huge > 0)
+        return map_aligned(round_up(wanted, PageBuffer::HUGE_PAGE), huge);
+    return map_ordinary(wanted);
 }
 
 } // namespace
@@ -98,16 +114,20 @@ PageBuffer::~PageBuffer() {
 }
 
 void PageBuffer::reserve(qsizetype bytes) {
+    grow(bytes, used);
+}
+
+void PageBuffer::grow(qsizetype bytes, qsizetype filled) {
     if (bytes <= mapped)
         return;
-    const Mapping grown = map_pages(std::max(bytes, mapped + mapped / GROWTH_DIVISOR));
+    const Mapping grown = map_pages(std::max(bytes, mapped + mapped / GROWTH_DIVISOR), filled);
     move_to(grown.start, grown.size, grown.huge);
 }
 
 void PageBuffer::reserve_in_ordinary_pages(qsizetype bytes) {
     if (bytes <= mapped)
         return;
-    const Mapping grown = map_pages(bytes, Pages::Ordinary);
+    const Mapping grown = map_ordinary(bytes);
     move_to(grown.start, grown.size, grown.huge);
 }
 
@@ -123,7 +143,7 @@ void PageBuffer::move_to(char* mapping, qsizetype size, bool huge_pages) {
 }
 
 void PageBuffer::resize(qsizetype bytes) {
-    reserve(bytes);
+    grow(bytes, bytes);
     used = bytes;
 }
 

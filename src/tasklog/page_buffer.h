@@ -7,14 +7,12 @@
 
 // Bytes in an anonymous mapping that the kernel may back with 2 MiB pages.
 // A process pays for every page it touches the first time; with huge pages a
-// log of years costs a few faults instead of thousands. Buffers under a
-// quarter of a huge page keep ordinary pages, so a short log does not grow by
-// a whole one; above it, the faults saved outweigh the 1.5 MiB at most that
-// rounding up adds.
+// log of years costs a few faults instead of thousands. Huge pages are only
+// asked for where they will be full or nearly so: a short log, or the room
+// reserved beyond what a buffer holds, keeps ordinary pages.
 class PageBuffer {
 public:
     static constexpr qsizetype HUGE_PAGE = qsizetype(2) << 20;
-    static constexpr qsizetype SMALLEST_HUGE_BUFFER = HUGE_PAGE / 4;
 
     PageBuffer() = default;
     explicit PageBuffer(QByteArrayView bytes);
@@ -42,12 +40,12 @@ public:
     // ordinary pages cost only what is written.
     void reserve_in_ordinary_pages(qsizetype bytes);
     // For reading straight into the buffer: new bytes are not written, so
-    // their pages are not touched until the reader fills them.
+    // their pages are not touched until the reader fills them, which it does.
     void resize(qsizetype bytes);
     // Inline, as the row index grows by one small record per line read.
     void append(QByteArrayView bytes) {
         if (bytes.size() > mapped - used)
-            reserve(used + bytes.size());
+            grow(used + bytes.size(), used + bytes.size());
         if (!bytes.isEmpty())
             std::memcpy(start + used, bytes.data(), std::size_t(bytes.size()));
         used += bytes.size();
@@ -57,6 +55,8 @@ public:
     void clear();
 
 private:
+    // Room for `bytes`, of which the first `filled` are about to be written.
+    void grow(qsizetype bytes, qsizetype filled);
     void release();
     // Takes the bytes used into the mapping given, and gives the old one back.
     void move_to(char* mapping, qsizetype size, bool huge_pages);

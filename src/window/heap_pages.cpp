@@ -21,14 +21,16 @@ void give_heap_huge_pages(std::size_t bytes) {
         mallopt(M_TRIM_THRESHOLD, KEPT_AT_TOP) == 0)
         return;
     // A block taken from the top and given back at once leaves the top where
-    // it was, so the next large block lies in the pages advised here. Small
-    // blocks taken meanwhile move it by a little; the extra page covers that.
-    const std::size_t span = bytes + 2 * HUGE_PAGE;
+    // it was, so the next large block lies where this one did. Only the huge
+    // pages that `bytes` from there fill at least half of are advised: a huge
+    // page is backed whole once touched, and the rest costs ordinary pages
+    // only. The block reaches past the last of them.
+    const std::size_t span = bytes + HUGE_PAGE;
     void* const block = std::malloc(span);
     if (!block)
         return;
     const std::uintptr_t start = (std::uintptr_t(block) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
-    const std::uintptr_t end = (std::uintptr_t(block) + span) & ~(HUGE_PAGE - 1);
+    const std::uintptr_t end = (std::uintptr_t(block) + bytes + HUGE_PAGE / 2) & ~(HUGE_PAGE - 1);
     if (end > start)
         ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
     std::free(block);

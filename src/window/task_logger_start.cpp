@@ -91,8 +91,9 @@ void TaskLogger::bring_in_whole_log() {
 }
 
 void TaskLogger::show_rows(LogReading reading) {
-    // The table's vertical header keeps 8 bytes a row, hidden as it is.
-    constexpr qsizetype LONG_TABLE_ROWS = 64 * 1024;
+    // The table's vertical header keeps 8 bytes a row, hidden as it is; with
+    // fewer rows, none of its huge pages would be half full.
+    constexpr qsizetype LONG_TABLE_ROWS = 128 * 1024;
     constexpr std::size_t HEADER_BYTES_PER_ROW = 8;
     if (reading.index.rows.size() >= LONG_TABLE_ROWS)
         give_heap_huge_pages(std::size_t(reading.index.rows.size()) * HEADER_BYTES_PER_ROW);

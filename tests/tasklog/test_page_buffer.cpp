@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The memory that holds the log's bytes and row index: growth in large steps,
-// huge pages where the kernel gives them, ordinary pages where it refuses.
+// huge pages where the kernel gives them and they will be nearly full,
+// ordinary pages elsewhere and where it refuses.
 // Each case is checked on the model's bytes.
 #include "fault_injection.h"
 #include "tasklog/task_table_model.h"
 
 #include <QSet>
 #include <QSignalSpy>
+#include <fstream>
 #include <new>
+#include <sstream>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +42,33 @@ QByteArray large_log(int entries) {
 
 constexpr int LARGE_ENTRIES = 70000;
 
+// How many of the `size` bytes from `start` lie in mappings advised for huge
+// pages, which /proc/self/smaps marks "hg" among their VmFlags.
+qsizetype huge_advised_bytes(const char* start, qsizetype size) {
+    const auto from = quintptr(start);
+    const auto to = from + quintptr(size);
+    std::ifstream smaps("/proc/self/smaps");
+    qsizetype advised = 0;
+    quintptr begin = 0, end = 0;
+    for (std::string line; std::getline(smaps, line);) {
+        std::istringstream fields(line);
+        std::string first;
+        fields >> first;
+        if (first == "VmFlags:") {
+            const bool huge = (' ' + line + ' ').find(" hg ") != std::string::npos;
+            if (huge && begin < to && end > from)
+                advised += qsizetype(std::min(end, to) - std::max(begin, from));
+        } else if (const std::size_t dash = first.find('-');
+                   dash != std::string::npos && first.find(':') == std::string::npos) {
+            begin = std::stoull(first.substr(0, dash), nullptr, 16);
+            end = std::stoull(first.substr(dash + 1), nullptr, 16);
+        }
+    }
+    return advised;
+}
+
+enum class Growth { Resize, Reserve, Append };
+
 } // namespace
 
 class TestPageBuffer : public QObject {
@@ -47,6 +77,8 @@ class TestPageBuffer : public QObject {
 private slots:
     void initTestCase();
     void growth_takes_large_steps();
+    void huge_pages_only_where_nearly_full_data();
+    void huge_pages_only_where_nearly_full();
     void loaded_log_keeps_its_bytes_data();
     void loaded_log_keeps_its_bytes();
     void refused_growth_changes_nothing_data();
@@ -73,6 +105,49 @@ void TestPageBuffer::growth_takes_large_steps() {
     QVERIFY2(capacities.size() < 20, qPrintable(QString::number(capacities.size())));
     QCOMPARE(buffer.capacity() % PageBuffer::HUGE_PAGE, 0);
     QCOMPARE(quintptr(buffer.data()) % quintptr(PageBuffer::HUGE_PAGE), quintptr(0));
+}
+
+void TestPageBuffer::huge_pages_only_where_nearly_full_data() {
+    constexpr qsizetype HUGE_PAGE = PageBuffer::HUGE_PAGE;
+    QTest::addColumn<Growth>("growth");
+    QTest::addColumn<qsizetype>("bytes");
+    QTest::addColumn<qsizetype>("advised");
+    // 100k entries: 8.06 MiB of log, whose last huge page would hold 61 KiB.
+    QTest::newRow("log just past a huge page")
+        << Growth::Resize << 4 * HUGE_PAGE + (61 << 10) << 4 * HUGE_PAGE;
+    QTest::newRow("log half into its last page")
+        << Growth::Resize << 4 * HUGE_PAGE + HUGE_PAGE / 2 << 5 * HUGE_PAGE;
+    QTest::newRow("log of 10k entries") << Growth::Resize << qsizetype(825 << 10) << qsizetype(0);
+    QTest::newRow("lines appended at once")
+        << Growth::Append << HUGE_PAGE + HUGE_PAGE / 3 << HUGE_PAGE;
+    // A row index reserved for the shortest lines, which it seldom fills.
+    QTest::newRow("room for an index") << Growth::Reserve << HUGE_PAGE * 2 / 3 << qsizetype(0);
+    QTest::newRow("room past whole pages")
+        << Growth::Reserve << 6 * HUGE_PAGE + HUGE_PAGE * 7 / 10 << 6 * HUGE_PAGE;
+}
+
+// A huge page is backed whole once touched, so one asked for beyond what is
+// written costs up to 2 MiB for nothing.
+void TestPageBuffer::huge_pages_only_where_nearly_full() {
+    QFETCH(Growth, growth);
+    QFETCH(qsizetype, bytes);
+    QFETCH(qsizetype, advised);
+    PageBuffer buffer;
+    switch (growth) {
+    case Growth::Resize:
+        buffer.resize(bytes);
+        break;
+    case Growth::Reserve:
+        buffer.reserve(bytes);
+        break;
+    case Growth::Append:
+        buffer.append(QByteArray(bytes, 'x'));
+        break;
+    }
+    if (advised > 0 && !buffer.advised_huge_pages())
+        QSKIP("This kernel gives no huge pages.");
+    QCOMPARE(huge_advised_bytes(buffer.data(), buffer.capacity()), advised);
+    QVERIFY(buffer.capacity() >= bytes);
 }
 
 void TestPageBuffer::loaded_log_keeps_its_bytes_data() {
