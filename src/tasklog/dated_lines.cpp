@@ -97,7 +97,8 @@ DatedLines DateScan::finish() && {
 
 // The same ten bytes as the date seen last are a written date too, so most
 // lines are compared with it alone.
-inline bool DateScan::look_at(QByteArrayView line) {
+// Inlined, as every line passed over asks: a call was a tenth of passing it.
+[[gnu::always_inline]] inline bool DateScan::look_at(QByteArrayView line) {
     if (line.size() <= DATE_BYTES || line[DATE_BYTES] != FIELD_SEPARATOR)
         return false;
     const WrittenDate written = written_date(line.data());
@@ -110,7 +111,7 @@ inline bool DateScan::look_at(QByteArrayView line) {
     return true;
 }
 
-inline bool DateScan::passed_over(QByteArrayView line) {
+[[gnu::always_inline]] inline bool DateScan::passed_over(QByteArrayView line) {
     return look_at(line) && !seen.kept && seen.exists &&
            !has_running_status(trimmed_line(line));
 }

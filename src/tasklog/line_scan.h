@@ -84,17 +84,20 @@ inline ByteMarks mark_bytes(const char* data) {
     return marks;
 }
 
-// The line ends alone of 64 bytes, for a reading that only passes lines over.
+// The line ends of sixteen of 64 bytes, `step` of four, in their place.
+inline quint64 line_ends_of_sixteen(const char* data, int step) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * step));
+    return quint64(unsigned(_mm_movemask_epi8(
+               _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
+                            _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))))))
+           << (16 * step);
+}
+
+// The line ends alone of 64 bytes, for a reading that only passes lines
+// over; written out as mark_bytes is.
 inline quint64 mark_line_ends(const char* data) {
-    quint64 ends = 0;
-    for (int step = 0; step < 4; ++step) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * step));
-        ends |= quint64(unsigned(_mm_movemask_epi8(
-                    _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
-                                 _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))))))
-                << (16 * step);
-    }
-    return ends;
+    return line_ends_of_sixteen(data, 0) | line_ends_of_sixteen(data, 1) |
+           line_ends_of_sixteen(data, 2) | line_ends_of_sixteen(data, 3);
 }
 #else
 inline ByteMarks mark_bytes(const char* data) {
