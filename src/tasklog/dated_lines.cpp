@@ -96,8 +96,8 @@ DatedLines DateScan::finish() && {
 }
 
 // The same ten bytes as the date seen last are a written date too, so most
-// lines are compared with it alone.
-// Inlined, as every line passed over asks: a call was a tenth of passing it.
+// lines are compared with it alone. Inlined, as every line passed over asks:
+// a call was a tenth of passing it.
 [[gnu::always_inline]] inline bool DateScan::look_at(QByteArrayView line) {
     if (line.size() <= DATE_BYTES || line[DATE_BYTES] != FIELD_SEPARATOR)
         return false;
@@ -197,7 +197,7 @@ qsizetype DateScan::read_lines(QByteArrayView bytes, qsizetype from) {
             take_line(bytes, line);
             return true;
         }
-        // Passed over: the next line starts after this one's break.
+        // Not UTF-8: counted, and the reading goes on after its break.
         lines.index.lines_not_utf8.append(lines.index.lines);
         stop = end < bytes.size() ? after_line_end(bytes, end) : bytes.size();
         return false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pensumo-bericht's timesheets as a process where no display is: over SSH or
-// in a terminal of its own, whatever platform the environment names.
+// in a terminal of its own, whatever platform the environment names; and a
+// copy of the program without the modules that write PDFs and workbooks.
 #include "test_files.h"
 
 #include <QProcess>
