@@ -18,21 +18,27 @@ qint64 rounded_up(qint64 exact, qint64 step) {
 }
 
 // The entries at `indices`, none of them negative, rounded up together: each
-// gets its share of the rounded sum.
-void round_together(RangeEntries& report, const std::vector<qsizetype>& indices, qint64 step) {
+// gets its share of the rounded sum. `parts` is room kept from block to block.
+void round_together(RangeEntries& report, const std::vector<qsizetype>& indices, qint64 step,
+                    QList<Wide>& parts) {
+    // Most blocks are one entry, which gets the rounded time itself.
+    if (indices.size() == 1) {
+        ReportEntry& entry = report.entries[indices.front()];
+        entry.seconds = rounded_up(entry.exact_seconds, step);
+        return;
+    }
     qint64 exact = 0;
     for (const qsizetype index : indices)
         exact = add_saturating(exact, report.entries[index].exact_seconds);
     const qint64 rounded = rounded_up(exact, step);
-    QList<Wide> parts;
+    if (rounded == exact)
+        return;
+    parts.clear();
     for (const qsizetype index : indices)
         parts.append(Wide(report.entries[index].exact_seconds) * rounded);
-    const QList<qint64> shares =
-        rounded == exact ? QList<qint64>() : apportion(parts, exact, rounded);
-    for (std::size_t at = 0; at < indices.size(); ++at) {
-        ReportEntry& entry = report.entries[indices[at]];
-        entry.seconds = shares.isEmpty() ? entry.exact_seconds : shares[qsizetype(at)];
-    }
+    const QList<qint64> shares = apportion(parts, exact, rounded);
+    for (std::size_t at = 0; at < indices.size(); ++at)
+        report.entries[indices[at]].seconds = shares[qsizetype(at)];
 }
 
 // Entry `index` and its block: a text's number, or one block for the day.
@@ -41,9 +47,18 @@ struct Member {
     qsizetype index = 0;
 };
 
+// What a day's rounding keeps from day to day, so that a million entries
+// allocate nothing per day.
+struct DayRoom {
+    std::vector<Member> members;
+    std::vector<qsizetype> indices;
+    QList<Wide> parts;
+};
+
 // One day's entries from `first` to `end` in their blocks.
 void round_day(RangeEntries& report, qsizetype first, qsizetype end, qint64 step, RoundingLevel level,
-               std::vector<Member>& members) {
+               DayRoom& room) {
+    std::vector<Member>& members = room.members;
     members.clear();
     for (qsizetype index = first; index < end; ++index) {
         ReportEntry& entry = report.entries[index];
@@ -53,13 +68,17 @@ void round_day(RangeEntries& report, qsizetype first, qsizetype end, qint64 step
         const bool by_text = level == RoundingLevel::TextAndDay;
         members.push_back({by_text ? entry.text : 0, index});
     }
-    std::stable_sort(members.begin(), members.end(),
-                     [](const Member& a, const Member& b) { return a.block < b.block; });
-    std::vector<qsizetype> indices;
+    // By block, and within a block in the order of the log: the indices are
+    // distinct, so no stable sort with its buffer is needed.
+    std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) {
+        return a.block != b.block ? a.block < b.block : a.index < b.index;
+    });
+    std::vector<qsizetype>& indices = room.indices;
+    indices.clear();
     for (std::size_t at = 0; at < members.size(); ++at) {
         indices.push_back(members[at].index);
         if (at + 1 == members.size() || members[at + 1].block != members[at].block) {
-            round_together(report, indices, step);
+            round_together(report, indices, step, room.parts);
             indices.clear();
         }
     }
@@ -76,13 +95,13 @@ void round_entries(RangeEntries& report, int minutes, RoundingLevel level) {
             entry.seconds = rounded_up(entry.exact_seconds, step);
         return;
     }
-    std::vector<Member> members;
+    DayRoom room;
     for (qsizetype first = 0; first < report.entries.size();) {
         const QDate day = report.entries[first].date;
         qsizetype end = first;
         while (end < report.entries.size() && report.entries[end].date == day)
             ++end;
-        round_day(report, first, end, step, level, members);
+        round_day(report, first, end, step, level, room);
         first = end;
     }
 }
