@@ -43,17 +43,14 @@ const QString* billing_note(const RangeEntries& report, const ReportEntry& entry
 }
 
 // Each day's text-and-day blocks, when the view shows them.
-QList<QList<DayBlock>> blocks_of_days(const RangeEntries& report, const QList<DaySum>& days) {
-    QList<QList<DayBlock>> blocks;
+DaysBlocks blocks_of_days(const RangeEntries& report, const QList<DaySum>& days) {
     if (shows_entries(report))
-        return blocks;
-    for (const DaySum& day : days)
-        blocks.append(day_blocks(report, day));
-    return blocks;
+        return {{}, QList<qsizetype>(days.size() + 1, 0)};
+    return days_blocks(report, days);
 }
 
 TimeWidths day_widths(const RangeEntries& report, const QList<DaySum>& days,
-                      const QList<QList<DayBlock>>& blocks) {
+                      const DaysBlocks& blocks) {
     TimeWidths widths{total_text(0).size, 0};
     const auto widen = [&](std::optional<qint64> seconds, qint64 exact) {
         if (seconds)
@@ -64,9 +61,8 @@ TimeWidths day_widths(const RangeEntries& report, const QList<DaySum>& days,
         for (const ReportEntry& entry : report.entries)
             widen(entries_rounded_alone(report) ? std::optional(entry.seconds) : std::nullopt,
                   entry.exact_seconds);
-    for (const QList<DayBlock>& day : blocks)
-        for (const DayBlock& block : day)
-            widen(block.seconds, block.exact_seconds);
+    for (const DayBlock& block : blocks.blocks)
+        widen(block.seconds, block.exact_seconds);
     for (const DaySum& day : days)
         widen(day.seconds, day.exact_seconds);
     return widths;
@@ -79,7 +75,7 @@ public:
     DayLines(const RangeEntries& report, const TimeWidths& widths)
         : report(report), widths(widths) {}
 
-    void append_day(const DaySum& day, const QList<DayBlock>& blocks) {
+    void append_day(const DaySum& day, std::span<const DayBlock> blocks) {
         text << (u'\n' + report_texts::long_date(day.date) + u'\n').toUtf8();
         if (shows_entries(report))
             for (qsizetype index = day.first; index < day.first + day.count; ++index)
@@ -170,14 +166,14 @@ private:
 
 QByteArray days_text(const RangeEntries& report, const ReportRange& range) {
     const QList<DaySum> days = day_sums(report);
-    const QList<QList<DayBlock>> blocks = blocks_of_days(report, days);
+    const DaysBlocks blocks = blocks_of_days(report, days);
     DayLines lines(report, day_widths(report, days, blocks));
     QString head = head_lines(report, range, true);
     if (days.isEmpty())
         head += u'\n' + report_texts::NO_ENTRIES + u'\n';
     lines.text << head.toUtf8();
     for (qsizetype day = 0; day < days.size(); ++day)
-        lines.append_day(days[day], blocks.value(day));
+        lines.append_day(days[day], blocks.of_day(day));
     // Its amount is the view per text's: the sum of the texts' amounts.
     const Billed total =
         report.rates.any() ? billed_texts(report, text_sums(report)).total : total_hours(report);
@@ -214,7 +210,7 @@ public:
           report(report) {}
 
     // A day's rows with their hours, which add up to the day's, then its sum.
-    void append_day(const DaySum& day, const QList<DayBlock>& blocks, qint64 day_hundredths) {
+    void append_day(const DaySum& day, std::span<const DayBlock> blocks, qint64 day_hundredths) {
         const ShortText date = date_text(day.date);
         rows.clear();
         billed_notes.clear();
@@ -308,14 +304,14 @@ private:
 QByteArray days_csv(const RangeEntries& report) {
     DayCsv csv(report);
     const QList<DaySum> days = day_sums(report);
-    const QList<QList<DayBlock>> blocks = blocks_of_days(report, days);
+    const DaysBlocks blocks = blocks_of_days(report, days);
     const qint64 total_hundredths = total_hours(report).hundredths;
     QList<qint64> seconds;
     for (const DaySum& day : days)
         seconds.append(day.seconds);
     const QList<qint64> hundredths = apportion_hundredths(seconds, total_hundredths);
     for (qsizetype day = 0; day < days.size(); ++day)
-        csv.append_day(days[day], blocks.value(day), hundredths[day]);
+        csv.append_day(days[day], blocks.of_day(day), hundredths[day]);
     csv.append_total(total_hundredths);
     return csv.lines.take();
 }

@@ -106,24 +106,41 @@ void round_entries(RangeEntries& report, int minutes, RoundingLevel level) {
     }
 }
 
-QList<DayBlock> day_blocks(const RangeEntries& report, const DaySum& day) {
-    QList<DayBlock> blocks;
-    // A day has a few texts: looking through its blocks is quicker than a hash.
-    QList<int> numbers;
+namespace {
+
+// Appends a day's blocks to `blocks`.
+void append_day_blocks(const RangeEntries& report, const DaySum& day, QList<DayBlock>& blocks) {
+    const qsizetype first_block = blocks.size();
     for (qsizetype index = day.first; index < day.first + day.count; ++index) {
         const ReportEntry& entry = report.entries[index];
-        qsizetype at = numbers.indexOf(entry.text);
-        if (at < 0) {
-            at = blocks.size();
-            numbers.append(entry.text);
-            blocks.append(DayBlock{entry.text});
-        }
-        DayBlock& block = blocks[at];
+        // A day has a few texts: looking through its blocks is quicker than a hash.
+        const auto found = std::find_if(blocks.begin() + first_block, blocks.end(),
+                                        [&](const DayBlock& block) { return block.text == entry.text; });
+        DayBlock& block = found != blocks.end() ? *found : blocks.emplace_back(DayBlock{entry.text});
         ++block.entries;
         block.seconds = add_saturating(block.seconds, entry.seconds);
         block.exact_seconds = add_saturating(block.exact_seconds, entry.exact_seconds);
         block.running = block.running || entry.running;
         block.negative = block.negative || entry.seconds < 0;
     }
+}
+
+} // namespace
+
+QList<DayBlock> day_blocks(const RangeEntries& report, const DaySum& day) {
+    QList<DayBlock> blocks;
+    append_day_blocks(report, day, blocks);
     return blocks;
+}
+
+DaysBlocks days_blocks(const RangeEntries& report, const QList<DaySum>& days) {
+    DaysBlocks all;
+    // Never more blocks than entries; the room not filled is never touched.
+    all.blocks.reserve(report.entries.size());
+    all.starts.reserve(days.size() + 1);
+    for (const DaySum& day : days) {
+        append_day_blocks(report, day, all.blocks);
+        all.starts.append(all.blocks.size());
+    }
+    return all;
 }

@@ -3,6 +3,8 @@
 
 #include "report/report.h"
 
+#include <span>
+
 // Rounds the entries' times up to multiples of `minutes` at `level`, so that
 // every sum is a sum of the entries and adds up to the rounded total:
 // - Entry: each entry's time;
@@ -31,3 +33,16 @@ struct DayBlock {
 
 // A day's blocks in the order their texts first appear that day.
 QList<DayBlock> day_blocks(const RangeEntries& report, const DaySum& day);
+
+// Every day's blocks in one list: a million entries make hundreds of
+// thousands of them, too many to hold in a list a day.
+struct DaysBlocks {
+    QList<DayBlock> blocks;
+    // Where each day's blocks begin in `blocks`, and after them its end.
+    QList<qsizetype> starts{0};
+    std::span<const DayBlock> of_day(qsizetype day) const {
+        return {blocks.cbegin() + starts[day], blocks.cbegin() + starts[day + 1]};
+    }
+};
+
+DaysBlocks days_blocks(const RangeEntries& report, const QList<DaySum>& days);
