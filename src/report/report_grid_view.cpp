@@ -17,8 +17,8 @@ struct GridWidths {
     qsizetype amount = 0;
 };
 
-QString amount_cell(const Billed& billed) {
-    return billed.cents ? report_texts::euros(*billed.cents) : QString();
+report_texts::EuroText amount_cell(const Billed& billed) {
+    return billed.cents ? report_texts::euro_text(*billed.cents) : report_texts::EuroText{};
 }
 
 GridWidths grid_widths(const QList<GridWeek>& weeks, const QList<WeekBilled>& billed) {
@@ -36,9 +36,9 @@ GridWidths grid_widths(const QList<GridWeek>& weeks, const QList<WeekBilled>& bi
         widen(week.sums);
     }
     for (const WeekBilled& week : billed) {
-        widths.amount = std::max(widths.amount, amount_cell(week.week).size());
+        widths.amount = std::max(widths.amount, amount_cell(week.week).width());
         for (const Billed& row : week.rows)
-            widths.amount = std::max(widths.amount, amount_cell(row).size());
+            widths.amount = std::max(widths.amount, amount_cell(row).width());
     }
     return widths;
 }
@@ -46,10 +46,10 @@ GridWidths grid_widths(const QList<GridWeek>& weeks, const QList<WeekBilled>& bi
 // Written as bytes, not as a QString: a grid of a million entries has
 // millions of cells. Its cells are ASCII, so bytes count as characters do in
 // the other views' rightJustified; an amount, which only a report with
-// amounts has, is not ASCII.
+// amounts has, is not ASCII and is padded by its characters.
 void append_grid_line(ByteLines& text, const GridRow& row, const GridWidths& widths,
                       QByteArrayView label, QByteArrayView marks,
-                      const std::optional<QString>& amount) {
+                      const std::optional<report_texts::EuroText>& amount) {
     text << INDENT_BYTES;
     for (int day = 0; day < DAYS_PER_WEEK; ++day) {
         text.right_justified(
@@ -59,7 +59,7 @@ void append_grid_line(ByteLines& text, const GridRow& row, const GridWidths& wid
     }
     text.right_justified(total_text(row.sum).view(), widths.sum);
     if (amount)
-        text << GAP_BYTES << amount->rightJustified(widths.amount).toUtf8();
+        (text << GAP_BYTES).spaces(widths.amount - amount->width()) << amount->view();
     text << GAP_BYTES << label << marks << '\n';
 }
 

@@ -10,6 +10,8 @@
 #include "wording/visible_text.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <charconv>
 
 namespace report_texts {
 
@@ -430,13 +432,35 @@ QString total_amount(const QString& amount) {
 }
 
 QString euros(qint64 cents) {
+    return QString::fromUtf8(euro_text(cents).view());
+}
+
+qsizetype EuroText::width() const {
+    return std::count_if(chars.begin(), chars.begin() + size,
+                         [](char byte) { return (byte & 0xc0) != 0x80; });
+}
+
+EuroText euro_text(qint64 cents) {
     const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
-    QString whole = QString::number(magnitude / 100);
-    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-        whole.insert(at, u'.');
-    return QStringLiteral("%1%2,%3 €")
-        .arg(cents < 0 ? QStringLiteral("-") : QString(), whole)
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    std::array<char, 20> digits{};
+    const qsizetype count = std::to_chars(digits.begin(), digits.end(), magnitude / 100).ptr - digits.data();
+    EuroText text;
+    char* end = text.chars.data();
+    if (cents < 0)
+        *end++ = '-';
+    for (qsizetype at = 0; at < count; ++at) {
+        // A point before every three digits counted from the last.
+        if (at > 0 && (count - at) % 3 == 0)
+            *end++ = '.';
+        *end++ = digits[std::size_t(at)];
+    }
+    *end++ = ',';
+    *end++ = char('0' + magnitude % 100 / 10);
+    *end++ = char('0' + magnitude % 10);
+    static constexpr QByteArrayView euro_sign(" €");
+    end = std::copy(euro_sign.begin(), euro_sign.end(), end);
+    text.size = end - text.chars.data();
+    return text;
 }
 
 QString long_date(QDate day) {

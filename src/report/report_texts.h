@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <filesystem>
 
 // Every text pensumo-bericht writes, in one place. The reading reports what
@@ -166,6 +167,16 @@ QString entry_count(qsizetype entries);
 QString total_amount(const QString& amount);
 // "1.041,25 €", for the text views.
 QString euros(qint64 cents);
+// The same in UTF-8, made in place: a grid of a bill has an amount a row.
+struct EuroText {
+    std::array<char, 40> chars{};
+    qsizetype size = 0;
+
+    QByteArrayView view() const { return QByteArrayView(chars.data(), size); }
+    // In characters, as the views pad: "€" is three bytes.
+    qsizetype width() const;
+};
+EuroText euro_text(qint64 cents);
 // "Montag, 14.12.2026": a day's heading, or a range of one day.
 QString long_date(QDate day);
 // "14.12.2026", as a range names its days and the workbook a day before 1900.

@@ -2,6 +2,7 @@
 #include "report/apportion.h"
 #include "report/report_billing.h"
 #include "report/report_output.h"
+#include "report/report_texts.h"
 #include "report_fixture.h"
 
 #include <QRegularExpression>
@@ -18,6 +19,8 @@ private slots:
     void cleanup() { leave(); }
     void decimal_hours_data();
     void decimal_hours();
+    void amounts_in_euros_data();
+    void amounts_in_euros();
     void hundredths_apportioned_data();
     void hundredths_apportioned();
     void patterns_data();
@@ -46,6 +49,31 @@ void TestReportBilling::decimal_hours() {
     QFETCH(qint64, seconds);
     QFETCH(QString, hours);
     QCOMPARE(decimal_hundredths(hours_in_hundredths(seconds)), hours);
+}
+
+void TestReportBilling::amounts_in_euros_data() {
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<QString>("amount");
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    QTest::newRow("zero") << qint64(0) << "0,00 €";
+    QTest::newRow("cents alone") << qint64(5) << "0,05 €";
+    QTest::newRow("three digits, no point") << qint64(99999) << "999,99 €";
+    QTest::newRow("four digits") << qint64(100000) << "1.000,00 €";
+    QTest::newRow("seven digits") << qint64(123456789) << "1.234.567,89 €";
+    QTest::newRow("negative") << qint64(-10) << "-0,10 €";
+    QTest::newRow("negative with points") << qint64(-100000000) << "-1.000.000,00 €";
+    QTest::newRow("the largest") << most << "92.233.720.368.547.758,07 €";
+    QTest::newRow("the smallest") << -most - 1 << "-92.233.720.368.547.758,08 €";
+}
+
+// The grid pads its bytes by the characters the text views count.
+void TestReportBilling::amounts_in_euros() {
+    QFETCH(qint64, cents);
+    QFETCH(QString, amount);
+    QCOMPARE(report_texts::euros(cents), amount);
+    const report_texts::EuroText bytes = report_texts::euro_text(cents);
+    QCOMPARE(bytes.view(), amount.toUtf8());
+    QCOMPARE(bytes.width(), amount.size());
 }
 
 void TestReportBilling::hundredths_apportioned_data() {
