@@ -464,7 +464,25 @@ EuroText euro_text(qint64 cents) {
 }
 
 QString long_date(QDate day) {
-    return german().toString(day, u"dddd, dd.MM.yyyy");
+    // QLocale's formatting takes thousands of instructions a date, and a
+    // view per day of a long log has tens of thousands of days.
+    constexpr int LAST_YEAR_OF_FOUR_DIGITS = 9999;
+    if (day.year() < 1 || day.year() > LAST_YEAR_OF_FOUR_DIGITS)
+        return german().toString(day, u"dddd, dd.MM.yyyy");
+    static const std::array<QString, 7> day_names = [] {
+        std::array<QString, 7> names;
+        for (int weekday = 1; weekday <= 7; ++weekday)
+            names[std::size_t(weekday - 1)] = german().dayName(weekday) + QStringLiteral(", ");
+        return names;
+    }();
+    const auto digit = [](int value) { return char16_t(u'0' + value % 10); };
+    const char16_t date[] = {digit(day.day() / 10),   digit(day.day()),        u'.',
+                             digit(day.month() / 10), digit(day.month()),      u'.',
+                             digit(day.year() / 1000), digit(day.year() / 100), digit(day.year() / 10),
+                             digit(day.year())};
+    QString text = day_names[std::size_t(day.dayOfWeek() - 1)];
+    text.append(QStringView(date, std::ssize(date)));
+    return text;
 }
 
 QString notes(bool running, bool negative) {

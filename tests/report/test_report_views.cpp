@@ -79,6 +79,14 @@ void TestReportViews::range_descriptions_data() {
     QTest::addColumn<QString>("text");
 
     QTest::newRow("one day") << QDate(2027, 1, 1) << QDate(2027, 1, 1) << "Freitag, 01.01.2027";
+    QTest::newRow("one day of year 5, its year in four digits")
+        << QDate(5, 3, 1) << QDate(5, 3, 1) << "Dienstag, 01.03.0005";
+    QTest::newRow("the last day of four-digit years")
+        << QDate(9999, 12, 31) << QDate(9999, 12, 31) << "Freitag, 31.12.9999";
+    QTest::newRow("one day before year 1")
+        << QDate(-1, 12, 31) << QDate(-1, 12, 31) << "Sonntag, 31.12.-0001";
+    QTest::newRow("one day of year 10000")
+        << QDate(10000, 1, 1) << QDate(10000, 1, 1) << "Samstag, 01.01.10000";
     QTest::newRow("week 53") << QDate(2026, 12, 28) << QDate(2027, 1, 3)
                              << "28.12.2026 bis 03.01.2027 (KW 53/2026)";
     QTest::newRow("week 1 counts to the year of its Thursday")
