@@ -56,8 +56,8 @@ struct DayRoom {
 };
 
 // One day's entries from `first` to `end` in their blocks.
-void round_day(RangeEntries& report, qsizetype first, qsizetype end, qint64 step, RoundingLevel level,
-               DayRoom& room) {
+void round_day(RangeEntries& report, qsizetype first, qsizetype end, qint64 step,
+               RoundingLevel level, DayRoom& room) {
     std::vector<Member>& members = room.members;
     members.clear();
     for (qsizetype index = first; index < end; ++index) {
@@ -114,9 +114,11 @@ void append_day_blocks(const RangeEntries& report, const DaySum& day, QList<DayB
     for (qsizetype index = day.first; index < day.first + day.count; ++index) {
         const ReportEntry& entry = report.entries[index];
         // A day has a few texts: looking through its blocks is quicker than a hash.
-        const auto found = std::find_if(blocks.begin() + first_block, blocks.end(),
-                                        [&](const DayBlock& block) { return block.text == entry.text; });
-        DayBlock& block = found != blocks.end() ? *found : blocks.emplace_back(DayBlock{entry.text});
+        const auto found =
+            std::find_if(blocks.begin() + first_block, blocks.end(),
+                         [&](const DayBlock& block) { return block.text == entry.text; });
+        DayBlock& block =
+            found != blocks.end() ? *found : blocks.emplace_back(DayBlock{entry.text});
         ++block.entries;
         block.seconds = add_saturating(block.seconds, entry.seconds);
         block.exact_seconds = add_saturating(block.exact_seconds, entry.exact_seconds);

@@ -443,7 +443,8 @@ qsizetype EuroText::width() const {
 EuroText euro_text(qint64 cents) {
     const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
     std::array<char, 20> digits{};
-    const qsizetype count = std::to_chars(digits.begin(), digits.end(), magnitude / 100).ptr - digits.data();
+    const qsizetype count =
+        std::to_chars(digits.begin(), digits.end(), magnitude / 100).ptr - digits.data();
     EuroText text;
     char* end = text.chars.data();
     if (cents < 0)
@@ -476,10 +477,11 @@ QString long_date(QDate day) {
         return names;
     }();
     const auto digit = [](int value) { return char16_t(u'0' + value % 10); };
-    const char16_t date[] = {digit(day.day() / 10),   digit(day.day()),        u'.',
-                             digit(day.month() / 10), digit(day.month()),      u'.',
-                             digit(day.year() / 1000), digit(day.year() / 100), digit(day.year() / 10),
-                             digit(day.year())};
+    const char16_t date[] = {
+        digit(day.day() / 10),    digit(day.day()),        u'.',
+        digit(day.month() / 10),  digit(day.month()),      u'.',
+        digit(day.year() / 1000), digit(day.year() / 100), digit(day.year() / 10),
+        digit(day.year())};
     QString text = day_names[std::size_t(day.dayOfWeek() - 1)];
     text.append(QStringView(date, std::ssize(date)));
     return text;
