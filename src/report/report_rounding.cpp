@@ -31,6 +31,7 @@ void round_together(RangeEntries& report, const std::vector<qsizetype>& indices,
     for (const qsizetype index : indices)
         exact = add_saturating(exact, report.entries[index].exact_seconds);
     const qint64 rounded = rounded_up(exact, step);
+    // round_day gave each entry its exact time.
     if (rounded == exact)
         return;
     parts.clear();
@@ -47,8 +48,8 @@ struct Member {
     qsizetype index = 0;
 };
 
-// What a day's rounding keeps from day to day, so that a million entries
-// allocate nothing per day.
+// What a day's rounding keeps from day to day, so that its lists are not
+// allocated anew for each of tens of thousands of days.
 struct DayRoom {
     std::vector<Member> members;
     std::vector<qsizetype> indices;
