@@ -138,19 +138,17 @@ qint64 line_start_after(int fd, qint64 offset, qint64 size) {
 // cache while they are scanned.
 constexpr qint64 DATED_PIECE = qint64(64) << 10;
 
-// A part of the log and all the memory its scan writes, made before its
-// thread starts: a page touched first by one thread while another maps
-// memory waits for it, and with a dozen threads doing both the scan took
+// A part of the log as one thread reads it, all the memory it writes made
+// before its thread starts: a page touched first by one thread while another
+// maps memory waits for it, and with a dozen threads doing both the scan took
 // twice as long.
 struct DatedPart {
-    DatedPart(const DatedRows& days, qint64 start, qint64 end, char* room)
-        : start(start), end(end), room(room), scan(days, end - start, room),
+    DatedPart(DatedParts& parts, std::size_t part)
+        : start(parts.start(part)), end(parts.end(part)), scan(parts.scan(part)),
           buffer(DATED_PIECE, '\0') {}
     qint64 start;
     qint64 end;
-    // Where its rows' bytes go: its own place in the room of all parts.
-    char* room;
-    DateScan scan;
+    DateScan& scan;
     // Grows only for a line longer than a piece.
     QByteArray buffer;
     std::optional<Fault> error;
@@ -187,43 +185,21 @@ void scan_part(int fd, DatedPart& part) {
     }
 }
 
-// The parts of a log of `size` bytes, each starting a line. Each keeps its
-// rows in `kept` from its own start on, shifted by a byte for each part
-// before it: a part's rows take at most its bytes and one more.
-std::vector<DatedPart> dated_parts(int fd, qint64 size, const DatedRows& days, PageBuffer& kept) {
+// Where the parts of a log of `size` bytes start, each at a line's start.
+std::vector<qsizetype> dated_part_starts(int fd, qint64 size) {
     const qint64 count = std::clamp<qint64>(size / DATED_PART_BYTES, 1, MAX_DATED_PARTS);
-    std::vector<qint64> starts{0};
+    std::vector<qsizetype> starts{0};
     for (qint64 at = 1; at < count; ++at)
         starts.push_back(line_start_after(fd, std::max(starts.back(), size * at / count), size));
-    kept.reserve_in_ordinary_pages(size + count);
-    std::vector<DatedPart> parts;
-    parts.reserve(starts.size());
-    for (std::size_t at = 0; at < starts.size(); ++at)
-        parts.emplace_back(days, starts[at], at + 1 < starts.size() ? starts[at + 1] : size,
-                           kept.data() + starts[at] + qint64(at));
-    return parts;
+    return starts;
 }
 
-// The parts' rows one after the other from the start of `kept`: each part's
-// room starts where those before it could end at the most, so a range that
-// keeps most of the log moves little, and one that keeps a month its month.
-DatedLines joined_parts(std::vector<DatedPart>& parts, PageBuffer& kept) {
-    std::vector<DatedLines> scanned;
-    qsizetype kept_rows = 0;
-    for (DatedPart& part : parts) {
-        scanned.push_back(std::move(part.scan).finish());
-        kept_rows += scanned.back().index.rows.size();
-    }
-    DatedLines lines;
-    lines.index.rows.reserve(kept_rows);
-    for (std::size_t at = 0; at < parts.size(); ++at) {
-        const qsizetype joined = lines.kept_bytes;
-        std::memmove(kept.data() + joined, parts[at].room, std::size_t(scanned[at].kept_bytes));
-        append_dated_rows(lines, scanned[at], joined);
-    }
-    kept.resize(lines.kept_bytes);
-    lines.bytes = std::move(kept);
-    return lines;
+std::vector<DatedPart> parts_to_read(DatedParts& parts) {
+    std::vector<DatedPart> read;
+    read.reserve(parts.count());
+    for (std::size_t part = 0; part < parts.count(); ++part)
+        read.emplace_back(parts, part);
+    return read;
 }
 
 // Scans every part but the first on a thread of its own, where the system
@@ -249,23 +225,22 @@ void scan_parts(int fd, std::vector<DatedPart>& parts) {
 // what a whole reading counts of the others; where another program cut the
 // file short meanwhile, scanned again, as it is now, on one thread.
 std::optional<Fault> read_days(int fd, qint64 size, const DatedRows& days, LogReading& reading) {
-    PageBuffer kept;
-    std::vector<DatedPart> parts = dated_parts(fd, size, days, kept);
-    scan_parts(fd, parts);
-    if (std::any_of(parts.begin(), parts.end(), [](const DatedPart& part) { return part.cut_short; })) {
+    DatedParts parts(days, dated_part_starts(fd, size), size);
+    std::vector<DatedPart> read = parts_to_read(parts);
+    scan_parts(fd, read);
+    if (std::any_of(read.begin(), read.end(), [](const DatedPart& part) { return part.cut_short; })) {
         struct stat status {};
         if (::fstat(fd, &status) != 0)
             return Fault::system(errno);
-        parts.clear();
-        kept.clear();
-        kept.reserve_in_ordinary_pages(status.st_size + 1);
-        parts.emplace_back(days, 0, qint64(status.st_size), kept.data());
-        scan_part(fd, parts.front());
+        read.clear();
+        parts = DatedParts(days, {0}, status.st_size);
+        read = parts_to_read(parts);
+        scan_part(fd, read.front());
     }
-    for (const DatedPart& part : parts)
+    for (const DatedPart& part : read)
         if (part.error)
             return part.error;
-    DatedLines lines = joined_parts(parts, kept);
+    DatedLines lines = std::move(parts).join();
     reading.bytes = std::move(lines.bytes);
     reading.index = std::move(lines.index);
     reading.undated_rows = lines.undated_rows;

@@ -82,16 +82,7 @@ DateScan::DateScan(const DatedRows& days, qsizetype bytes, char* room)
     lines.index.rows.reserve_in_ordinary_pages(bytes / SHORTEST_ROW + 1);
 }
 
-// Each row kept takes its line's break, or a byte more at the end.
-DateScan::DateScan(const DatedRows& days, qsizetype bytes)
-    : DateScan(days, bytes, nullptr) {
-    lines.bytes.reserve_in_ordinary_pages(bytes + 1);
-    room = lines.bytes.data();
-}
-
 DatedLines DateScan::finish() && {
-    if (room == lines.bytes.data())
-        lines.bytes.resize(lines.kept_bytes);
     return std::move(lines);
 }
 
@@ -213,6 +204,10 @@ void DateScan::scan(QByteArrayView bytes) {
     }
 }
 
+namespace {
+
+// The counts and rows of `second` after those of `first`, its bytes put at
+// `second_at`.
 void append_dated_rows(DatedLines& first, const DatedLines& second, qsizetype second_at) {
     ParsedLog& log = first.index;
     const ParsedLog& more = second.index;
@@ -235,13 +230,47 @@ void append_dated_rows(DatedLines& first, const DatedLines& second, qsizetype se
     first.undated_rows += second.undated_rows;
 }
 
-void append_dated(DatedLines& first, DatedLines second) {
-    append_dated_rows(first, second, first.bytes.size());
-    first.bytes.append(second.bytes.view());
+} // namespace
+
+DatedParts::DatedParts(const DatedRows& days, std::vector<qsizetype> starts, qsizetype size)
+    : starts(std::move(starts))
+    , size(size) {
+    kept.reserve_in_ordinary_pages(size + qsizetype(this->starts.size()));
+    scans.reserve(this->starts.size());
+    for (std::size_t part = 0; part < this->starts.size(); ++part)
+        scans.emplace_back(days, end(part) - start(part), room(part));
 }
 
-DatedLines dated_lines(QByteArrayView bytes, const DatedRows& days) {
-    DateScan scan(days, bytes.size());
-    scan.scan(bytes);
-    return std::move(scan).finish();
+qsizetype DatedParts::end(std::size_t part) const {
+    return part + 1 < starts.size() ? starts[part + 1] : size;
+}
+
+// Each part's room starts where the rows before it could end at the most, so
+// joining moves a range that keeps most of the log little, and a month only
+// its month.
+DatedLines DatedParts::join() && {
+    std::vector<DatedLines> scanned;
+    qsizetype kept_rows = 0;
+    for (DateScan& scan : scans) {
+        scanned.push_back(std::move(scan).finish());
+        kept_rows += scanned.back().index.rows.size();
+    }
+    DatedLines lines;
+    lines.index.rows.reserve(kept_rows);
+    for (std::size_t part = 0; part < scanned.size(); ++part) {
+        const qsizetype joined = lines.kept_bytes;
+        std::memmove(kept.data() + joined, room(part), std::size_t(scanned[part].kept_bytes));
+        append_dated_rows(lines, scanned[part], joined);
+    }
+    kept.resize(lines.kept_bytes);
+    lines.bytes = std::move(kept);
+    return lines;
+}
+
+DatedLines dated_lines(QByteArrayView bytes, const DatedRows& days,
+                       std::vector<qsizetype> starts) {
+    DatedParts parts(days, std::move(starts), bytes.size());
+    for (std::size_t part = 0; part < parts.count(); ++part)
+        parts.scan(part).scan(bytes.sliced(parts.start(part), parts.end(part) - parts.start(part)));
+    return std::move(parts).join();
 }

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <compare>
+#include <vector>
 
 struct LineScan;
 
@@ -18,10 +19,11 @@ struct DatedRows {
 // other line what a whole reading counts of it, so that a report of a month
 // says of the log what a report of all of it says.
 struct DatedLines {
-    // The rows kept, each followed by a line feed, in the order of the log;
-    // empty where the scan kept them in room its caller gave.
+    // The rows kept, each followed by a line feed, in the order of the log,
+    // once the parts are joined (DatedParts::join); a part's scan keeps them
+    // in its room.
     PageBuffer bytes;
-    // How many bytes the rows kept take, wherever they are.
+    // How many bytes the rows kept take.
     qsizetype kept_bytes = 0;
     // Their rows in `bytes`; the running row among them when the log's last
     // running row is one of them. The lines skipped, those not UTF-8 and the
@@ -53,12 +55,9 @@ struct WrittenDate {
 // not assumed: a log edited by hand may hold its days in any order.
 class DateScan {
 public:
-    // Room for rows of all `bytes` is made up front, so that keeping rows
-    // never copies those kept; pages never written cost nothing.
-    DateScan(const DatedRows& days, qsizetype bytes);
-    // Keeps the rows' bytes in `room`, which holds `bytes` and one more: a
-    // part of one buffer for all the parts of a log, so that a range that
-    // keeps most of a long log is not copied once more to be joined.
+    // Keeps the rows' bytes in `room`, which holds `bytes` and one more (each
+    // row kept takes its line's break, or a byte more at the end); room for
+    // their index is made up front, and pages never written cost nothing.
     DateScan(const DatedRows& days, qsizetype bytes, char* room);
     // Scans `bytes`, which are whole lines: only the log's last line may end
     // without a break.
@@ -92,14 +91,38 @@ private:
         bool exists = false;
     } seen;
     DatedLines lines;
-    char* room = nullptr;
+    char* room;
 };
 
-// The lines of `second` come after those of `first`.
-void append_dated(DatedLines& first, DatedLines second);
-// The same but for the bytes, which the caller puts after those of `first`
-// at `second_at`.
-void append_dated_rows(DatedLines& first, const DatedLines& second, qsizetype second_at);
+// A log scanned by dates in parts, as a long one is, a thread a part. All
+// the memory the parts' scans write is made here, before any thread starts.
+// Each part keeps its rows in one buffer of the log's size, from its own
+// start on and a byte on for each part before it, as a part's rows take at
+// most its bytes and one more; the parts are joined where they were kept,
+// so a range that keeps most of a long log is not copied once more.
+class DatedParts {
+public:
+    // The parts of a log of `size` bytes start at `starts`, in order, the
+    // first at 0, each at a line's start.
+    DatedParts(const DatedRows& days, std::vector<qsizetype> starts, qsizetype size);
+    std::size_t count() const { return scans.size(); }
+    qsizetype start(std::size_t part) const { return starts[part]; }
+    qsizetype end(std::size_t part) const;
+    DateScan& scan(std::size_t part) { return scans[part]; }
+    // The parts' rows one after the other from the buffer's start.
+    DatedLines join() &&;
 
-// The rows of `days` of a log in memory, scanned in one piece.
-DatedLines dated_lines(QByteArrayView bytes, const DatedRows& days);
+private:
+    char* room(std::size_t part) { return kept.data() + starts[part] + qsizetype(part); }
+
+    std::vector<qsizetype> starts;
+    qsizetype size;
+    PageBuffer kept;
+    std::vector<DateScan> scans;
+};
+
+
+// The rows of `days` of a log in memory, scanned in parts starting at
+// `starts` as a file is.
+DatedLines dated_lines(QByteArrayView bytes, const DatedRows& days,
+                       std::vector<qsizetype> starts = {0});

@@ -60,15 +60,22 @@ inline ByteMarks mark_words(const char* data) {
 }
 
 #ifdef __SSE2__
+inline __m128i sixteen_bytes(const char* data, int step) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * step));
+}
+
+// A bit for each CR or LF of sixteen bytes.
+inline unsigned line_ends_of(__m128i chunk) {
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
+                                                   _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')))));
+}
+
 // Sixteen of the 64 bytes, `step` of four, into their place in `marks`.
 inline void mark_sixteen(const char* data, int step, ByteMarks& marks) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * step));
-    const auto ends = unsigned(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
-                     _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')))));
+    const __m128i chunk = sixteen_bytes(data, step);
     const auto separators =
         unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(FIELD_SEPARATOR))));
-    marks.ends |= quint64(ends) << (16 * step);
+    marks.ends |= quint64(line_ends_of(chunk)) << (16 * step);
     marks.separators |= quint64(separators) << (16 * step);
     marks.high |= quint64(unsigned(_mm_movemask_epi8(chunk))) << (16 * step);
 }
@@ -84,20 +91,13 @@ inline ByteMarks mark_bytes(const char* data) {
     return marks;
 }
 
-// The line ends of sixteen of 64 bytes, `step` of four, in their place.
-inline quint64 line_ends_of_sixteen(const char* data, int step) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * step));
-    return quint64(unsigned(_mm_movemask_epi8(
-               _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
-                            _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))))))
-           << (16 * step);
-}
-
 // The line ends alone of 64 bytes, for a reading that only passes lines
 // over; written out as mark_bytes is.
 inline quint64 mark_line_ends(const char* data) {
-    return line_ends_of_sixteen(data, 0) | line_ends_of_sixteen(data, 1) |
-           line_ends_of_sixteen(data, 2) | line_ends_of_sixteen(data, 3);
+    const auto at = [data](int step) {
+        return quint64(line_ends_of(sixteen_bytes(data, step))) << (16 * step);
+    };
+    return at(0) | at(1) | at(2) | at(3);
 }
 #else
 inline ByteMarks mark_bytes(const char* data) {

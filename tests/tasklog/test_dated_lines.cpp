@@ -162,9 +162,7 @@ void TestDatedLines::scan_chooses_what_a_whole_reading_does() {
     for (qsizetype split = 1; split < log.size(); ++split) {
         if (log[split - 1] != '\n')
             continue;
-        DatedLines parts = dated_lines(log.first(split), days);
-        append_dated(parts, dated_lines(log.sliced(split), days));
-        QCOMPARE(scanned(parts, days), expected);
+        QCOMPARE(scanned(dated_lines(log, days, {0, split}), days), expected);
     }
 }
 
